@@ -1,0 +1,90 @@
+// stervane: renders audio through the effect module, lists its parameters and keeps its state.
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "apps/stervane/RenderCommand.h"
+#include "apps/stervane/Session.h"
+#include "apps/stervane/StateFile.h"
+
+namespace {
+
+void AddSessionOptions(CLI::App& Command, TSessionOptions& Options) {
+  Command.add_option("--set", Options.Settings,
+                     "Set a parameter: pan, volume, separation, phase, position or inversion")
+      ->type_name("NAME=VALUE");
+  Command.add_option("--state", Options.StateFile, "Load a 24-byte state block first")
+      ->type_name("FILE");
+}
+
+void PrintInfo(TSession& Session) {
+  TPlugInstance& plug = Session.Plug();
+  const TPlugDescriptor& info = plug.Descriptor();
+  fmt::print("{} ({}): {} parameters, flags 0x{:x}\n", info.LongName, info.ShortName,
+             info.ParamCount, static_cast<uint32_t>(info.Flags));
+  fmt::print("{:>2}  {:<11} {:<28} {:>12}  {:>6}  {:<16} {}\n", "#", "option", "name", "range",
+             "value", "text", "kind");
+  for (int32_t i = 0; i < plug.ParamCount(); ++i) {
+    const auto [min, max] = plug.Range(i);
+    const int32_t value = plug.Get(i);
+    fmt::print("{:>2}  {:<11} {:<28} {:>12}  {:>6}  {:<16} {}\n", i,
+               i < 6 ? ParamOptionNames[i] : "", plug.Name(i), fmt::format("{}..{}", min, max),
+               value, plug.ValueText(i, value), plug.Request(PR_ParamKind, i, 0));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"stervane: renders audio through the Stervane stereo-image effect"};
+  app.require_subcommand(1);
+  std::string modulePath;
+  app.add_option("--module", modulePath, "The effect module to load")->type_name("FILE");
+
+  TSessionOptions renderSession;
+  TRenderOptions render;
+  CLI::App* renderCommand = app.add_subcommand("render", "Render an audio file through the effect");
+  renderCommand->add_option("IN", render.Input, "Input audio file (mono or stereo)")->required();
+  renderCommand->add_option("OUT", render.Output, "Output audio file (format from the extension)")
+      ->required();
+  renderCommand->add_option("--block", render.BlockFrames, "Frames per block (1 to 65536)")
+      ->capture_default_str();
+  renderCommand->add_flag("!--no-progress", render.Progress, "Do not show a progress bar");
+  AddSessionOptions(*renderCommand, renderSession);
+
+  TSessionOptions infoSession;
+  CLI::App* infoCommand = app.add_subcommand("info", "Show the module and its parameters");
+  AddSessionOptions(*infoCommand, infoSession);
+
+  CLI::App* stateCommand = app.add_subcommand("state", "Keep the effect's settings in a file");
+  stateCommand->require_subcommand(1);
+  TSessionOptions saveSession;
+  std::string stateFile;
+  CLI::App* saveCommand = stateCommand->add_subcommand("save", "Write the 24-byte state block");
+  saveCommand->add_option("FILE", stateFile, "State file to write")->required();
+  AddSessionOptions(*saveCommand, saveSession);
+
+  CLI11_PARSE(app, argc, argv);
+  try {
+    if (renderCommand->parsed()) {
+      renderSession.ModulePath = modulePath;
+      TSession session(renderSession);
+      RenderFile(session, render);
+    } else if (infoCommand->parsed()) {
+      infoSession.ModulePath = modulePath;
+      TSession session(infoSession);
+      PrintInfo(session);
+    } else if (saveCommand->parsed()) {
+      saveSession.ModulePath = modulePath;
+      TSession session(saveSession);
+      WriteStateFile(stateFile, session.Plug().SaveState());
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "stervane: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

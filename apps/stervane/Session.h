@@ -1,0 +1,37 @@
+#pragma once
+// One instance of the module in this program, with the settings the user asked for applied.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/host/PlugModule.h"
+#include "platform/host/StandInHost.h"
+
+// The command-line names of the six parameters, by index.
+inline const char* const ParamOptionNames[] = {"pan",   "volume",   "separation",
+                                               "phase", "position", "inversion"};
+
+struct TSessionOptions {
+  std::string ModulePath;                 // empty: the module of the install tree
+  std::optional<std::string> StateFile;   // loaded before the --set values
+  std::vector<std::string> Settings;      // NAME=VALUE
+};
+
+class TSession {
+ public:
+  // Raises Exception with a message fit for the user on any failure.
+  explicit TSession(const TSessionOptions& Options);
+  TPlugInstance& Plug() { return *Instance; }
+  TStandInHost& Host() { return *HostServices; }
+
+ private:
+  void ApplySetting(const std::string& Setting);
+
+  std::unique_ptr<TStandInHost> HostServices;
+  std::unique_ptr<TPlugModule> Module;
+  std::unique_ptr<TPlugInstance> Instance;
+};

@@ -1,0 +1,55 @@
+#include "dsp/SoundProcs.h"
+
+#include "dsp/SoundProcs_p.h"
+
+namespace K = SoundProcsKernels;
+
+// Addresses of functions are constant expressions, so the table is complete at load time: no
+// start-up order to get wrong and nothing for two threads to race on.
+constinit const TSoundProcs SoundProcs = {
+    .StereoGain = &K::StereoGain,
+    .StereoGainLR = &K::StereoGainLR,
+    .StereoGainRamp = &K::StereoGainRamp,
+    .StereoGainRampLR = &K::StereoGainRampLR,
+    .MonoGain = &K::MonoGain,
+    .MonoGainRamp = &K::MonoGainRamp,
+    .MonoAddGain = &K::MonoAddGain,
+    .MonoAddGainRamp = &K::MonoAddGainRamp,
+    .StereoAddGain = &K::StereoAddGain,
+    .StereoAddGainRamp = &K::StereoAddGainRamp,
+    .StereoAdd = &K::StereoAdd,
+    .MonoAddToStereo = &K::MonoAddToStereo,
+    .StereoGainLRPlus = &K::StereoGainLRPlus,
+    .MonoGainBlock = &K::MonoGainBlock,
+    .StereoGainBlock = &K::StereoGainBlock,
+    .MonoAddGainBlock = &K::MonoAddGainBlock,
+    .StereoAddGainBlock = &K::StereoAddGainBlock,
+    .MixStereo2x2 = &K::MixStereo2x2,
+    .MixStereo2x2Add = &K::MixStereo2x2Add,
+    .StereoToMonoSum = &K::StereoToMonoSum,
+    .StereoToMonoSumGain = &K::StereoToMonoSumGain,
+    .StereoToMonoAverage = &K::StereoToMonoAverage,
+    .MonoToStereo = &K::MonoToStereo,
+    .StereoUpsample2 = &K::StereoUpsample2,
+    .StereoDownsample2 = &K::StereoDownsample2,
+    .StereoDownsample2F64 = &K::StereoDownsample2F64,
+    .FloatToInt16 = &K::FloatToInt16,
+    .Int16ToFloat = &K::Int16ToFloat,
+    .Int16StereoToPlanes = &K::Int16StereoToPlanes,
+    .PlanesToInt16Stereo = &K::PlanesToInt16Stereo,
+    .DoubleToInt64 = &K::DoubleToInt64,
+    .PanConstantPowerMono = &K::PanConstantPowerMono,
+    .PanConstantPowerStereo = &K::PanConstantPowerStereo,
+    .PanBalanceMono = &K::PanBalanceMono,
+    .PanBalanceStereo = &K::PanBalanceStereo,
+    .SoftLimit = &K::SoftLimit,
+    .WaveShape = &K::WaveShape,
+    .WaveShapeLinear = &K::WaveShapeLinear,
+    .Max = &K::Max,
+    .ZeroBelow = &K::ZeroBelow,
+    .Placeholder1 = &K::Placeholder1,
+    .Placeholder2 = &K::Placeholder2,
+    .OnePole = &K::OnePole,
+    .DcBlock = &K::DcBlock,
+    .Biquad = &K::Biquad,
+};

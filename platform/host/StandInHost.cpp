@@ -1,0 +1,120 @@
+#include "platform/host/StandInHost.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/toolkit/Utf.h"
+
+TStandInHost::TStandInHost(TOptions Options)
+    : Options(std::move(Options)),
+      HostObject{&HostOps(), this, 0},
+      PathObject{{&PathOps()}, this} {
+  OnError = [](const std::string& Message) { std::fprintf(stderr, "stervane: module error: %s\n", Message.c_str()); };
+}
+
+TStandInHost* TStandInHost::Self(THostServices* Host) {
+  return static_cast<TStandInHost*>(Host->HostPrivate);
+}
+
+int64_t TStandInHost::HostCall(THostServices* Host, int64_t, int32_t Op, int64_t Index,
+                               int64_t Value) {
+  TStandInHost* self = Self(Host);
+  switch (Op) {
+    case HO_Ready:
+      ++self->Ready;
+      return 0;
+    case HO_GetInstanceText:
+      return reinterpret_cast<int64_t>(self->Options.InstanceText.c_str());
+    case HO_GetPathService:
+      return reinterpret_cast<int64_t>(&self->PathObject.Service);
+    case HO_GetTranslator:
+      return reinterpret_cast<int64_t>(self->Options.Translator);
+    case HO_ReportException: {
+      const auto* message = reinterpret_cast<const char16_t*>(Index);
+      const auto* trace = reinterpret_cast<const char16_t*>(Value);
+      std::string text = message ? Utf16ToUtf8(message) : std::string("(no message)");
+      if (trace && *trace) text += "\n" + Utf16ToUtf8(trace);
+      {
+        std::lock_guard<std::mutex> guard(self->RecordLock);
+        self->ErrorTexts.push_back(text);
+      }
+      if (self->OnError) self->OnError(text);
+      return 0;
+    }
+    default:
+      // Attach, main window, idle, side-input announcements, menu queries: nothing to answer.
+      return 0;
+  }
+}
+
+void TStandInHost::ParamEdited(THostServices* Host, int64_t, int32_t Index, int32_t Value) {
+  TStandInHost* self = Self(Host);
+  std::lock_guard<std::mutex> guard(self->RecordLock);
+  self->Edited.emplace_back(Index, Value);
+}
+
+void TStandInHost::ShowHintText(THostServices* Host, int64_t, const char* Text) {
+  TStandInHost* self = Self(Host);
+  std::lock_guard<std::mutex> guard(self->RecordLock);
+  self->HintTexts.emplace_back(Text ? Text : "");
+}
+
+void TStandInHost::LockProcessing(THostServices* Host, int64_t) {
+  TStandInHost* self = Self(Host);
+  self->ProcessingLock.lock();
+  ++self->Locks;
+  ++self->Depth;
+}
+
+void TStandInHost::UnlockProcessing(THostServices* Host, int64_t) {
+  TStandInHost* self = Self(Host);
+  --self->Depth;
+  self->ProcessingLock.unlock();
+}
+
+int32_t TStandInHost::GetPathRaw(TPathService* Service, int32_t Id, const char*, int32_t, int32_t,
+                                 char* Buffer) {
+  TStandInHost* self = reinterpret_cast<TPathObject*>(Service)->Owner;
+  if (Id != PathIdLanguageFolder || self->Options.LanguageFolder.empty() || !Buffer) return 0;
+  const std::string& folder = self->Options.LanguageFolder;
+  if (folder.size() >= 1024) return 0;
+  std::memcpy(Buffer, folder.c_str(), folder.size() + 1);
+  return 1;
+}
+
+const THostOps& TStandInHost::HostOps() {
+  static const THostOps ops = [] {
+    THostOps table{};
+    table.HostCall = HostCall;
+    table.ParamEdited = ParamEdited;
+    table.ShowHintText = ShowHintText;
+    table.LockProcessing = LockProcessing;
+    table.UnlockProcessing = UnlockProcessing;
+    return table;
+  }();
+  return ops;
+}
+
+const TPathServiceOps& TStandInHost::PathOps() {
+  static const TPathServiceOps ops = [] {
+    TPathServiceOps table{};
+    table.GetPathRaw = GetPathRaw;
+    return table;
+  }();
+  return ops;
+}
+
+std::vector<std::pair<int32_t, int32_t>> TStandInHost::EditedParams() const {
+  std::lock_guard<std::mutex> guard(RecordLock);
+  return Edited;
+}
+
+std::vector<std::string> TStandInHost::Hints() const {
+  std::lock_guard<std::mutex> guard(RecordLock);
+  return HintTexts;
+}
+
+std::vector<std::string> TStandInHost::Errors() const {
+  std::lock_guard<std::mutex> guard(RecordLock);
+  return ErrorTexts;
+}

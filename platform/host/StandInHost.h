@@ -1,0 +1,84 @@
+#pragma once
+// A host of the module for Linux programs (the command-line tool, the LV2 wrapper, tests): the
+// host services object with its path service, a re-entrant processing lock that keeps rendering
+// out while the plug-in holds it, and a record of what the plug-in told the host.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/host/PlugAbi.h"
+
+class TStandInHost {
+ public:
+  struct TOptions {
+    std::string LanguageFolder;          // answered for path 1039
+    TTranslator* Translator = nullptr;   // answered for HO_GetTranslator
+    std::string InstanceText = "stervane";
+  };
+
+  explicit TStandInHost(TOptions Options);
+  TStandInHost(const TStandInHost&) = delete;
+  TStandInHost& operator=(const TStandInHost&) = delete;
+
+  THostServices* Services() { return &HostObject; }
+
+  // Runs Work while the plug-in is not holding the processing lock; Work then holds it.
+  template <typename Work>
+  void WhileNotLocked(Work&& Run) {
+    std::lock_guard<std::recursive_mutex> guard(ProcessingLock);
+    Run();
+  }
+  // Like WhileNotLocked, but gives up at once (false) instead of waiting.
+  template <typename Work>
+  bool TryWhileNotLocked(Work&& Run) {
+    std::unique_lock<std::recursive_mutex> guard(ProcessingLock, std::try_to_lock);
+    if (!guard.owns_lock()) return false;
+    Run();
+    return true;
+  }
+
+  // What the plug-in told the host.
+  std::vector<std::pair<int32_t, int32_t>> EditedParams() const;
+  std::vector<std::string> Hints() const;
+  std::vector<std::string> Errors() const;
+  int ReadyCount() const { return Ready.load(); }
+  int LockCount() const { return Locks.load(); }
+  int LockDepth() const { return Depth.load(); }
+
+  // Called when the plug-in reports an error (after it is recorded); the default prints it.
+  std::function<void(const std::string&)> OnError;
+
+ private:
+  struct TPathObject {
+    TPathService Service;
+    TStandInHost* Owner;
+  };
+  static TStandInHost* Self(THostServices* Host);
+  static int64_t HostCall(THostServices* Host, int64_t Tag, int32_t Op, int64_t Index,
+                          int64_t Value);
+  static void ParamEdited(THostServices* Host, int64_t Tag, int32_t Index, int32_t Value);
+  static void ShowHintText(THostServices* Host, int64_t Tag, const char* Text);
+  static void LockProcessing(THostServices* Host, int64_t Tag);
+  static void UnlockProcessing(THostServices* Host, int64_t Tag);
+  static int32_t GetPathRaw(TPathService* Service, int32_t Id, const char* Name, int32_t Arg,
+                            int32_t Mode, char* Buffer);
+  static const THostOps& HostOps();
+  static const TPathServiceOps& PathOps();
+
+  TOptions Options;
+  THostServices HostObject;
+  TPathObject PathObject;
+  std::recursive_mutex ProcessingLock;
+  std::atomic<int> Ready{0};
+  std::atomic<int> Locks{0};
+  std::atomic<int> Depth{0};
+  mutable std::mutex RecordLock;
+  std::vector<std::pair<int32_t, int32_t>> Edited;
+  std::vector<std::string> HintTexts;
+  std::vector<std::string> ErrorTexts;
+};

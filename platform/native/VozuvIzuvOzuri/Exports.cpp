@@ -1,0 +1,23 @@
+// The exported entry points of the font cache library: one-line trampolines into the cache and
+// the thread bank. Nothing may throw across this boundary.
+
+#include "FontCache.h"
+#include "ThreadBank.h"
+
+#define FONTCACHE_EXPORT extern "C" __attribute__((visibility("default")))
+
+FONTCACHE_EXPORT IFontObject* FontCache_AcquireFont(const char* FileName, const TFontDescriptor* Descriptor) {
+  try {
+    return TFontCache::Instance().Acquire(FileName, Descriptor);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+FONTCACHE_EXPORT void FontCache_CleanUp() { TFontCache::Instance().CleanUp(); }
+
+FONTCACHE_EXPORT void FontCache_GetStats(TFontCacheStats* Stats) {
+  if (Stats != nullptr) *Stats = TFontCache::Instance().Stats();
+}
+
+FONTCACHE_EXPORT IThreadBank* AcquireSharedThreadBank() { return &TThreadBank::Instance(); }

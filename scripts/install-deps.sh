@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the demo and the tests need. Safe to run again.
+set -euo pipefail
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config python3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsndfile1-dev libcli11-dev libfmt-dev libutfcpp-dev
+  libboost-locale-dev gettext locales
+  libagg-dev libpixman-1-dev libpng-dev libcairo2-dev
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev python3-fonttools fonts-open-sans fonts-liberation
+  lv2-dev lilv-utils jalv
+  sox
+)
+missing=()
+for package in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  SUDO=""
+  [[ $(id -u) -eq 0 ]] || SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
