@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh -DSTERVANE_WERROR=ON
+scripts/build.sh -DSTERVANE_WERROR=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=ON
 cd build
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure --no-tests=error -j "$(nproc)"
