@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything (warnings are errors) and runs every test.
+# Installs what is needed, builds everything (warnings are errors) and runs every test; then
+# builds again with AddressSanitizer and UBSan into build-asan and runs every test there too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh -DSTERVANE_WERROR=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=ON
-cd build
-ctest --output-on-failure --no-tests=error -j "$(nproc)"
+(cd build && ctest --output-on-failure --no-tests=error -j "$(nproc)")
+echo "== the same tests under AddressSanitizer and UBSan =="
+BUILD_DIR=build-asan scripts/build.sh -DSTERVANE_WERROR=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=OFF \
+  -DSTERVANE_ASAN=ON -DCMAKE_BUILD_TYPE=Debug
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+(cd build-asan && ctest --output-on-failure --no-tests=error -j "$(nproc)")

@@ -23,8 +23,12 @@ void AddSessionOptions(CLI::App& Command, TSessionOptions& Options) {
 void PrintInfo(TSession& Session) {
   TPlugInstance& plug = Session.Plug();
   const TPlugDescriptor& info = plug.Descriptor();
-  fmt::print("{} ({}): {} parameters, flags 0x{:x}\n", info.LongName, info.ShortName,
-             info.ParamCount, static_cast<uint32_t>(info.Flags));
+  // The descriptor is packed: its fields are read into aligned values before formatting.
+  const char* longName = info.LongName;
+  const char* shortName = info.ShortName;
+  const int32_t paramCount = info.ParamCount;
+  fmt::print("{} ({}): {} parameters, flags 0x{:x}\n", longName, shortName, paramCount,
+             static_cast<uint32_t>(info.Flags));
   fmt::print("{:>2}  {:<11} {:<28} {:>12}  {:>6}  {:<16} {}\n", "#", "option", "name", "range",
              "value", "text", "kind");
   for (int32_t i = 0; i < plug.ParamCount(); ++i) {
