@@ -21,6 +21,34 @@ int32_t MixStereo2x2(const float* Source, float* Dest, uint32_t Length,
 int32_t MixStereo2x2Add(const float* Source, float* Dest, uint32_t Length,
                         const TMixCoefficients* Coef);
 
+// The three paths of the 2×2 mix built for one instruction set. Every variant gives the bits of
+// the scalar formula for every length and alignment, reads and writes nothing outside the block,
+// and accepts Source == Dest. MixStereo2x2 / MixStereo2x2Add choose the path, alike for all.
+struct TMixPaths {
+  using TMixProc = void (*)(const float* Source, float* Dest, uint32_t Length,
+                            const TMixCoefficients& Coef);
+  using TGainProc = void (*)(const float* Source, float* Dest, uint32_t Length, float LeftGain,
+                             float RightGain);
+  TMixProc Ramp;  // ai = ci + k × si
+  TMixProc RampAdd;
+  TMixProc FullMix;  // constant ci
+  TMixProc FullMixAdd;
+  TGainProc PlainGain;  // left × c0, right × c1, no cross products
+};
+
+extern const TMixPaths MixPathsSse2;
+extern const TMixPaths MixPathsAvx2;  // call only where CpuRunsAvx2()
+
+// Whether this processor (and its operating system) runs AVX2 code. The compiler's run-time
+// library detects the processor once, at load; this only reads its answer.
+bool CpuRunsAvx2();
+
+// The mix with the paths of one variant; the table's kernels use the best variant that runs here.
+int32_t MixStereo2x2(const TMixPaths& Paths, const float* Source, float* Dest, uint32_t Length,
+                     const TMixCoefficients* Coef);
+int32_t MixStereo2x2Add(const TMixPaths& Paths, const float* Source, float* Dest, uint32_t Length,
+                        const TMixCoefficients* Coef);
+
 void StereoGain(const float* Source, float* Dest, uint32_t Length, float Gain);
 void StereoGainLR(const float* Source, float* Dest, uint32_t Length, float LeftGain,
                   float RightGain);

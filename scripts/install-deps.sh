@@ -8,7 +8,7 @@ PACKAGES=(
   libboost-locale-dev gettext locales
   libagg-dev libpixman-1-dev libpng-dev libcairo2-dev
   libfreetype-dev libharfbuzz-dev libfontconfig-dev python3-fonttools fonts-open-sans fonts-liberation
-  lv2-dev lilv-utils jalv
+  lv2-dev lilv-utils jalv liblilv-dev jackd2
   sox
 )
 missing=()

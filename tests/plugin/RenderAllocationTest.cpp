@@ -1,40 +1,9 @@
 // Rendering allocates nothing: every allocation of the process is counted while blocks render.
 
-#include <malloc.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <vector>
 
 #include "tests/plugin/EffectFixture.h"
-
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-extern "C" void __libc_free(void*);
-
-namespace {
-std::atomic<bool> Counting{false};
-std::atomic<long> Allocations{0};
-void Count() {
-  if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
-}
-}  // namespace
-
-// The executable's definitions take the place of the C library's for the whole process.
-extern "C" void* malloc(size_t Size) {
-  Count();
-  return __libc_malloc(Size);
-}
-extern "C" void* calloc(size_t Count_, size_t Size) {
-  Count();
-  return __libc_calloc(Count_, Size);
-}
-extern "C" void* realloc(void* Memory, size_t Size) {
-  Count();
-  return __libc_realloc(Memory, Size);
-}
-extern "C" void free(void* Memory) { __libc_free(Memory); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -48,24 +17,28 @@ TEST_F(EffectTest, RenderAllocatesNothing) {
     Set(ParamPhase, s.Phase);
     Set(ParamPosition, s.Position);
     Set(ParamSeparation, s.Sep);
-    Allocations = 0;
-    Counting = true;
-    for (int block = 0; block < 200; ++block) {
-      Plug->Render(source.data(), dest.data(), 1 + block * 13 % 4096);
-      Plug->Render(dest.data(), dest.data(), 512);
+    long allocations;
+    {
+      TAllocationCount count;
+      for (int block = 0; block < 200; ++block) {
+        Plug->Render(source.data(), dest.data(), 1 + block * 13 % 4096);
+        Plug->Render(dest.data(), dest.data(), 512);
+      }
+      allocations = count.Count();
     }
-    Counting = false;
-    EXPECT_EQ(Allocations.load(), 0);
+    EXPECT_EQ(allocations, 0);
   }
 }
 
 TEST(AllocationCounter, SeesAllocations) {
-  Allocations = 0;
-  Counting = true;
-  auto* memory = new std::vector<int>(100);
-  Counting = false;
-  delete memory;
-  EXPECT_GE(Allocations.load(), 1) << "the counter must see what it is meant to catch";
+  long allocations;
+  {
+    TAllocationCount count;
+    auto* memory = new std::vector<int>(100);
+    allocations = count.Count();
+    delete memory;
+  }
+  EXPECT_GE(allocations, 1) << "the counter must see what it is meant to catch";
 }
 
 }  // namespace

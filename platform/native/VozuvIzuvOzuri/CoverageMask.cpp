@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "FontCacheAbi.h"
 
@@ -13,7 +16,9 @@ void TCoverageMask::Reset(int NewLeft, int NewTop, int NewWidth, int NewHeight) 
   Values.assign(static_cast<size_t>(Width) * Height, 0);
 }
 
-std::array<uint8_t, 256> MakeToneCurve(uint16_t Filter, float Sharpness) {
+namespace {
+
+std::array<uint8_t, 256> ComputeToneCurve(uint16_t Filter, float Sharpness) {
   // Exponent below 1 thickens faint edges: antialiased strokes read a little firmer.
   double Gamma = 1.0;
   double Contrast = std::isfinite(Sharpness) ? std::clamp<double>(Sharpness, 0.1, 10.0) : 1.0;
@@ -40,6 +45,19 @@ std::array<uint8_t, 256> MakeToneCurve(uint16_t Filter, float Sharpness) {
     Curve[Index] = static_cast<uint8_t>(std::lround(std::clamp(Value, 0.0, 1.0) * 255));
   }
   return Curve;
+}
+
+}  // namespace
+
+std::array<uint8_t, 256> MakeToneCurve(uint16_t Filter, float Sharpness) {
+  // A handful of filter and sharpness pairs are in use; each curve is worked out once.
+  static std::mutex Lock;
+  static std::map<std::pair<uint16_t, float>, std::array<uint8_t, 256>> Curves;
+  std::lock_guard Guard(Lock);
+  const auto Key = std::make_pair(Filter, Sharpness);
+  auto Found = Curves.find(Key);
+  if (Found == Curves.end()) Found = Curves.emplace(Key, ComputeToneCurve(Filter, Sharpness)).first;
+  return Found->second;
 }
 
 namespace {

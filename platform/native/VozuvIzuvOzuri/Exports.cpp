@@ -14,10 +14,18 @@ FONTCACHE_EXPORT IFontObject* FontCache_AcquireFont(const char* FileName, const 
   }
 }
 
-FONTCACHE_EXPORT void FontCache_CleanUp() { TFontCache::Instance().CleanUp(); }
+FONTCACHE_EXPORT void FontCache_CleanUp() {
+  try {
+    TFontCache::Instance().CleanUp();
+  } catch (...) {
+  }
+}
 
 FONTCACHE_EXPORT void FontCache_GetStats(TFontCacheStats* Stats) {
-  if (Stats != nullptr) *Stats = TFontCache::Instance().Stats();
+  try {
+    if (Stats != nullptr) *Stats = TFontCache::Instance().Stats();
+  } catch (...) {
+  }
 }
 
 FONTCACHE_EXPORT IThreadBank* AcquireSharedThreadBank() { return &TThreadBank::Instance(); }

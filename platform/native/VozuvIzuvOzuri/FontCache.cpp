@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FontFiles.h"
+#include "FreeTypeLibrary.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ TFontCache& TFontCache::Instance() {
   static TFontCache Cache;
   return Cache;
 }
+
+// FreeType is started first so that it is torn down after the cache, whose faces it serves.
+TFontCache::TFontCache() { FreeTypeLibrary(); }
 
 TFontCache::~TFontCache() {
   // Objects still held when the library goes away stay alive: their holders may yet call them.

@@ -15,6 +15,7 @@
 class TFontCache {
  public:
   static TFontCache& Instance();
+  TFontCache();
   ~TFontCache();
 
   IFontObject* Acquire(const char* FileName, const TFontDescriptor* Descriptor);

@@ -24,7 +24,8 @@ float Finite(float Value, float Fallback) { return std::isfinite(Value) ? Value 
 TFontDescriptor Sanitised(const TFontDescriptor& Given) {
   TFontDescriptor Shape = Given;
   Shape.Height = std::clamp(std::fabs(Finite(Given.Height, 16)), 1.0f, 1000.0f);
-  Shape.Aspect = std::clamp(Finite(Given.Aspect, 1), 0.05f, 20.0f);
+  // The em is never wider than 4000 pixels: one glyph's coverage stays within a few megabytes.
+  Shape.Aspect = std::clamp(Finite(Given.Aspect, 1), 0.05f, std::min(20.0f, 4000.0f / Shape.Height));
   Shape.Weight = std::clamp(Finite(Given.Weight, 0), -2.0f, 8.0f);
   Shape.WeightAspect = std::clamp(Finite(Given.WeightAspect, 0), 0.0f, 8.0f);
   Shape.Italic = std::clamp(Finite(Given.Italic, 0), -4.0f, 4.0f);
@@ -62,8 +63,7 @@ TFontFace::TFontFace(std::shared_ptr<const TFontFile> FontFile, const TFontDescr
   if (File != nullptr) {
     std::lock_guard Guard(FreeTypeLock());
     FT_Face Opened = nullptr;
-    if (FT_New_Memory_Face(FreeTypeLibrary(), File->Bytes.data(),
-                           static_cast<FT_Long>(File->Bytes.size()), 0, &Opened) == 0) {
+    if (FT_New_Memory_Face(FreeTypeLibrary(), File->Data, static_cast<FT_Long>(File->Size), 0, &Opened) == 0) {
       const FT_F26Dot6 Height = std::lround(Shape.Height * 64.0);
       const FT_F26Dot6 Width = std::max<FT_F26Dot6>(1, std::lround(Shape.Height * Shape.Aspect * 64.0));
       // Only scalable faces take the shape parameters; bitmap-only files count as unreadable.
@@ -119,8 +119,8 @@ void TFontFace::ComputeMetrics() {
   const double Extent = std::max({std::fabs(double(Face->bbox.xMin)), std::fabs(double(Face->bbox.xMax)),
                                   std::fabs(double(Face->bbox.yMin)), std::fabs(double(Face->bbox.yMax))}) *
                         Scale * std::max(1.0f, Shape.Aspect);
-  // A damaged bounding box must not switch culling off; four ems is beyond any real glyph.
   const double Bold = std::fabs(Shape.Weight * Shape.Height / 8.0) * std::max(1.0f, Shape.WeightAspect);
+  // A damaged bounding box must not switch culling off; four ems is beyond any real glyph.
   M.InkReach = std::min(Extent, 4.0 * Shape.Height * std::max(1.0f, Shape.Aspect)) *
                    (1 + std::fabs(Shape.Italic * 0.4)) + Bold + 2;
 }
@@ -145,11 +145,27 @@ void TFontFace::ShapeText(std::u16string_view Text, std::vector<TShapedGlyph>& G
   }
 }
 
+const std::vector<TShapedGlyph>& TFontFace::Ellipsis() {
+  if (!EllipsisShaped) {
+    ShapeText(u"\u2026", EllipsisGlyphs);
+    const bool Missing = std::any_of(EllipsisGlyphs.begin(), EllipsisGlyphs.end(),
+                                     [](const TShapedGlyph& Glyph) { return Glyph.Index == 0; });
+    if (Missing) ShapeText(u"...", EllipsisGlyphs);
+    EllipsisShaped = true;
+  }
+  return EllipsisGlyphs;
+}
+
 bool TFontFace::LoadOutline(uint32_t Index) {
   if (Face == nullptr || FT_Load_Glyph(Face, Index, LoadFlags) != 0) return false;
   FT_GlyphSlot Slot = Face->glyph;
   if (Slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-  if (BoldX != 0 || BoldY != 0) FT_Outline_EmboldenXY(&Slot->outline, BoldX, BoldY);
+  if (BoldX != 0 || BoldY != 0) {
+    // FreeType grows the outline to the right and upward; centring the growth keeps the glyph
+    // where it was, so that an emboldened copy outlines the plain one evenly.
+    FT_Outline_EmboldenXY(&Slot->outline, BoldX, BoldY);
+    FT_Outline_Translate(&Slot->outline, -BoldX / 2, -BoldY / 2);
+  }
   if (Slant != 0) {
     FT_Matrix Shear{0x10000, Slant, 0, 0x10000};
     FT_Outline_Transform(&Slot->outline, &Shear);

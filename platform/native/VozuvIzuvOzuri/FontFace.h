@@ -65,6 +65,8 @@ class TFontFace {
   const TFaceMetrics& Metrics() const { return FaceMetrics; }
 
   void ShapeText(std::u16string_view Text, std::vector<TShapedGlyph>& Glyphs);
+  // "…", or "..." when the face has no such character; shaped once.
+  const std::vector<TShapedGlyph>& Ellipsis();
   const TGlyphBitmap& Glyph(uint32_t Index, int Phase);
   const TInkBox& Ink(uint32_t Index);
 
@@ -86,6 +88,8 @@ class TFontFace {
   std::array<uint8_t, 256> ToneCurve{};
   TFaceMetrics FaceMetrics;
 
+  std::vector<TShapedGlyph> EllipsisGlyphs;
+  bool EllipsisShaped = false;
   std::unordered_map<uint64_t, TGlyphBitmap> Bitmaps;
   std::unordered_map<uint32_t, TInkBox> InkBoxes;
   std::atomic<int64_t> CachedGlyphs{0};

@@ -1,11 +1,13 @@
 #include "FontFiles.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -26,24 +28,30 @@ std::string LibraryFolder() {
   return Folder.empty() ? std::string() : Folder.string() + "/";
 }
 
+// Asked of a configuration of our own, destroyed after use: the process-wide one belongs to
+// whoever else in the process uses fontconfig.
 std::string FontconfigSansFile() {
-  if (!FcInit()) return {};
+  FcConfig* Config = FcInitLoadConfigAndFonts();
+  if (Config == nullptr) return {};
   std::string Result;
-  FcPattern* Pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-  if (Pattern == nullptr) return {};
-  FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
-  FcDefaultSubstitute(Pattern);
-  FcResult Outcome = FcResultNoMatch;
-  FcPattern* Match = FcFontMatch(nullptr, Pattern, &Outcome);
-  FcChar8* File = nullptr;
-  if (Match != nullptr && FcPatternGetString(Match, FC_FILE, 0, &File) == FcResultMatch)
-    Result = reinterpret_cast<const char*>(File);
-  if (Match != nullptr) FcPatternDestroy(Match);
-  FcPatternDestroy(Pattern);
+  if (FcPattern* Pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif")); Pattern != nullptr) {
+    FcConfigSubstitute(Config, Pattern, FcMatchPattern);
+    FcDefaultSubstitute(Pattern);
+    FcResult Outcome = FcResultNoMatch;
+    if (FcPattern* Match = FcFontMatch(Config, Pattern, &Outcome); Match != nullptr) {
+      FcChar8* File = nullptr;
+      if (FcPatternGetString(Match, FC_FILE, 0, &File) == FcResultMatch) Result = reinterpret_cast<const char*>(File);
+      FcPatternDestroy(Match);
+    }
+    FcPatternDestroy(Pattern);
+  }
+  FcConfigDestroy(Config);
   return Result;
 }
 
 }  // namespace
+
+TFontFile::~TFontFile() { munmap(const_cast<uint8_t*>(Data), Size); }
 
 std::shared_ptr<const TFontFile> LoadFontFile(const std::string& Path) {
   if (Path.empty()) return nullptr;
@@ -52,14 +60,19 @@ std::shared_ptr<const TFontFile> LoadFontFile(const std::string& Path) {
   if (auto Found = Map.find(Path); Found != Map.end()) {
     if (auto Shared = Found->second.lock()) return Shared;
   }
-  std::error_code Error;
-  if (!std::filesystem::is_regular_file(Path, Error)) return nullptr;
-  std::ifstream Stream(Path, std::ios::binary);
-  if (!Stream) return nullptr;
-  auto File = std::make_shared<TFontFile>();
-  File->Path = Path;
-  File->Bytes.assign(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
-  if (File->Bytes.empty()) return nullptr;
+  const int Descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Descriptor < 0) return nullptr;
+  struct stat Status {};
+  // No font file comes near the limit; a bigger "font" is a mistake not worth the address space.
+  constexpr off_t MaxFontFileSize = off_t{256} << 20;
+  void* Mapped = MAP_FAILED;
+  if (fstat(Descriptor, &Status) == 0 && S_ISREG(Status.st_mode) && Status.st_size > 0 &&
+      Status.st_size <= MaxFontFileSize)
+    Mapped = mmap(nullptr, static_cast<size_t>(Status.st_size), PROT_READ, MAP_PRIVATE, Descriptor, 0);
+  close(Descriptor);
+  if (Mapped == MAP_FAILED) return nullptr;
+  auto File = std::make_shared<const TFontFile>(Path, static_cast<const uint8_t*>(Mapped),
+                                                static_cast<size_t>(Status.st_size));
   // Forget paths whose files nobody holds any more, so the map does not grow without end.
   std::erase_if(Map, [](const auto& Entry) { return Entry.second.expired(); });
   Map[Path] = File;

@@ -2,14 +2,23 @@
 // Font files kept in memory, shared by every font object made from the same file, and the
 // default faces that stand in for a file that is missing or unreadable.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct TFontFile {
-  std::string Path;
-  std::vector<uint8_t> Bytes;
+// A font file mapped read-only into memory.
+class TFontFile {
+ public:
+  TFontFile(std::string Path, const uint8_t* Data, size_t Size) : Path(std::move(Path)), Data(Data), Size(Size) {}
+  ~TFontFile();
+  TFontFile(const TFontFile&) = delete;
+  TFontFile& operator=(const TFontFile&) = delete;
+
+  const std::string Path;
+  const uint8_t* const Data;
+  const size_t Size;
 };
 
 // The file's bytes, shared with other users of the same path while any of them lives; null when

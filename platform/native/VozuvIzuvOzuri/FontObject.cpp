@@ -25,11 +25,11 @@ void TFontObject::RenderText(TTextOperation* Operation) {
     Request.MaxXSpacing = Operation->MaxXSpacing;
     // Nothing to draw and nothing to tell: the layout would be wasted.
     if (!Report && (!Draw || Operation->Opacity < 1)) return;
-    LayoutText(*Face, Request, Layout);
+    LayoutText(*Face, Request, Layout, LayoutScratch);
     if (Draw)
       PaintText(*Face, Layout,
                 {Operation->Pixels, Operation->Stride, Operation->ClipWidth, Operation->ClipHeight},
-                Operation->Colour, Operation->Opacity);
+                Operation->Colour, Operation->Opacity, Scratch);
     if (Report) {
       Operation->Left = Layout.Box.Left;
       Operation->Top = Layout.Box.Top;

@@ -8,6 +8,7 @@
 #include "FontCacheAbi.h"
 #include "FontFace.h"
 #include "TextLayout.h"
+#include "TextPainter.h"
 
 class TFontCache;
 
@@ -32,4 +33,6 @@ class TFontObject final : public IFontObject {
   std::mutex Lock;  // one text operation at a time: the face and its glyph cache are not shared
   std::unique_ptr<TFontFace> Face;
   TLaidOutText Layout;  // reused between operations
+  TLayoutScratch LayoutScratch;
+  TPaintScratch Scratch;
 };

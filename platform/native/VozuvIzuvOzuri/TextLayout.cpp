@@ -4,38 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TextPrefixes.h"
-
 namespace {
-
-constexpr size_t NoUnit = std::numeric_limits<size_t>::max();
-
-// A character as laid out: one cluster of glyphs that is never split.
-struct TUnit {
-  uint32_t FirstGlyph = 0, GlyphCount = 0;
-  double Advance = 0;
-  bool Space = false;
-};
-
-struct TParagraph {
-  std::vector<TShapedGlyph> Glyphs;
-  std::vector<TUnit> Units;
-  std::vector<double> AdvanceSums;  // AdvanceSums[i] = advance of the units before unit i
-  size_t AcceleratorUnit = NoUnit;
-};
-
-// A stretch of one paragraph's units, or the ellipsis when Paragraph is null.
-struct TRun {
-  const TParagraph* Paragraph;
-  size_t First, End;
-};
-
-struct TLine {
-  std::vector<TRun> Runs;
-  double Spacing = 0;
-  double Width = 0;
-  double X = 0;
-};
 
 double Finite(double Value, double Fallback, double Limit) {
   return std::isfinite(Value) ? std::clamp(Value, -Limit, Limit) : Fallback;
@@ -43,7 +12,8 @@ double Finite(double Value, double Fallback, double Limit) {
 
 class TLayouter {
  public:
-  TLayouter(TFontFace& Face, const TLayoutRequest& Request) : Face(Face), Request(Request) {
+  TLayouter(TFontFace& Face, const TLayoutRequest& Request, TLayoutScratch& Scratch)
+      : Face(Face), Request(Request), Scratch(Scratch), Paragraphs(Scratch.Paragraphs), Lines(Scratch.Lines) {
     constexpr double CoordinateLimit = 1e9;
     Rect = {Finite(Request.Rect.Left, 0, CoordinateLimit), Finite(Request.Rect.Top, 0, CoordinateLimit),
             Finite(Request.Rect.Right, 0, CoordinateLimit), Finite(Request.Rect.Bottom, 0, CoordinateLimit)};
@@ -72,11 +42,12 @@ class TLayouter {
 
   TFontFace& Face;
   const TLayoutRequest& Request;
+  TLayoutScratch& Scratch;
   TTextBox Rect;
   double Spacing = 0, SpacingLimit = 0, LineAdvance = 0, Available = 0;
-  std::vector<TParagraph> Paragraphs;
+  std::vector<TParagraph>& Paragraphs;
   TParagraph Ellipsis;
-  std::vector<TLine> Lines;
+  std::vector<TLine>& Lines;
 };
 
 void TLayouter::BuildParagraphs(const TPlainText& Plain) {
@@ -85,7 +56,7 @@ void TLayouter::BuildParagraphs(const TPlainText& Plain) {
   while (true) {
     size_t End = Text.find_first_of(u"\r\n", Start);
     if (End == std::u16string_view::npos) End = Text.size();
-    TParagraph& Paragraph = Paragraphs.emplace_back();
+    TParagraph& Paragraph = Paragraphs.emplace_back(Scratch.SpareParagraph());
     const std::u16string_view Piece = Text.substr(Start, End - Start);
     Face.ShapeText(Piece, Paragraph.Glyphs);
     const size_t Accelerator = Plain.Accelerator != std::u16string::npos && Plain.Accelerator >= Start &&
@@ -116,10 +87,7 @@ void TLayouter::BuildParagraphs(const TPlainText& Plain) {
 }
 
 void TLayouter::BuildEllipsis() {
-  Face.ShapeText(u"\u2026", Ellipsis.Glyphs);
-  const bool Missing = std::any_of(Ellipsis.Glyphs.begin(), Ellipsis.Glyphs.end(),
-                                   [](const TShapedGlyph& Glyph) { return Glyph.Index == 0; });
-  if (Missing) Face.ShapeText(u"...", Ellipsis.Glyphs);
+  Ellipsis.Glyphs = Face.Ellipsis();
   TUnit Unit;
   Unit.GlyphCount = static_cast<uint32_t>(Ellipsis.Glyphs.size());
   for (const TShapedGlyph& Glyph : Ellipsis.Glyphs) Unit.Advance += Glyph.Advance;
@@ -153,7 +121,7 @@ void TLayouter::BreakLines() {
   for (const TParagraph& Paragraph : Paragraphs) {
     const size_t Count = Paragraph.Units.size();
     if (!Wrap || Count == 0) {
-      Lines.push_back({{{&Paragraph, 0, Count}}});
+      Lines.push_back(Scratch.SpareLine(&Paragraph, 0, Count));
       continue;
     }
     size_t Start = 0;
@@ -177,7 +145,7 @@ void TLayouter::BreakLines() {
       }
       size_t Trimmed = End;
       while (Trimmed > Start && Paragraph.Units[Trimmed - 1].Space) --Trimmed;
-      Lines.push_back({{{&Paragraph, Start, Trimmed}}});
+      Lines.push_back(Scratch.SpareLine(&Paragraph, Start, Trimmed));
       Start = End;
       Continuation = true;
     }
@@ -193,7 +161,10 @@ void TLayouter::LimitLineCount() {
   if (LineAdvance > 0 && Height > M.Ascent + M.Descent)
     Fitting = 1 + static_cast<size_t>(std::min(1e9, std::floor((Height - M.Ascent - M.Descent) / LineAdvance)));
   if (Lines.size() <= Fitting) return;
-  Lines.resize(Fitting);
+  while (Lines.size() > Fitting) {
+    Scratch.SpareLines.push_back(std::move(Lines.back()));
+    Lines.pop_back();
+  }
   TLine& Last = Lines.back();
   TRun& Run = Last.Runs.front();
   Run.End = Run.Paragraph->Units.size();
@@ -287,10 +258,12 @@ void Shift(TLaidOutText& Result, TTextBox& Box, double Dx, double Dy) {
 void TLayouter::Run(TLaidOutText& Result) {
   Result.Glyphs.clear();
   Result.Underlines.clear();
-  BuildParagraphs(StripPrefixes(Request.Text, !Has(QTF_NoPrefix)));
-  BuildEllipsis();
+  Scratch.Recycle();
+  StripPrefixes(Request.Text, !Has(QTF_NoPrefix), Scratch.Plain);
+  BuildParagraphs(Scratch.Plain);
   BreakLines();
   const bool AnyEllipsis = (Flags() & (QTF_EndEllipsis | QTF_MidEllipsis)) != 0;
+  if (AnyEllipsis) BuildEllipsis();
   if (AnyEllipsis && Has(QTF_WordWrap)) LimitLineCount();
   if (AnyEllipsis)
     for (TLine& Line : Lines) ApplyEllipsis(Line, false);
@@ -361,6 +334,40 @@ void TLayouter::Run(TLaidOutText& Result) {
 
 }  // namespace
 
-void LayoutText(TFontFace& Face, const TLayoutRequest& Request, TLaidOutText& Result) {
-  TLayouter(Face, Request).Run(Result);
+TParagraph TLayoutScratch::SpareParagraph() {
+  if (SpareParagraphs.empty()) return {};
+  TParagraph Paragraph = std::move(SpareParagraphs.back());
+  SpareParagraphs.pop_back();
+  Paragraph.Glyphs.clear();
+  Paragraph.Units.clear();
+  Paragraph.AdvanceSums.clear();
+  Paragraph.AcceleratorUnit = NoUnit;
+  return Paragraph;
+}
+
+TLine TLayoutScratch::SpareLine(const TParagraph* Paragraph, size_t First, size_t End) {
+  TLine Line;
+  if (!SpareLines.empty()) {
+    Line = std::move(SpareLines.back());
+    SpareLines.pop_back();
+  }
+  Line.Runs.assign(1, TRun{Paragraph, First, End});
+  return Line;
+}
+
+void TLayoutScratch::Recycle() {
+  // What a monstrous text needed is given back rather than kept for the next short label.
+  constexpr size_t KeepCharacters = 1 << 16;
+  if (Plain.Text.capacity() > KeepCharacters) {
+    *this = TLayoutScratch();
+    return;
+  }
+  for (TParagraph& Paragraph : Paragraphs) SpareParagraphs.push_back(std::move(Paragraph));
+  for (TLine& Line : Lines) SpareLines.push_back(std::move(Line));
+  Paragraphs.clear();
+  Lines.clear();
+}
+
+void LayoutText(TFontFace& Face, const TLayoutRequest& Request, TLaidOutText& Result, TLayoutScratch& Scratch) {
+  TLayouter(Face, Request, Scratch).Run(Result);
 }

@@ -1,7 +1,8 @@
 #include "TextPrefixes.h"
 
-TPlainText StripPrefixes(std::u16string_view Caption, bool HonourPrefixes) {
-  TPlainText Plain;
+void StripPrefixes(std::u16string_view Caption, bool HonourPrefixes, TPlainText& Plain) {
+  Plain.Text.clear();
+  Plain.Accelerator = std::u16string::npos;
   Plain.Text.reserve(Caption.size());
   for (size_t Index = 0; Index < Caption.size(); ++Index) {
     char16_t Unit = Caption[Index];
@@ -16,5 +17,4 @@ TPlainText StripPrefixes(std::u16string_view Caption, bool HonourPrefixes) {
     }
     Plain.Text.push_back(Unit == u'\t' ? u' ' : Unit);
   }
-  return Plain;
 }

@@ -12,4 +12,5 @@ struct TPlainText {
   size_t Accelerator = std::u16string::npos;
 };
 
-TPlainText StripPrefixes(std::u16string_view Caption, bool HonourPrefixes);
+// Fills Plain, reusing its storage.
+void StripPrefixes(std::u16string_view Caption, bool HonourPrefixes, TPlainText& Plain);

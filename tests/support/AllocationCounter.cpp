@@ -1,0 +1,40 @@
+#include "tests/support/AllocationCounter.h"
+
+#include <atomic>
+#include <cstddef>
+
+extern "C" void* __libc_malloc(size_t);
+extern "C" void* __libc_calloc(size_t, size_t);
+extern "C" void* __libc_realloc(void*, size_t);
+extern "C" void __libc_free(void*);
+
+namespace {
+std::atomic<bool> Counting{false};
+std::atomic<long> Allocations{0};
+void Note() {
+  if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+extern "C" void* malloc(size_t Size) {
+  Note();
+  return __libc_malloc(Size);
+}
+extern "C" void* calloc(size_t Count, size_t Size) {
+  Note();
+  return __libc_calloc(Count, Size);
+}
+extern "C" void* realloc(void* Memory, size_t Size) {
+  Note();
+  return __libc_realloc(Memory, Size);
+}
+extern "C" void free(void* Memory) { __libc_free(Memory); }
+
+TAllocationCount::TAllocationCount() {
+  Allocations = 0;
+  Counting = true;
+}
+
+TAllocationCount::~TAllocationCount() { Counting = false; }
+
+long TAllocationCount::Count() const { return Allocations.load(); }

@@ -1,0 +1,16 @@
+#pragma once
+// Counts every allocation the process makes while a scope is open: the test program's own
+// malloc, calloc and realloc take the place of the C library's for the whole process, loaded
+// modules included. Link AllocationCounter.cpp into a test program of its own (the sanitizers
+// replace the allocator too, so such a program runs in the plain build only).
+
+class TAllocationCount {
+ public:
+  TAllocationCount();
+  ~TAllocationCount();
+  TAllocationCount(const TAllocationCount&) = delete;
+  TAllocationCount& operator=(const TAllocationCount&) = delete;
+
+  // Allocations since the scope opened.
+  long Count() const;
+};
