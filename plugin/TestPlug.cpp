@@ -78,7 +78,7 @@ int32_t TTestPlug::ParamOp(int32_t Index, int32_t Value, int32_t Flags) {
     Value = Params[Index].load(Relaxed);
   }
   if (Flags & PO_UpdateControl) Controls->SetValueEx(Index, Value);
-  if (Flags & PO_ShowHint) SendHint(Controls->LongHint(Index) + u": " + ValueText(Index, Value), {});
+  if (Flags & PO_ShowHint) SendHint(ParamName(Index) + u": " + ValueText(Index, Value), {});
   return Value;
 }
 
@@ -182,6 +182,8 @@ intptr_t TTestPlug::HandleRequest(int32_t Id, intptr_t Index, intptr_t Value) {
         RateFactorValue = static_cast<float>(static_cast<double>(Value) / 100000.0);
       }
       return 0;
+    case PR_TextToValue:
+      return TextToValue(Value);
     case PR_ParamKind:
       return Index >= 0 && Index < ParamCount ? ParamTable[Index].Kind : 5;
     default:

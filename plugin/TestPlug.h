@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "plugin/DSP_Delay.h"
 #include "plugin/QP_VeskPlug.h"
@@ -32,8 +34,13 @@ class TTestPlug final : public TVeskPeltoPlug {
   int32_t ParamOp(int32_t Index, int32_t Value, int32_t Flags) override;
   void Render(const float* Source, float* Dest, int32_t Length) override;
 
+  // The name of parameter Index in the current language (its control's long hint).
+  std::u16string ParamName(int32_t Index) const;
   // The text of Value for parameter Index (the hint and the host's value texts).
   std::u16string ValueText(int32_t Index, int32_t Value) const;
+  // A typed text back to a normalised value (0 … 1, above 1 for phase times beyond 500 ms), or
+  // none when the text is rejected.
+  std::optional<double> ParseValueText(int32_t Index, std::u16string_view Text) const;
 
   // Read by tests and by the render path.
   int32_t Param(int32_t Index) const { return Params[Index].load(std::memory_order_relaxed); }
@@ -56,6 +63,8 @@ class TTestPlug final : public TVeskPeltoPlug {
   void UpdateDelay();
   void UpdateDelayMode();
   void ApplyAllParams();
+  // Request 51: parses the text of the packed TTextToValueRecord at Record; 1 when accepted.
+  intptr_t TextToValue(intptr_t Record) const;
 
   // Parameters and derived values are written on the user-interface thread and read by the
   // next block on the audio thread: plain (relaxed) stores, with Dirty published last.

@@ -14,8 +14,13 @@ namespace {
 
 void AddSessionOptions(CLI::App& Command, TSessionOptions& Options) {
   Command.add_option("--set", Options.Settings,
-                     "Set a parameter: pan, volume, separation, phase, position or inversion")
+                     "Set a parameter (pan, volume, separation, phase, position or inversion) to a "
+                     "whole number or a text such as \"25% right\" or \"15.3ms left\"")
       ->type_name("NAME=VALUE");
+  Command.add_option("--lang", Options.Language,
+                     "Show and read the texts in this language (de, fr, en); by default the "
+                     "shared \"Program Language\" setting decides")
+      ->type_name("LANGUAGE");
   Command.add_option("--state", Options.StateFile, "Load a 24-byte state block first")
       ->type_name("FILE");
 }
@@ -29,12 +34,12 @@ void PrintInfo(TSession& Session) {
   const int32_t paramCount = info.ParamCount;
   fmt::print("{} ({}): {} parameters, flags 0x{:x}\n", longName, shortName, paramCount,
              static_cast<uint32_t>(info.Flags));
-  fmt::print("{:>2}  {:<11} {:<28} {:>12}  {:>6}  {:<16} {}\n", "#", "option", "name", "range",
+  fmt::print("{:>2}  {:<11} {:<32} {:>12}  {:>6}  {:<16} {}\n", "#", "option", "name", "range",
              "value", "text", "kind");
   for (int32_t i = 0; i < plug.ParamCount(); ++i) {
     const auto [min, max] = plug.Range(i);
     const int32_t value = plug.Get(i);
-    fmt::print("{:>2}  {:<11} {:<28} {:>12}  {:>6}  {:<16} {}\n", i,
+    fmt::print("{:>2}  {:<11} {:<32} {:>12}  {:>6}  {:<16} {}\n", i,
                i < 6 ? ParamOptionNames[i] : "", plug.Name(i), fmt::format("{}..{}", min, max),
                value, plug.ValueText(i, value), plug.Request(PR_ParamKind, i, 0));
   }
@@ -75,8 +80,7 @@ int main(int argc, char** argv) {
   try {
     if (renderCommand->parsed()) {
       renderSession.ModulePath = modulePath;
-      TSession session(renderSession);
-      RenderFile(session, render);
+      RenderFile(renderSession, render);
     } else if (infoCommand->parsed()) {
       infoSession.ModulePath = modulePath;
       TSession session(infoSession);

@@ -111,7 +111,7 @@ void Render(TSession& Session, SNDFILE* In, const SF_INFO& InInfo, SNDFILE* Out,
 
 }  // namespace
 
-void RenderFile(TSession& Session, const TRenderOptions& Options) {
+void RenderFile(TSessionOptions SessionOptions, const TRenderOptions& Options) {
   if (Options.BlockFrames < 1 || Options.BlockFrames > 65536)
     throw Exception("--block must be from 1 to 65536 frames");
   SF_INFO inInfo{};
@@ -125,7 +125,8 @@ void RenderFile(TSession& Session, const TRenderOptions& Options) {
   outInfo.samplerate = inInfo.samplerate;
   outInfo.channels = 2;
   outInfo.format = OutputFormatFor(Options.Output, inInfo);
-  Session.Plug().Request(PR_SampleRate, 0, inInfo.samplerate);
+  SessionOptions.SampleRate = inInfo.samplerate;
+  TSession session(SessionOptions);
 
   // Written beside the output and renamed at the end, so a failed render leaves no output.
   const std::string temporary = Options.Output + ".part-" + std::to_string(getpid());
@@ -133,7 +134,7 @@ void RenderFile(TSession& Session, const TRenderOptions& Options) {
   if (!out) throw Exception("cannot write " + Options.Output + ": " + sf_strerror(nullptr));
   auto previous = std::signal(SIGINT, OnInterrupt);
   try {
-    Render(Session, in.get(), inInfo, out.get(), Options);
+    Render(session, in.get(), inInfo, out.get(), Options);
     if (sf_close(out.release()) != 0) throw Exception("cannot finish " + Options.Output);
     std::filesystem::rename(temporary, Options.Output);
   } catch (...) {

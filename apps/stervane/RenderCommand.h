@@ -12,5 +12,6 @@ struct TRenderOptions {
   bool Progress = true;  // shown only when stderr is a terminal
 };
 
-// Raises Exception on any failure; the output file then does not exist.
-void RenderFile(TSession& Session, const TRenderOptions& Options);
+// Opens the input, creates the session at the input's sample rate and renders. Raises Exception
+// on any failure; the output file then does not exist.
+void RenderFile(TSessionOptions SessionOptions, const TRenderOptions& Options);

@@ -18,19 +18,27 @@ inline const char* const ParamOptionNames[] = {"pan",   "volume",   "separation"
 struct TSessionOptions {
   std::string ModulePath;                 // empty: the module of the install tree
   std::optional<std::string> StateFile;   // loaded before the --set values
-  std::vector<std::string> Settings;      // NAME=VALUE
+  std::vector<std::string> Settings;      // NAME=VALUE: a whole number or a text the module reads
+  std::string Language;                   // empty: the module follows the shared setting
+  // Told to the module before the state and the settings, so delays are sized for it.
+  std::optional<int32_t> SampleRate;
 };
+
+class TCatalogueTranslator;
 
 class TSession {
  public:
   // Raises Exception with a message fit for the user on any failure.
   explicit TSession(const TSessionOptions& Options);
+  ~TSession();
   TPlugInstance& Plug() { return *Instance; }
   TStandInHost& Host() { return *HostServices; }
 
  private:
   void ApplySetting(const std::string& Setting);
 
+  // Declared first: the instance may ask it for texts until it is released.
+  std::unique_ptr<TCatalogueTranslator> Translator;
   std::unique_ptr<TStandInHost> HostServices;
   std::unique_ptr<TPlugModule> Module;
   std::unique_ptr<TPlugInstance> Instance;

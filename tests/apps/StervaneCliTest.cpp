@@ -91,6 +91,18 @@ TEST_F(StervaneCli, RendersStereoWithSettingsAndKeepsTheRate) {
   }
 }
 
+// The file's rate reaches the module before the settings: 500 ms at 48 kHz is 24000 samples.
+TEST_F(StervaneCli, DelayIsSizedForTheFilesRate) {
+  const std::string in = WriteWave("in48.wav", 2, 30000, 48000);
+  const TRun run = Stervane("render " + in + " " + Path("out.wav") + " --set phase=512");
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  SF_INFO info, inInfo;
+  const auto out = ReadWave("out.wav", info);
+  const auto source = ReadWave("in48.wav", inInfo);
+  EXPECT_EQ(out[2 * 23999 + 1], 0.0f) << "nothing arrives before 500 ms";
+  for (size_t f = 24000 + 2000; f < 30000; ++f) ASSERT_EQ(out[2 * f + 1], source[2 * (f - 24000) + 1]) << f;
+}
+
 TEST_F(StervaneCli, MonoInputFeedsBothChannels) {
   const std::string in = WriteWave("mono.wav", 1, 3000);
   ASSERT_EQ(Stervane("render " + in + " " + Path("out.flac") + " --set pan=64").ExitCode, 0);
@@ -113,7 +125,7 @@ TEST_F(StervaneCli, ErrorsAreOneLineAndLeaveNoOutput) {
       {"render " + surround + " OUT", "3 channels"},
       {"render " + Path("missing.wav") + " OUT", "cannot read"},
       {"render " + stereo + " OUT --set loudness=3", "unknown parameter 'loudness'"},
-      {"render " + stereo + " OUT --set pan=left", "invalid value 'left' for pan"},
+      {"render " + stereo + " OUT --set pan=", "the module does not accept '' for pan"},
       {"render " + stereo + " OUT --set volume=999", "outside 0 to 320"},
       {"render " + stereo + " OUT --set pan", "NAME=VALUE"},
       {"render " + stereo + " OUT --block 0", "--block"},
