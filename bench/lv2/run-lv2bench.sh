@@ -22,9 +22,14 @@ x42_uri=http://gareus.org/oss/lv2/balance
 for needed in lv2bench perl; do
   command -v "$needed" >/dev/null || { echo "$needed is missing (lilv-utils, perl)" >&2; exit 1; }
 done
-for bundle in "$system_lv2/calf.lv2" "$system_lv2/balance.lv2"; do
-  [[ -d $bundle ]] || { echo "$bundle is missing (apt-get install calf-plugins x42-plugins)" >&2; exit 1; }
-done
+# The peers come from Debian; installed here rather than for every test run.
+if [[ ! -d $system_lv2/calf.lv2 || ! -d $system_lv2/balance.lv2 ]]; then
+  SUDO=""
+  [[ $(id -u) -eq 0 ]] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
+    calf-plugins x42-plugins lilv-utils
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
