@@ -1,0 +1,27 @@
+#pragma once
+// Rectangles and small integer helpers shared by the drawing code, controls and menus.
+
+#include <cstdint>
+
+// Right and bottom are exclusive.
+struct TRect {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+
+  int32_t Width() const { return Right - Left; }
+  int32_t Height() const { return Bottom - Top; }
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  bool operator==(const TRect&) const = default;
+};
+
+inline TRect Rect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) { return {Left, Top, Right, Bottom}; }
+
+bool RectsIntersect(const TRect& A, const TRect& B);
+void OffsetRect(TRect& R, int32_t Dx, int32_t Dy);
+void InflateRect(TRect& R, int32_t Dx, int32_t Dy);
+// The common part of A and B; false (and an empty Result) when they do not overlap.
+bool IntersectRect(TRect& Result, const TRect& A, const TRect& B);
+int64_t Clamp(int64_t Value, int64_t Low, int64_t High);
+// A × B / C with a 128-bit intermediate, truncated toward zero.
+int64_t MulDiv64(int64_t A, int64_t B, int64_t C);
+float Min3(float A, float B, float C);
+float Max3(float A, float B, float C);
