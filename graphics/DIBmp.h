@@ -214,6 +214,18 @@ class TDIB {
   void DrawChevron(double X, double Y, double Size, double Length, double Height, double Angle, uint32_t Colour,
                    int32_t Flags);
 
+  // Text through a TQuickFont's font object (DIBmp_Text.cpp). Rectangles are origin-relative;
+  // with QTF_ReportBox or QTF_ReportInkBox the box of the laid-out text is written back into
+  // Rect. QTF_Clip narrows the clip to Rect while drawing. Colour 0xAARRGGBB; Opacity 256 = full,
+  // below 1 draws nothing. Only 32-bit surfaces take text: on others it is only measured.
+  struct TTextRect {
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+  };
+  void DrawTextF(class TQuickFont& Font, const std::u16string& Text, TTextRect& Rect, int32_t Flags, uint32_t Colour,
+                 int32_t Opacity);
+  void DrawTextI(class TQuickFont& Font, const std::u16string& Text, TRect& Rect, int32_t Flags, uint32_t Colour,
+                 int32_t Opacity);
+
   // Set while a gradient control paints (changes how DrawEllipseLight dithers).
   bool GradientInProgress = false;
 

@@ -81,6 +81,10 @@ std::optional<int32_t> TRegistry::ReadInteger(const std::string& Name) const {
   return static_cast<int32_t>(std::get<uint32_t>(*value));
 }
 
+std::vector<std::string> TRegistry::GetValueNames() const {
+  return RegistryStoreValueNames(FullPath(Root, IsOpen ? CurrentKey : ""));
+}
+
 void TRegistry::WriteString(const std::string& Name, const std::string& Value) {
   CheckWritable(IsOpen, Writable, Name);
   RegistryStoreWrite(FullPath(Root, CurrentKey), Name, Value);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class TRegistryRoot { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
 
@@ -24,6 +25,8 @@ class TRegistry {
   bool ValueExists(const std::string& Name) const;
   std::optional<std::string> ReadString(const std::string& Name) const;
   std::optional<int32_t> ReadInteger(const std::string& Name) const;
+  // The names of the open key's values, in the store's order (by name, without regard to case).
+  std::vector<std::string> GetValueNames() const;
   // Writing needs a key opened with OpenKey; raises Exception otherwise or when the file cannot
   // be written. The file is replaced atomically.
   void WriteString(const std::string& Name, const std::string& Value);

@@ -1,6 +1,7 @@
 #include "platform/toolkit/RegistryStore_p.h"
 
 #include "platform/toolkit/Exceptions.h"
+#include "platform/toolkit/RegistryFonts_p.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -125,6 +126,14 @@ std::string HomeFolder() {
   return ".";
 }
 
+// The values of a key; the installed-font list, which no file holds, is synthesized (a file that
+// lists the key answers instead, so the list can be pinned for a test or by hand).
+const TRegistryValues* KeyValues(const TRegistryKeys& Keys, const std::string& Path) {
+  if (const auto key = Keys.find(Path); key != Keys.end()) return &key->second;
+  if (IsInstalledFontsKey(Path)) return &InstalledFontValues();
+  return nullptr;
+}
+
 }  // namespace
 
 std::string RegistryFilePath() {
@@ -138,20 +147,26 @@ std::string RegistryFilePath() {
 bool RegistryStoreKeyExists(const std::string& Path) {
   std::lock_guard lock(Store().Mutex);
   // A root key always exists, whether or not the file lists anything under it.
-  return Path.find('\\') == std::string::npos || RegistryKeyListed(LoadedStore().Keys, Path);
+  return Path.find('\\') == std::string::npos || RegistryKeyListed(LoadedStore().Keys, Path) ||
+         IsInstalledFontsKey(Path);
 }
 
 std::optional<TRegistryValue> RegistryStoreRead(const std::string& Path,
                                                 const std::string& Name) {
   std::lock_guard lock(Store().Mutex);
-  // Keys that no file holds, such as the installed-font list under HKEY_LOCAL_MACHINE, are to
-  // be synthesized at this point and in RegistryStoreKeyExists.
-  const TRegistryKeys& keys = LoadedStore().Keys;
-  const auto key = keys.find(Path);
-  if (key == keys.end()) return std::nullopt;
-  const auto value = key->second.find(Name);
-  if (value == key->second.end()) return std::nullopt;
+  const TRegistryValues* values = KeyValues(LoadedStore().Keys, Path);
+  if (!values) return std::nullopt;
+  const auto value = values->find(Name);
+  if (value == values->end()) return std::nullopt;
   return value->second;
+}
+
+std::vector<std::string> RegistryStoreValueNames(const std::string& Path) {
+  std::lock_guard lock(Store().Mutex);
+  std::vector<std::string> names;
+  if (const TRegistryValues* values = KeyValues(LoadedStore().Keys, Path))
+    for (const auto& [name, value] : *values) names.push_back(name);
+  return names;
 }
 
 void RegistryStoreCreateKey(const std::string& Path) {

@@ -6,9 +6,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 bool RegistryStoreKeyExists(const std::string& Path);
 std::optional<TRegistryValue> RegistryStoreRead(const std::string& Path, const std::string& Name);
+std::vector<std::string> RegistryStoreValueNames(const std::string& Path);
 // Both save the file before the change takes effect; a failed save raises Exception and changes
 // nothing.
 void RegistryStoreCreateKey(const std::string& Path);
