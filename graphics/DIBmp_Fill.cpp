@@ -2,6 +2,7 @@
 // rounded rectangles. All rectangles are origin-relative and clipped.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -241,6 +242,27 @@ void TDIB::FillRectF(double Left, double Top, double Right, double Bottom, uint3
   if (pr != pl && pb != pt) corner(pr, pb, cr, cb);
 }
 
+namespace {
+
+// The four corner squares of a rounded rectangle with radius r, each with the centre of its
+// quarter disc and whether it is rounded at all.
+struct TRoundCorner {
+  bool Round;
+  TRect Square;
+  double Cx, Cy;
+};
+std::array<TRoundCorner, 4> RoundRectCorners(const TRect& R, int32_t r, bool TopLeft, bool TopRight,
+                                             bool BottomLeft, bool BottomRight) {
+  return {{
+      {TopLeft, {R.Left, R.Top, R.Left + r, R.Top + r}, double(R.Left + r), double(R.Top + r)},
+      {TopRight, {R.Right - r, R.Top, R.Right, R.Top + r}, double(R.Right - r - 1), double(R.Top + r)},
+      {BottomLeft, {R.Left, R.Bottom - r, R.Left + r, R.Bottom}, double(R.Left + r), double(R.Bottom - r - 1)},
+      {BottomRight, {R.Right - r, R.Bottom - r, R.Right, R.Bottom}, double(R.Right - r - 1), double(R.Bottom - r - 1)},
+  }};
+}
+
+}  // namespace
+
 void TDIB::FillRoundRect(const TRect& R, int32_t Radius, uint32_t Colour, int32_t Opacity, bool TopLeft,
                          bool TopRight, bool BottomLeft, bool BottomRight) {
   if (R.IsEmpty() || Opacity <= 0) return;
@@ -249,16 +271,7 @@ void TDIB::FillRoundRect(const TRect& R, int32_t Radius, uint32_t Colour, int32_
   FillRect({R.Left + r, R.Top, R.Right - r, R.Top + r}, Colour, Opacity);
   FillRect({R.Left + r, R.Bottom - r, R.Right - r, R.Bottom}, Colour, Opacity);
   if (r == 0) return;
-  const struct {
-    bool Round;
-    TRect Square;
-    double Cx, Cy;
-  } corners[4] = {
-      {TopLeft, {R.Left, R.Top, R.Left + r, R.Top + r}, double(R.Left + r), double(R.Top + r)},
-      {TopRight, {R.Right - r, R.Top, R.Right, R.Top + r}, double(R.Right - r - 1), double(R.Top + r)},
-      {BottomLeft, {R.Left, R.Bottom - r, R.Left + r, R.Bottom}, double(R.Left + r), double(R.Bottom - r - 1)},
-      {BottomRight, {R.Right - r, R.Bottom - r, R.Right, R.Bottom}, double(R.Right - r - 1), double(R.Bottom - r - 1)},
-  };
+  const auto corners = RoundRectCorners(R, r, TopLeft, TopRight, BottomLeft, BottomRight);
   for (const auto& corner : corners) {
     if (!corner.Round) {
       FillRect(corner.Square, Colour, Opacity);
@@ -285,16 +298,7 @@ void TDIB::FillRoundRectV(const TRect& R, int32_t Radius, uint32_t Top, uint32_t
   FillGradientV({R.Left, R.Top + r, R.Right, R.Bottom - r}, rows.ColourAt(R.Top + r), rows.ColourAt(R.Bottom - r),
                 Opacity, 0);
   if (r == 0) return;
-  const struct {
-    bool Round;
-    TRect Square;
-    double Cx, Cy;
-  } corners[4] = {
-      {TopLeft, {R.Left, R.Top, R.Left + r, R.Top + r}, double(R.Left + r), double(R.Top + r)},
-      {TopRight, {R.Right - r, R.Top, R.Right, R.Top + r}, double(R.Right - r - 1), double(R.Top + r)},
-      {BottomLeft, {R.Left, R.Bottom - r, R.Left + r, R.Bottom}, double(R.Left + r), double(R.Bottom - r - 1)},
-      {BottomRight, {R.Right - r, R.Bottom - r, R.Right, R.Bottom}, double(R.Right - r - 1), double(R.Bottom - r - 1)},
-  };
+  const auto corners = RoundRectCorners(R, r, TopLeft, TopRight, BottomLeft, BottomRight);
   for (const auto& corner : corners) {
     TClipGuard clip(*this, corner.Square);
     if (ClipIsEmpty()) continue;
