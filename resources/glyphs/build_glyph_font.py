@@ -7,9 +7,10 @@ in grid units (16 per em, y down, 0 at the top of the line). The em is 1024 font
 box is the em square: ascent 1024, descent 0.
 """
 
-import importlib.util
 import pathlib
+import runpy
 import sys
+import types
 
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.cu2quPen import Cu2QuPen
@@ -70,11 +71,9 @@ def draw_shape(shape, pen):
 
 
 def load_artwork(path):
+    """The names an artwork file defines (GLYPHS and the rest), as attributes."""
     sys.path.insert(0, str(pathlib.Path(path).parent))
-    spec = importlib.util.spec_from_file_location("artwork", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(path))
 
 
 def build(artwork_path, output_path):
