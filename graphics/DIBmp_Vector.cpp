@@ -158,7 +158,11 @@ void TDIB::SetRamp3(uint32_t A, uint32_t B, uint32_t C, int32_t Split, double Pr
   FillRamp(ramp + Split, 256 - Split, b, c, ProfileBC, Flags);
 }
 
-void TDIB::SetLightRamp(uint32_t Colour, int32_t From, int32_t To, double Profile, int32_t Flags, int32_t Target) {
+namespace {
+
+// Count ramp entries from the colour lifted by From to the colour lifted by To (alpha kept).
+void FillLightRamp(TAggRampEntry* Ramp, int32_t Count, uint32_t Colour, int32_t From, int32_t To, double Profile,
+                   int32_t Flags) {
   double start[4], end[4];
   Channels(Colour, start);
   Channels(Colour, end);
@@ -166,20 +170,19 @@ void TDIB::SetLightRamp(uint32_t Colour, int32_t From, int32_t To, double Profil
     start[k] += From;
     end[k] += To;
   }
-  FillRamp(Rasterizer().GradientRamp(Target), 256, start, end, Profile, Flags);
+  FillRamp(Ramp, Count, start, end, Profile, Flags);
+}
+
+}  // namespace
+
+void TDIB::SetLightRamp(uint32_t Colour, int32_t From, int32_t To, double Profile, int32_t Flags, int32_t Target) {
+  FillLightRamp(Rasterizer().GradientRamp(Target), 256, Colour, From, To, Profile, Flags);
 }
 
 void TDIB::SetLightRampFrom(uint32_t Colour, int32_t From, int32_t To, int32_t First, double Profile, int32_t Target) {
   First = std::clamp(First, 0, 255);
-  double start[4], end[4];
-  Channels(Colour, start);
-  Channels(Colour, end);
-  for (int k = 0; k < 3; ++k) {
-    start[k] += From;
-    end[k] += To;
-  }
   TAggRampEntry* ramp = Rasterizer().GradientRamp(Target);
-  FillRamp(ramp + First, 256 - First, start, end, Profile, 2);
+  FillLightRamp(ramp + First, 256 - First, Colour, From, To, Profile, 2);
   for (int32_t i = 0; i < First; ++i) std::copy_n(ramp[First], 4, ramp[i]);
 }
 

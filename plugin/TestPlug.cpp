@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "graphics/NativeServices.h"
 #include "platform/toolkit/Utf.h"
 
 namespace {
@@ -41,8 +40,7 @@ float PhaseOffsetOf(int32_t Value) {
 const TPlugDescriptor& PeltoPlugDescriptor() { return Descriptor; }
 
 TTestPlug::TTestPlug(int64_t Tag, THostServices* Host)
-    : TVeskPeltoPlug(Tag, Host), RateFactorValue(DefaultRateFactor) {
-  IppAudio();  // the render path needs the shared library's copy and zero fill: bind them now
+    : TVeskPeltoPlug(Tag, Host), Ipp(IppAudio()), RateFactorValue(DefaultRateFactor) {
   SetInfo(&Descriptor);
   Delay = std::make_unique<TBaseDelayLine>();
   Delay->ElementSize = 4;
@@ -150,8 +148,8 @@ void TTestPlug::Render(const float* Source, float* Dest, int32_t Length) {
   const int32_t channel = Params[ParamPhase].load(Relaxed) > 0 ? 1 : 0;
   if (DelayModeValue == 0) {
     if (Dest != Source)
-      IppAudio().ippsCopy_64s(reinterpret_cast<const int64_t*>(Source),
-                              reinterpret_cast<int64_t*>(Dest), Length);
+      Ipp.ippsCopy_64s(reinterpret_cast<const int64_t*>(Source), reinterpret_cast<int64_t*>(Dest),
+                       Length);
     Delay->SwapChannel(Dest, Length, channel);
     Source = Dest;
   }

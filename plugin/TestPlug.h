@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/NativeServices.h"
 #include "plugin/DSP_Delay.h"
 #include "plugin/QP_VeskPlug.h"
 #include "plugin/TestPlug_Params.h"
@@ -66,6 +67,8 @@ class TTestPlug final : public TVeskPeltoPlug {
   // Request 51: parses the text of the packed TTextToValueRecord at Record; 1 when accepted.
   intptr_t TextToValue(intptr_t Record) const;
 
+  // The shared library's copy and zero fill, bound before anything else is built.
+  const TIppAudioProcs& Ipp;
   // Parameters and derived values are written on the user-interface thread and read by the
   // next block on the audio thread: plain (relaxed) stores, with Dirty published last.
   std::array<std::atomic<int32_t>, ParamCount> Params{};

@@ -97,38 +97,37 @@ void BM_FontCacheLabelsCold(benchmark::State& State) {
 }
 BENCHMARK(BM_FontCacheLabelsCold);
 
+const TFontDescriptor MeasuredShape{0, 14.666667f, 1, 0, 0, 0, 1, QFF_Default, QFH_Default, 0};
+
+IFontObject* AcquireMeasuredFont() {
+  return Library().AcquireFont(FontFilePath("OpenSans-Regular.ttf").c_str(), &MeasuredShape);
+}
+
+// Lays the 40 characters out without drawing and reports their box.
+void MeasureForty(IFontObject* Font) {
+  TTextOperation Operation{};
+  Operation.Right = 1048576;
+  Operation.Bottom = 1048576;
+  Operation.Text = FortyCharacters;
+  Operation.Flags = QTF_MeasureOnly | QTF_ReportBox;
+  Operation.YSpacing = 1;
+  Operation.MaxXSpacing = 8;
+  Font->RenderText(&Operation);
+  benchmark::DoNotOptimize(Operation.Right);
+}
+
 void BM_MeasureFortyCharactersWarm(benchmark::State& State) {
-  const TFontDescriptor Shape{0, 14.666667f, 1, 0, 0, 0, 1, QFF_Default, QFH_Default, 0};
-  IFontObject* Font = Library().AcquireFont(FontFilePath("OpenSans-Regular.ttf").c_str(), &Shape);
-  for (auto _ : State) {
-    TTextOperation Operation{};
-    Operation.Right = 1048576;
-    Operation.Bottom = 1048576;
-    Operation.Text = FortyCharacters;
-    Operation.Flags = QTF_MeasureOnly | QTF_ReportBox;
-    Operation.YSpacing = 1;
-    Operation.MaxXSpacing = 8;
-    Font->RenderText(&Operation);
-    benchmark::DoNotOptimize(Operation.Right);
-  }
+  IFontObject* Font = AcquireMeasuredFont();
+  for (auto _ : State) MeasureForty(Font);
   Font->Release();
 }
 BENCHMARK(BM_MeasureFortyCharactersWarm);
 
 void BM_MeasureFortyCharactersCold(benchmark::State& State) {
-  const TFontDescriptor Shape{0, 14.666667f, 1, 0, 0, 0, 1, QFF_Default, QFH_Default, 0};
   for (auto _ : State) {
     Library().CleanUp();
-    IFontObject* Font = Library().AcquireFont(FontFilePath("OpenSans-Regular.ttf").c_str(), &Shape);
-    TTextOperation Operation{};
-    Operation.Right = 1048576;
-    Operation.Bottom = 1048576;
-    Operation.Text = FortyCharacters;
-    Operation.Flags = QTF_MeasureOnly | QTF_ReportBox;
-    Operation.YSpacing = 1;
-    Operation.MaxXSpacing = 8;
-    Font->RenderText(&Operation);
-    benchmark::DoNotOptimize(Operation.Right);
+    IFontObject* Font = AcquireMeasuredFont();
+    MeasureForty(Font);
     Font->Release();
   }
 }

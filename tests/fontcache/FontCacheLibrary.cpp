@@ -61,10 +61,10 @@ TGuardedSurface::TGuardedSurface(int Width, int Height, uint32_t Fill, int Borde
       Fill(Fill),
       Pixels(static_cast<size_t>(Stride) * (Height + 2 * Border), Fill) {}
 
-TTextOperation TGuardedSurface::Operation(const char16_t* Text, TBox Rect, int32_t Flags, uint32_t Colour,
-                                          int32_t Opacity) {
+TTextOperation TextOperation(uint32_t* Origin, int Stride, int Width, int Height, const char16_t* Text, TBox Rect,
+                             int32_t Flags, uint32_t Colour, int32_t Opacity) {
   TTextOperation Operation{};
-  Operation.Pixels = reinterpret_cast<uint8_t*>(Pixels.data() + static_cast<size_t>(Border) * Stride + Border);
+  Operation.Pixels = reinterpret_cast<uint8_t*>(Origin);
   Operation.Stride = Stride * 4;
   Operation.ClipWidth = Width;
   Operation.ClipHeight = Height;
@@ -79,6 +79,12 @@ TTextOperation TGuardedSurface::Operation(const char16_t* Text, TBox Rect, int32
   Operation.YSpacing = 1;
   Operation.MaxXSpacing = 8;
   return Operation;
+}
+
+TTextOperation TGuardedSurface::Operation(const char16_t* Text, TBox Rect, int32_t Flags, uint32_t Colour,
+                                          int32_t Opacity) {
+  return TextOperation(Pixels.data() + static_cast<size_t>(Border) * Stride + Border, Stride, Width, Height, Text,
+                       Rect, Flags, Colour, Opacity);
 }
 
 uint32_t TGuardedSurface::At(int X, int Y) const {

@@ -49,6 +49,11 @@ TBox Measure(IFontObject* Font, const std::u16string& Text, TBox Rect, int32_t F
 
 // Pixels of Width × Height with a guard band of Border pixels all round, all set to Fill. The
 // clip area handed to the font object is the inner part.
+// A text operation drawing into Width × Height pixels at Origin, Stride pixels a row, with the
+// spacing the program passes (line spacing 1, letter spacing at most 8).
+TTextOperation TextOperation(uint32_t* Origin, int Stride, int Width, int Height, const char16_t* Text, TBox Rect,
+                             int32_t Flags, uint32_t Colour, int32_t Opacity);
+
 class TGuardedSurface {
  public:
   TGuardedSurface(int Width, int Height, uint32_t Fill = 0, int Border = 8);

@@ -23,22 +23,9 @@ struct TCanvas {
   }
   void Text(IFontObject* Font, const std::u16string& Text, TBox Rect, int32_t Flags, uint32_t Colour,
             int32_t Opacity = 256, double XSpacing = 0) {
-    TTextOperation Operation{};
-    Operation.Pixels = reinterpret_cast<uint8_t*>(Pixels.data());
-    Operation.Stride = Width * 4;
-    Operation.ClipWidth = Width;
-    Operation.ClipHeight = Height;
-    Operation.Left = Rect.Left;
-    Operation.Top = Rect.Top;
-    Operation.Right = Rect.Right;
-    Operation.Bottom = Rect.Bottom;
-    Operation.Text = Text.c_str();
-    Operation.Colour = Colour;
-    Operation.Opacity = Opacity;
-    Operation.Flags = Flags;
+    TTextOperation Operation =
+        TextOperation(Pixels.data(), Width, Width, Height, Text.c_str(), Rect, Flags, Colour, Opacity);
     Operation.XSpacing = XSpacing;
-    Operation.YSpacing = 1;
-    Operation.MaxXSpacing = 8;
     Font->RenderText(&Operation);
   }
 };

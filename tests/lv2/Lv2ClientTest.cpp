@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SameSamples.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -90,17 +92,6 @@ std::vector<float> ReadSamples(const std::string& Path, int* Channels = nullptr)
   sf_close(file);
   if (Channels) *Channels = info.channels;
   return samples;
-}
-
-testing::AssertionResult SameSamples(const std::vector<float>& Expected, const std::vector<float>& Actual) {
-  if (Expected.empty()) return testing::AssertionFailure() << "no expected samples";
-  if (Expected.size() != Actual.size())
-    return testing::AssertionFailure() << Actual.size() << " samples, expected " << Expected.size();
-  for (size_t i = 0; i < Expected.size(); ++i)
-    if (std::memcmp(&Expected[i], &Actual[i], sizeof(float)) != 0)
-      return testing::AssertionFailure() << "frame " << i / 2 << (i % 2 ? " right" : " left") << ": "
-                                         << Actual[i] << ", expected " << Expected[i];
-  return testing::AssertionSuccess();
 }
 
 std::string ReadText(const std::string& Path) {

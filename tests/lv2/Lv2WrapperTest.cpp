@@ -13,6 +13,7 @@
 #include "platform/host/PlugModule.h"
 #include "platform/host/StandInHost.h"
 #include "tests/lv2/Lv2TestHost.h"
+#include "tests/support/SameSamples.h"
 
 namespace {
 
@@ -50,17 +51,6 @@ class TReference {
   TPlugModule Module;
   TPlugInstance Plug;
 };
-
-// The first differing sample, for a message that says where the two parted.
-testing::AssertionResult SameSamples(const std::vector<float>& Expected, const std::vector<float>& Actual) {
-  if (Expected.size() != Actual.size())
-    return testing::AssertionFailure() << Actual.size() << " samples, expected " << Expected.size();
-  for (size_t i = 0; i < Expected.size(); ++i)
-    if (std::memcmp(&Expected[i], &Actual[i], sizeof(float)) != 0)
-      return testing::AssertionFailure() << "frame " << i / 2 << (i % 2 ? " right" : " left") << ": "
-                                         << Actual[i] << ", expected " << Expected[i];
-  return testing::AssertionSuccess();
-}
 
 class Lv2WrapperTest : public testing::Test {
  protected:
