@@ -151,8 +151,9 @@ TEST(BmpFiles, RunLengthRunsPastTheImageStayInside) {
 
 TEST(BmpFiles, RunLengthCountsPastTwoGigapixelsStayInTheRow) {
   // Runs of 255 pixels on a one-pixel row add up to more than 2^31 − 1.
-  std::string data;
-  for (int64_t covered = 0; covered <= INT32_MAX; covered += 255) data += Bytes({255, 1});
+  const size_t runs = INT32_MAX / 255 + 1;
+  std::string data(2 * runs, '\xFF');
+  for (size_t i = 1; i < data.size(); i += 2) data[i] = 1;
   TDIB surface;
   Load(surface, Bmp(1, 1, 8, 1, Bytes({0, 0, 0, 0, 9, 9, 9, 0}), data, 2));
   EXPECT_EQ(surface.ColourAt(0, 0), 0xFF090909u);
