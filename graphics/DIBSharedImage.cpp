@@ -53,27 +53,38 @@ void TChannelMasks::Unpack(uint32_t Pixel, uint8_t& R, uint8_t& G, uint8_t& B) c
 
 int64_t DIBStride(int32_t Width, int32_t Bits) { return ((int64_t(Width) * Bits + 31) / 32) * 4; }
 
+int64_t DIBImageBytes(int32_t Width, int32_t Height, int32_t Bits) {
+  const int64_t stride = DIBStride(std::max(Width, 1), Bits);
+  // Divided rather than multiplied: stride × height of two huge sides does not fit 64 bits.
+  return stride > MaxImageBytes / std::max(Height, 1) ? -1 : stride * std::max(Height, 1);
+}
+
 TDIBSharedImage* TDIBSharedImage::Make(int32_t Width, int32_t Height, int32_t Bits, const TChannelMasks& Masks,
                                        bool MemoryOnly) {
   Width = std::max(Width, 1);
   Height = std::max(Height, 1);
   const int64_t stride = DIBStride(Width, Bits);
-  if (stride * Height > MaxImageBytes) throw EOutOfResources("DIB cannot be made");
+  const int64_t bytes = DIBImageBytes(Width, Height, Bits);
+  if (bytes < 0) throw EOutOfResources("DIB cannot be made");
   auto image = std::make_unique<TDIBSharedImage>();
-  image->BitCount = Bits;
+  image->SetBitCount(Bits);
   image->Width = Width;
   image->Height = Height;
   image->Stride = stride;
-  image->ImageSize = static_cast<int32_t>(stride * Height);
+  image->ImageSize = static_cast<int32_t>(bytes);
   image->Masks = Bits == 16 && Masks.Count[0] == 8 ? TChannelMasks::FromCounts(5, 5, 5) : Masks;
-  image->ColorCount = Bits <= 8 ? 1 << Bits : 0;
-  image->ColorTableOffset = Bits == 16 ? 52 : 40;
   image->MemoryOnly = MemoryOnly;
   image->Storage.reset(new (std::nothrow) uint8_t[image->ImageSize]());
   if (!image->Storage) throw EOutOfResources("DIB cannot be made");
   image->Bits = image->Storage.get();
   image->WriteInfoBlock();
   return image.release();
+}
+
+void TDIBSharedImage::SetBitCount(int32_t Bits) {
+  BitCount = Bits;
+  ColorCount = Bits <= 8 ? 1 << Bits : 0;
+  ColorTableOffset = Bits == 16 ? 52 : 40;
 }
 
 TDIBSharedImage* TDIBSharedImage::Empty() {
@@ -122,40 +133,50 @@ void TDIBSharedImage::Decompress() {
   const bool four = Compression == 2;
   const uint8_t* p = CompressedData.data();
   const uint8_t* end = p + CompressedData.size();
+  // x and y stay within 0 … Width and 0 … Height: a run is cut at the end of its row and a skip
+  // at the image's edge, whatever the counts in the data say.
   int32_t x = 0, y = 0;  // y counts from the bottom row
-  auto put = [&](uint8_t Index) {
-    if (x < Width && y < Height) {
+  auto run = [&](int32_t Count, auto Index) {
+    const int32_t n = std::min(Count, Width - x);
+    if (y < Height) {
       uint8_t* row = Bits + (Height - 1 - y) * Stride;
-      if (four) {
-        uint8_t& b = row[x / 2];
-        b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | (Index & 0x0F))
-                    : static_cast<uint8_t>((b & 0x0F) | (Index << 4));
-      } else {
-        row[x] = Index;
+      for (int32_t i = 0; i < n; ++i) {
+        const uint8_t value = Index(i);
+        const int32_t at = x + i;
+        if (four) {
+          uint8_t& b = row[at / 2];
+          b = (at & 1) ? static_cast<uint8_t>((b & 0xF0) | (value & 0x0F))
+                       : static_cast<uint8_t>((b & 0x0F) | (value << 4));
+        } else {
+          row[at] = value;
+        }
       }
     }
-    ++x;
+    x += n;
   };
   while (end - p >= 2) {
     const uint8_t count = p[0], value = p[1];
     p += 2;
     if (count > 0) {
-      for (int i = 0; i < count; ++i) put(four ? ((i & 1) ? value & 0x0F : value >> 4) : value);
+      run(count, [&](int32_t i) { return four ? ((i & 1) ? value & 0x0F : value >> 4) : value; });
     } else if (value == 0) {
       x = 0;
-      ++y;
+      y = std::min(Height, y + 1);
     } else if (value == 1) {
       break;
     } else if (value == 2) {
       if (end - p < 2) break;
-      x += p[0];
-      y += p[1];
+      x = std::min(Width, x + p[0]);
+      y = std::min(Height, y + p[1]);
       p += 2;
     } else {
       const int bytes = four ? (value + 1) / 2 : value;
       if (end - p < bytes) break;
-      for (int i = 0; i < value; ++i) put(four ? ((i & 1) ? p[i / 2] & 0x0F : p[i / 2] >> 4) : p[i]);
-      p += bytes + (bytes & 1);
+      const uint8_t* literal = p;
+      run(value, [&](int32_t i) {
+        return four ? ((i & 1) ? literal[i / 2] & 0x0F : literal[i / 2] >> 4) : literal[i];
+      });
+      p += std::min<ptrdiff_t>(bytes + (bytes & 1), end - p);
     }
   }
   Compressed = false;

@@ -32,6 +32,8 @@ class TDIBSharedImage {
   // A new image of Width × Height (at least 1 × 1) at Bits (1, 4, 8, 16, 24, 32); pixels zeroed.
   static TDIBSharedImage* Make(int32_t Width, int32_t Height, int32_t Bits, const TChannelMasks& Masks,
                                bool MemoryOnly);
+  // Sets the bit count with the colour count and colour-table offset that go with it.
+  void SetBitCount(int32_t Bits);
   // The process-wide empty image; never freed by a surface.
   static TDIBSharedImage* Empty();
 
@@ -74,3 +76,5 @@ class TDIBSharedImage {
 
 // Bytes per row: ((Width × Bits + 31) div 32) × 4.
 int64_t DIBStride(int32_t Width, int32_t Bits);
+// Stride × height of an image, or −1 when that is more than a surface may hold.
+int64_t DIBImageBytes(int32_t Width, int32_t Height, int32_t Bits);

@@ -32,7 +32,7 @@ TDIB::TDIB(const TDIB& Source, bool CopyPixels) : FImage(TDIBSharedImage::Empty(
 TDIB::TDIB(void* Pixels, int32_t Width, int32_t Height, int32_t Stride, int32_t Bits)
     : FImage(TDIBSharedImage::Empty()), FExternal(true), FExternalBits(static_cast<uint8_t*>(Pixels)) {
   auto* image = new TDIBSharedImage();
-  image->BitCount = Bits;
+  image->SetBitCount(Bits);
   image->Width = std::max(Width, 1);
   image->Height = std::max(Height, 1);
   image->Stride = Stride;
@@ -66,7 +66,7 @@ void TDIB::AttachImage(TDIBSharedImage* Image) {
   BindPixelProcs();
   RefreshData();
   if (FRasterizer) {
-    FRasterizer->Attach(FImage->Bits, FWidth, FHeight, FStride);
+    AttachRasterizer();
     MoveOrigin(0, 0, 1);
   }
   ResetClip(1);
@@ -179,11 +179,17 @@ TRasterizer& TDIB::Rasterizer() {
   if (!FRasterizer) {
     auto rasterizer = std::make_unique<TRasterizer>();
     if (ScreenPPI() > 144) rasterizer->SetDensity(288.0 / ScreenPPI());
-    rasterizer->Attach(FImage->Bits, FWidth, FHeight, FStride);
     FRasterizer = std::move(rasterizer);
+    AttachRasterizer();
     MoveOrigin(0, 0, 3);
   }
   return *FRasterizer;
+}
+
+void TDIB::AttachRasterizer() {
+  // The rasterizer writes 32-bit pixels only; on other depths it is given none and draws
+  // nothing, as the pixel procedures do on the depths they do not handle.
+  FRasterizer->Attach(FBitsPerPixel == 32 ? FImage->Bits : nullptr, FWidth, FHeight, FStride);
 }
 
 void TDIB::ReleaseRasterizer() { FRasterizer.reset(); }

@@ -238,6 +238,7 @@ class TDIB {
  private:
   void RefreshData();
   void ApplyRasterizerClip();
+  void AttachRasterizer();
   void BindPixelProcs();
   // The source rectangle cut to this surface and the destination's clip; false when nothing is left.
   bool ClipBlit(const TDIB& Dest, int32_t& X, int32_t& Y, TRect& Source) const;

@@ -44,6 +44,9 @@ void NeedBytes(std::istream& Stream, int64_t Count) {
 uint16_t U16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
 uint32_t U32(const uint8_t* P) { return P[0] | (P[1] << 8) | (P[2] << 16) | (uint32_t(P[3]) << 24); }
 
+// One run-length packet of a TGA file stands for at most this many pixels.
+constexpr int64_t MaxTgaRunPixels = 128;
+
 int32_t MaskBits(uint32_t Mask) { return std::popcount(Mask); }
 
 std::string UpperExtension(const std::string& FileName) {
@@ -110,10 +113,9 @@ void TDIB::ReadBMP(std::istream& Stream) {
     palette[i] = p[0] | (p[1] << 8) | (uint32_t(p[2]) << 16);
   }
   const int64_t stride = DIBStride(width, bits);
-  if (runLength)
-    NeedBytes(Stream, imageSize);
-  else
-    NeedBytes(Stream, stride * height);
+  const int64_t bytes = DIBImageBytes(width, height, bits);
+  if (bytes < 0) Invalid();
+  NeedBytes(Stream, runLength ? imageSize : bytes);
   TDIBSharedImage* image = TDIBSharedImage::Make(width, height, bits, masks, true);
   std::unique_ptr<TDIBSharedImage, void (*)(TDIBSharedImage*)> guard(image, [](TDIBSharedImage* I) { I->Release(); });
   std::memcpy(image->Palette, palette, sizeof palette);
@@ -130,7 +132,7 @@ void TDIB::ReadBMP(std::istream& Stream) {
     image->Compression = static_cast<int32_t>(compression);
     image->Compressed = true;
   } else if (topDown) {
-    ReadExactly(Stream, image->Bits, stride * height);
+    ReadExactly(Stream, image->Bits, bytes);
   } else {
     for (int32_t y = height - 1; y >= 0; --y) ReadExactly(Stream, image->Bits + y * stride, stride);
   }
@@ -185,7 +187,10 @@ void TDIB::LoadTGA(std::istream& Stream) {
   const int32_t surfaceBits = bits == 15 ? 16 : bytes * 8;
   // The image identification field and any colour map precede the pixels.
   const int64_t skip = header[0] + int64_t(U16(header + 5)) * ((header[7] + 7) / 8) * (header[1] != 0);
-  if (type == 2) NeedBytes(Stream, skip + int64_t(width) * height * bytes);
+  // Uncompressed pixels must all be there; the other types are held to what a run-length packet
+  // of the rest could stand for, so a bare header cannot claim a huge surface.
+  const int64_t pixels = int64_t(width) * height;
+  NeedBytes(Stream, skip + (type == 2 ? pixels * bytes : (pixels + MaxTgaRunPixels - 1) / MaxTgaRunPixels));
   std::vector<uint8_t> ignored(static_cast<size_t>(skip));
   ReadExactly(Stream, ignored.data(), skip);
   TDIBSharedImage* image = TDIBSharedImage::Make(width, height, surfaceBits, TChannelMasks::FromCounts(8, 8, 8), true);

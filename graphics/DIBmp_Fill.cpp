@@ -323,25 +323,30 @@ void TDIB::FrameRoundRect(const TRect& R, int32_t Radius, int32_t Width, uint32_
   }
   const int32_t r = std::clamp(Radius, 0, std::min(R.Width(), R.Height()) / 2);
   const int32_t w = std::min(Width, std::min(R.Width(), R.Height()) / 2);
+  // The top and bottom bands run between the corner squares. The side bands fill the rows
+  // between the corner squares, and where the width is above the radius their inner part
+  // continues between the top and bottom bands: every pixel of the frame once.
+  const int32_t m = std::min(w, r), n = std::max(w, r);
   FillRect({R.Left + r, R.Top, R.Right - r, R.Top + w}, Colour, Opacity);
   FillRect({R.Left + r, R.Bottom - w, R.Right - r, R.Bottom}, Colour, Opacity);
-  FillRect({R.Left, std::max(R.Top + r, R.Top + w), R.Left + w, std::min(R.Bottom - r, R.Bottom - w)}, Colour, Opacity);
-  FillRect({R.Right - w, std::max(R.Top + r, R.Top + w), R.Right, std::min(R.Bottom - r, R.Bottom - w)}, Colour,
-           Opacity);
+  FillRect({R.Left, R.Top + r, R.Left + m, R.Bottom - r}, Colour, Opacity);
+  FillRect({R.Right - m, R.Top + r, R.Right, R.Bottom - r}, Colour, Opacity);
+  FillRect({R.Left + m, R.Top + n, R.Left + w, R.Bottom - n}, Colour, Opacity);
+  FillRect({R.Right - w, R.Top + n, R.Right - m, R.Bottom - n}, Colour, Opacity);
   if (r == 0) return;
   const struct {
     bool Round;
     TRect Square, Horizontal, Vertical;
     double Cx, Cy;
   } corners[4] = {
-      {TopLeft, {R.Left, R.Top, R.Left + r, R.Top + r}, {R.Left, R.Top, R.Left + r, R.Top + w},
-       {R.Left, R.Top + w, R.Left + w, R.Top + r}, double(R.Left + r), double(R.Top + r)},
-      {TopRight, {R.Right - r, R.Top, R.Right, R.Top + r}, {R.Right - r, R.Top, R.Right, R.Top + w},
-       {R.Right - w, R.Top + w, R.Right, R.Top + r}, double(R.Right - r - 1), double(R.Top + r)},
-      {BottomLeft, {R.Left, R.Bottom - r, R.Left + r, R.Bottom}, {R.Left, R.Bottom - w, R.Left + r, R.Bottom},
-       {R.Left, R.Bottom - r, R.Left + w, R.Bottom - w}, double(R.Left + r), double(R.Bottom - r - 1)},
-      {BottomRight, {R.Right - r, R.Bottom - r, R.Right, R.Bottom}, {R.Right - r, R.Bottom - w, R.Right, R.Bottom},
-       {R.Right - w, R.Bottom - r, R.Right, R.Bottom - w}, double(R.Right - r - 1), double(R.Bottom - r - 1)},
+      {TopLeft, {R.Left, R.Top, R.Left + r, R.Top + r}, {R.Left, R.Top, R.Left + r, R.Top + m},
+       {R.Left, R.Top + m, R.Left + m, R.Top + r}, double(R.Left + r), double(R.Top + r)},
+      {TopRight, {R.Right - r, R.Top, R.Right, R.Top + r}, {R.Right - r, R.Top, R.Right, R.Top + m},
+       {R.Right - m, R.Top + m, R.Right, R.Top + r}, double(R.Right - r - 1), double(R.Top + r)},
+      {BottomLeft, {R.Left, R.Bottom - r, R.Left + r, R.Bottom}, {R.Left, R.Bottom - m, R.Left + r, R.Bottom},
+       {R.Left, R.Bottom - r, R.Left + m, R.Bottom - m}, double(R.Left + r), double(R.Bottom - r - 1)},
+      {BottomRight, {R.Right - r, R.Bottom - r, R.Right, R.Bottom}, {R.Right - r, R.Bottom - m, R.Right, R.Bottom},
+       {R.Right - m, R.Bottom - r, R.Right, R.Bottom - m}, double(R.Right - r - 1), double(R.Bottom - r - 1)},
   };
   for (const auto& corner : corners) {
     if (!corner.Round) {
@@ -351,6 +356,6 @@ void TDIB::FrameRoundRect(const TRect& R, int32_t Radius, int32_t Width, uint32_
     }
     TClipGuard clip(*this, corner.Square);
     if (!ClipIsEmpty())
-      DrawDisc(corner.Cx, corner.Cy, r + 1 - w, r + 1, Colour, std::min(Opacity, 256) / 256.0);
+      DrawDisc(corner.Cx, corner.Cy, std::max(0, r + 1 - w), r + 1, Colour, std::min(Opacity, 256) / 256.0);
   }
 }

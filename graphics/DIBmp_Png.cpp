@@ -42,6 +42,9 @@ void Silent(png_structp, png_const_charp) {}
 
 // Images above this many pixels are refused before any row is read.
 constexpr uint64_t MaxPngPixels = uint64_t(1) << 26;
+// Deflate never packs more than this many bytes into one, so a file of n bytes cannot hold more
+// than this many times n bytes of filtered rows: a larger image is refused before allocating.
+constexpr uint64_t MaxDeflateRatio = 1032;
 
 bool DecodePng(TPngSource* Source, TPngImage* Out) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Silent);
@@ -60,6 +63,9 @@ bool DecodePng(TPngSource* Source, TPngImage* Out) {
   const uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   const int type = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
   if (uint64_t(width) * height > MaxPngPixels) png_error(png, "too large");
+  // Each stored row is its filter byte and the packed samples (before any expansion below).
+  if ((uint64_t(png_get_rowbytes(png, info)) + 1) * height > MaxDeflateRatio * Source->Size)
+    png_error(png, "more pixels than data");
   const bool rgba = type == PNG_COLOR_TYPE_RGBA && depth == 8;
   // Anything else loses its transparency and arrives as 8-bit BGR.
   if (depth == 16) png_set_strip_16(png);

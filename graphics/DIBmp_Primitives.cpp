@@ -208,12 +208,14 @@ void TDIB::DrawEllipseLight(double Cx, double Cy, double Radius, double Aspect, 
   };
   const int32_t grey = static_cast<int32_t>(Colour & 0xFF);
   if (FPixelMode > pmChannel) {
-    // The gradient mode multiplies what is there: F = A + i × opacity × 256 over the whole clip.
+    // The gradient mode multiplies what is there as a vignette does: F = A + i × opacity × 256
+    // over the whole clip, A the colour's alpha byte.
+    const int32_t alpha = static_cast<int32_t>(Colour >> 24);
     for (int32_t y = FClip.Top; y < FClip.Bottom; ++y) {
       uint8_t* p = PixelAddress(FClip.Left, y);
       for (int32_t x = FClip.Left; x < FClip.Right; ++x, p += FBytesPerPixel) {
         const double i = std::max(0.0, intensity(x, y));
-        const int32_t m = std::max(0, static_cast<int32_t>(std::rint(64 * (grey + i * full))));
+        const int32_t m = std::max(0, static_cast<int32_t>(std::rint(64 * (alpha + i * full))));
         for (int k = 0; k < FBytesPerPixel; ++k)
           p[k] = Saturate((((p[k] * m) >> 8) + VignetteDither(x - FDitherX, y - FDitherY, k)) >> 6);
       }
@@ -248,7 +250,6 @@ void TDIB::DrawAngularPattern(double Cx, double Cy, double Inner, double Outer, 
   const TSpan box = BoxAround(FClip, Cx, Cy, Outer + 0.5, Outer + 0.5);
   const double full = Opacity * 256;
   const bool additiveGrey = FPixelMode == pmAdd && IsGrey(Colour);
-  const int32_t grey = static_cast<int32_t>(Colour & 0xFF);
   auto frac = [](double V) { return V - std::floor(V); };
   for (int32_t y = box.Top; y <= box.Bottom; ++y) {
     double dy = y - Cy;
@@ -276,8 +277,8 @@ void TDIB::DrawAngularPattern(double Cx, double Cy, double Inner, double Outer, 
       const int32_t w = std::min(256, static_cast<int32_t>(std::rint(coverage * full * v)));
       if (w <= 0) continue;
       if (additiveGrey) {
-        const int32_t add = (w * grey) >> 8;
-        for (int k = 0; k < FBytesPerPixel; ++k) p[k] = Saturate(p[k] + add);
+        // The weight itself, whatever the grey: the colour only selects this way of adding.
+        for (int k = 0; k < FBytesPerPixel; ++k) p[k] = Saturate(p[k] + w);
       } else {
         FBlendPixel(*this, p, Colour, w);
       }

@@ -6,10 +6,11 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev libcli11-dev libfmt-dev libutfcpp-dev
   libboost-locale-dev gettext locales
-  libagg-dev libpixman-1-dev libpng-dev libcairo2-dev
+  libagg-dev libpixman-1-dev libpng-dev libwebp-dev libcairo2-dev
   libfreetype-dev libharfbuzz-dev libfontconfig-dev python3-fonttools fonts-open-sans fonts-liberation
   lv2-dev lilv-utils jalv liblilv-dev jackd2
   sox
+  clang libclang-rt-14-dev
 )
 missing=()
 for package in "${PACKAGES[@]}"; do

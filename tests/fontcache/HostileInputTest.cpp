@@ -119,4 +119,22 @@ TEST(HostileInputTest, ExtremeShapesAndCoordinates) {
   }
 }
 
+TEST(HostileInputTest, AFontFileCutShortWhileInUseKeepsDrawing) {
+  // An update copied over the install tree while a host runs truncates the file in place.
+  const std::filesystem::path Copy = std::filesystem::temp_directory_path() / "stervane-truncated-font.ttf";
+  std::filesystem::copy_file(Sans, Copy, std::filesystem::copy_options::overwrite_existing);
+  TFont Font(Copy.string(), Descriptor(20));
+  TGuardedSurface First(60, 30);
+  TTextOperation Operation = First.Operation(u"Ab", {0, 0, 60, 30}, 0, 0xFFFFFFFF);
+  Font->RenderText(&Operation);
+  std::filesystem::resize_file(Copy, 100);
+  // Glyphs not drawn yet are read from the font now.
+  TGuardedSurface Later(200, 30);
+  Operation = Later.Operation(u"WXYZ 0123456789 qjkv", {0, 0, 200, 30}, 0, 0xFFFFFFFF);
+  Font->RenderText(&Operation);
+  EXPECT_GT(Later.CountDifferentFrom(0), 100);
+  EXPECT_TRUE(Later.GuardIntact());
+  std::filesystem::remove(Copy);
+}
+
 }  // namespace

@@ -141,6 +141,26 @@ TEST(RoundRect, FrameLeavesTheInsideAndRingsTheCorners) {
   EXPECT_GT(Channel(PixelAt(surface, 2, 2), 3), 0);  // on the corner ring
 }
 
+TEST(RoundRect, FramesWiderThanTheRadiusHaveFullSideBandsPaintedOnce) {
+  // Half opacity on black shows both a hole (0) and a pixel painted twice (0xBF).
+  const TRect r = {2, 2, 30, 26};
+  for (int32_t radius : {0, 1, 3, 5}) {
+    for (bool rounded : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "radius " << radius << (rounded ? " rounded" : " square"));
+      TDIB surface(32, 28);
+      surface.FrameRoundRect(r, radius, 5, 0xFFFFFFFF, 128, rounded, rounded, rounded, rounded);
+      for (int32_t y = r.Top; y < r.Bottom; ++y)
+        for (int32_t x = r.Left; x < r.Right; ++x) {
+          const bool inCorner = (x < r.Left + radius || x >= r.Right - radius) &&
+                                (y < r.Top + radius || y >= r.Bottom - radius);
+          const bool inBand = x < r.Left + 5 || x >= r.Right - 5 || y < r.Top + 5 || y >= r.Bottom - 5;
+          if (inCorner && rounded) continue;
+          ASSERT_EQ(PixelAt(surface, x, y), inBand ? 0x7F7F7F7Fu : 0u) << x << "," << y;
+        }
+    }
+  }
+}
+
 TEST(RoundRect, VerticalGradientRunsTopToBottom) {
   TDIB surface(12, 12);
   surface.FillRoundRectV(surface.BoundsRect(), 4, 0xFF000000, 0xFF0000FF, 256, true, true, true, true);

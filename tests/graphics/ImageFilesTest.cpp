@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <webp/encode.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -117,6 +120,7 @@ TEST(BmpFiles, HostileFilesRaiseDIBIsInvalid) {
       {"truncated information header", full.substr(0, 30)},
       {"short pixel data", full.substr(0, full.size() - 1)},
       {"huge dimensions", Bmp(1 << 20, 1 << 20, 32, 0, "", std::string(16, '\0'))},
+      {"sides whose byte count overflows 64 bits", Bmp(0x7FFFFFFF, -0x7FFFFFFF, 32, 0, "", "")},
       {"negative width", Bmp(-4, 4, 32, 0, "", std::string(64, '\0'))},
       {"zero height", Bmp(4, 0, 32, 0, "", "")},
       {"bit count 7", Bmp(4, 4, 7, 0, "", std::string(64, '\0'))},
@@ -145,6 +149,16 @@ TEST(BmpFiles, RunLengthRunsPastTheImageStayInside) {
   EXPECT_EQ(surface.ColourAt(0, 1), 0xFF090909u);
 }
 
+TEST(BmpFiles, RunLengthCountsPastTwoGigapixelsStayInTheRow) {
+  // Runs of 255 pixels on a one-pixel row add up to more than 2^31 − 1.
+  const size_t runs = INT32_MAX / 255 + 1;
+  std::string data(2 * runs, '\xFF');
+  for (size_t i = 1; i < data.size(); i += 2) data[i] = 1;
+  TDIB surface;
+  Load(surface, Bmp(1, 1, 8, 1, Bytes({0, 0, 0, 0, 9, 9, 9, 0}), data, 2));
+  EXPECT_EQ(surface.ColourAt(0, 0), 0xFF090909u);
+}
+
 // An 8-bit RGBA PNG of the given straight-alpha pixels (R, G, B, A bytes).
 std::string RgbaPng(uint32_t Width, uint32_t Height, const std::vector<uint8_t>& Pixels) {
   png_image image{};
@@ -156,6 +170,31 @@ std::string RgbaPng(uint32_t Width, uint32_t Height, const std::vector<uint8_t>&
   EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, Pixels.data(), 0, nullptr));
   std::string out(size, '\0');
   EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, Pixels.data(), 0, nullptr));
+  out.resize(size);
+  return out;
+}
+
+std::string Be32(uint32_t V) {
+  return Bytes({int(V >> 24), int((V >> 16) & 0xFF), int((V >> 8) & 0xFF), int(V & 0xFF)});
+}
+
+std::string PngChunk(const std::string& Type, const std::string& Data) {
+  const std::string body = Type + Data;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+  return Be32(static_cast<uint32_t>(Data.size())) + body + Be32(static_cast<uint32_t>(crc));
+}
+
+// The signature and the header chunk of an 8-bit RGBA image.
+std::string PngHeader(uint32_t Width, uint32_t Height) {
+  return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", Be32(Width) + Be32(Height) + Bytes({8, 6, 0, 0, 0}));
+}
+
+std::string Deflated(const std::string& Data) {
+  uLongf size = compressBound(static_cast<uLong>(Data.size()));
+  std::string out(size, '\0');
+  EXPECT_EQ(compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(Data.data()),
+                     static_cast<uLong>(Data.size())),
+            Z_OK);
   out.resize(size);
   return out;
 }
@@ -201,8 +240,11 @@ TEST(PngFiles, HostilePngsRaiseDIBIsInvalid) {
   const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::string hugeWidth = good;
   hugeWidth.replace(16, 4, Bytes({0x00, 0x10, 0x00, 0x00}));  // IHDR width 1048576 (CRC now wrong too)
+  // A header asking for 8192 × 8192 RGBA with almost no data behind it: refused before allocating.
+  const std::string unbacked = PngHeader(8192, 8192) + PngChunk("IDAT", Deflated(std::string(100, '\0'))) +
+                               PngChunk("IEND", "");
   for (const std::string& data : {std::string(), good.substr(0, 40), good.substr(0, good.size() - 20), hugeWidth,
-                                  std::string("\x89PNG\r\n\x1a\n") + std::string(30, 'x')}) {
+                                  std::string("\x89PNG\r\n\x1a\n") + std::string(30, 'x'), unbacked}) {
     SCOPED_TRACE(data.size());
     std::istringstream stream(data);
     EXPECT_THROW(surface.LoadPNG(stream), EInvalidGraphic);
@@ -221,8 +263,25 @@ TEST(TgaFiles, TrueColourRowsLoadBottomFirst) {
   EXPECT_EQ(PixelAt(surface, 1, 0), 0xFFFFFFFFu);
   std::istringstream shortData(header + rows.substr(0, 10));
   EXPECT_THROW(surface.LoadTGA(shortData), EInvalidGraphic);
-  std::istringstream huge(Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}) + Le16(65535) + Le16(65535) + Bytes({32, 0}));
-  EXPECT_THROW(surface.LoadTGA(huge), EInvalidGraphic);
+}
+
+TEST(TgaFiles, DeclaredSizesTheFileCannotBackAreRefused) {
+  // A bare header of any type: uncompressed, no image data, run-length true colour.
+  for (int type : {2, 0, 10}) {
+    for (int side : {8192, 65535}) {
+      SCOPED_TRACE(std::to_string(type) + " " + std::to_string(side));
+      std::istringstream header(Bytes({0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0}) + Le16(side) + Le16(side) +
+                                Bytes({32, 0}));
+      TDIB surface(3, 3);
+      EXPECT_THROW(surface.LoadTGA(header), EInvalidGraphic);
+      EXPECT_EQ(surface.Width(), 3);
+    }
+  }
+  // Run-length data of two bytes can stand for the 16 pixels of a 4 × 4 image; they stay unset.
+  std::istringstream small(Bytes({0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0}) + Le16(4) + Le16(4) + Bytes({32, 0, 0x8F, 0}));
+  TDIB surface;
+  surface.LoadTGA(small);
+  EXPECT_EQ(surface.Width(), 4);
 }
 
 TEST(ImageFiles, ClipboardFormatIsTheStreamFormWithoutItsFileHeader) {
@@ -238,13 +297,42 @@ TEST(ImageFiles, ClipboardFormatIsTheStreamFormWithoutItsFileHeader) {
                EInvalidGraphic);
 }
 
-TEST(ImageFiles, WebPReportsCouldNotOpen) {
-  TDIB surface;
-  try {
-    surface.LoadFromFile("/nowhere/picture.webp");
-    ADD_FAILURE() << "no error";
-  } catch (const Exception& error) {
-    EXPECT_STREQ(error.what(), "Could not open: /nowhere/picture.webp");
+TEST(WebPFiles, LoadAs32BitPremultipliedUnlessAskedNot) {
+  // Lossless, so the pixels come back exactly: B, G, R, A bytes.
+  const uint8_t pixels[] = {0x00, 0x80, 0xFF, 0x80, 0x30, 0x20, 0x10, 0xFF};
+  uint8_t* encoded = nullptr;
+  const size_t size = WebPEncodeLosslessBGRA(pixels, 2, 1, 8, &encoded);
+  ASSERT_GT(size, 0u);
+  const std::string file = TempFile("picture.webp");
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(encoded), static_cast<std::streamsize>(size));
+  WebPFree(encoded);
+  for (bool premultiplied : {true, false}) {
+    SCOPED_TRACE(premultiplied);
+    TDIB surface(5, 5, 24);
+    surface.SetPremultiplied(premultiplied);
+    surface.LoadFromFile(file);
+    ASSERT_EQ(surface.BitCount(), 32);
+    ASSERT_EQ(surface.Width(), 2);
+    EXPECT_EQ(PixelAt(surface, 0, 0), premultiplied ? 0x80804000u : 0x80FF8000u);
+    EXPECT_EQ(PixelAt(surface, 1, 0), 0xFF102030u);
+  }
+}
+
+TEST(WebPFiles, MissingOrDamagedFilesReportCouldNotOpen) {
+  const std::string damaged = TempFile("damaged.webp");
+  // A lossless header claiming a 16384 × 16384 image, then nothing.
+  std::ofstream(damaged, std::ios::binary) << std::string("RIFF\x1a\0\0\0WEBPVP8L\x0d\0\0\0\x2f\xff\xff\xff\x0f", 25);
+  for (const std::string& file : {std::string("/nowhere/picture.webp"), damaged}) {
+    SCOPED_TRACE(file);
+    TDIB surface(3, 3);
+    try {
+      surface.LoadFromFile(file);
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+      EXPECT_EQ(error.what(), "Could not open: " + file);
+    }
+    EXPECT_EQ(surface.Width(), 3);
   }
 }
 

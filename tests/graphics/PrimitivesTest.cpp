@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "SurfaceTestSupport.h"
@@ -122,6 +123,29 @@ TEST(EllipseLight, AspectStretchesVerticallyAndAddsInAdditiveMode) {
   additive.DrawEllipseLight(20, 20, 10, 1, 0x80808080, 1.0, 0);
   EXPECT_EQ(PixelAt(additive, 20, 20), 0x90909090u);  // 256 × 128 / 256 added to every channel
   EXPECT_EQ(PixelAt(additive, 0, 0), 0x10101010u);
+}
+
+TEST(EllipseLight, GradientModeMultipliesByTheAlphaByte) {
+  // F = A + i × 256 with A the alpha byte: 0x40 outside the light quarters a channel
+  // (the blue byte 0xFF must not count); at the centre (i = 1) it becomes (64 + 256) / 256.
+  TDIB surface(41, 41);
+  Fill(surface, 0xFF808080);
+  surface.SetPixelMode(pmGradient);
+  surface.DrawEllipseLight(20, 20, 10, 1, 0x400000FF, 1.0, 0);
+  EXPECT_NEAR(Channel(PixelAt(surface, 0, 0), 1), 0x80 * 0x40 / 256, 1);
+  EXPECT_NEAR(Channel(PixelAt(surface, 20, 20), 1), std::min(255, 0x80 * (0x40 + 256) / 256), 1);
+}
+
+TEST(AngularPattern, AdditiveGreyAddsTheWeightItselfToEveryChannel) {
+  for (uint32_t grey : {0xFFFFFFFFu, 0x80808080u, 0x20202020u}) {
+    SCOPED_TRACE(grey);
+    TDIB surface(41, 41);
+    Fill(surface, 0x10101010);
+    surface.SetPixelMode(pmAdd);
+    surface.DrawAngularPattern(20, 20, 0, 15, grey, 0.25, 0, 0, 0, 0, 0, 0);  // weight 64 inside
+    EXPECT_EQ(PixelAt(surface, 20, 10), 0x50505050u);
+    EXPECT_EQ(PixelAt(surface, 0, 0), 0x10101010u);
+  }
 }
 
 TEST(AngularPattern, NoRepeatsGiveFullWeightAndRepeatsModulate) {

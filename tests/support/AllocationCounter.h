@@ -4,6 +4,8 @@
 // modules included. Link AllocationCounter.cpp into a test program of its own (the sanitizers
 // replace the allocator too, so such a program runs in the plain build only).
 
+#include <cstddef>
+
 class TAllocationCount {
  public:
   TAllocationCount();
@@ -13,4 +15,6 @@ class TAllocationCount {
 
   // Allocations since the scope opened.
   long Count() const;
+  // The largest single allocation since the scope opened, in bytes.
+  size_t LargestSize() const;
 };

@@ -63,12 +63,13 @@ void TSheet::RoundRects(double Y) {
 }
 
 void TSheet::Primitives(double Y) {
+  // A star centred on a whole pixel (pixels are sampled at their corner points), so the
+  // horizontal and vertical spokes lie on a pixel row or column even when thinner than a pixel.
   const double cx = 60, cy = Y + 50;
   for (int i = 0; i < 16; ++i) {
     const double a = i * Pi / 8;
     const double half = 0.25 + 0.25 * (i % 4);
-    S.DrawLineAA(D(cx - 0.5), D(cy - 0.5), D(cx - 0.5 + 45 * std::cos(a)), D(cy - 0.5 + 45 * std::sin(a)), D(half),
-                 0xFFFFFFFF, 0, 1.0);
+    S.DrawLineAA(D(cx), D(cy), D(cx + 45 * std::cos(a)), D(cy + 45 * std::sin(a)), D(half), 0xFFFFFFFF, 0, 1.0);
   }
   S.DrawLineAA(D(120), D(Y + 20), D(200), D(Y + 30), D(4), 0xFF3A7BD5, 0, 1.0);
   S.DrawLineAA(D(120), D(Y + 45), D(200), D(Y + 55), D(4), 0xFF3A7BD5, 0xFF00FF00u, 1.0);  // trimmed ends
@@ -137,13 +138,15 @@ void TSheet::Vector(double Y) {
   r.ArcTo(D(20), D(20), 0, false, true, D(600), D(Y + 30));
   r.DrawPath(AggDrawStroke);
   r.SetLineJoin(2);
-  // Chevrons at four angles, filled and stroked.
+  // Chevrons at four angles, filled and stroked; their colours are TColor values (red in the
+  // low byte): the stroked ones are the sheet's light blue.
   for (int i = 0; i < 4; ++i) {
     S.DrawChevron(D(640 + i * 35), D(Y + 30), D(14), 1, 0.5, i * Pi / 2, 0xFFFFFFFF, 0);
-    S.DrawChevron(D(640 + i * 35), D(Y + 75), D(14), 1, D(1.5), i * Pi / 2, 0xFF40A0FF, 1);
+    S.DrawChevron(D(640 + i * 35), D(Y + 75), D(14), 1, D(1.5), i * Pi / 2, 0xFFFFA040, 1);
   }
-  // Overlay blending lightens what is below.
+  // Overlay blending lightens what is below: a fill only, without the chevrons' line paint.
   S.FillRect(R(790, Y + 10, 160, 90), 0xFF605040);
+  r.NoLine();
   r.SetBlendMode(AggBlendOverlay);
   r.SetFillColor(0xC0FFFFFF);
   r.Ellipse(D(870), D(Y + 55), D(40), D(30));

@@ -63,7 +63,8 @@ TFontFace::TFontFace(std::shared_ptr<const TFontFile> FontFile, const TFontDescr
   if (File != nullptr) {
     std::lock_guard Guard(FreeTypeLock());
     FT_Face Opened = nullptr;
-    if (FT_New_Memory_Face(FreeTypeLibrary(), File->Data, static_cast<FT_Long>(File->Size), 0, &Opened) == 0) {
+    if (FT_New_Memory_Face(FreeTypeLibrary(), File->Bytes.data(), static_cast<FT_Long>(File->Bytes.size()), 0,
+                           &Opened) == 0) {
       const FT_F26Dot6 Height = std::lround(Shape.Height * 64.0);
       const FT_F26Dot6 Width = std::max<FT_F26Dot6>(1, std::lround(Shape.Height * Shape.Aspect * 64.0));
       // Only scalable faces take the shape parameters; bitmap-only files count as unreadable.

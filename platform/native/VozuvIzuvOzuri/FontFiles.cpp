@@ -3,10 +3,10 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -51,7 +51,34 @@ std::string FontconfigSansFile() {
 
 }  // namespace
 
-TFontFile::~TFontFile() { munmap(const_cast<uint8_t*>(Data), Size); }
+namespace {
+
+// The whole file, or nothing when it cannot be read, is empty or is larger than any font.
+std::vector<uint8_t> ReadFontBytes(const std::string& Path) {
+  // No font file comes near the limit; a bigger "font" is a mistake not worth the memory.
+  constexpr size_t MaxFontFileSize = size_t{256} << 20;
+  const int Descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Descriptor < 0) return {};
+  std::vector<uint8_t> Bytes;
+  struct stat Status {};
+  if (fstat(Descriptor, &Status) == 0 && S_ISREG(Status.st_mode) && Status.st_size > 0 &&
+      static_cast<uint64_t>(Status.st_size) <= MaxFontFileSize) {
+    // A file cut short while it is read gives what was there; the face loader judges it.
+    Bytes.resize(static_cast<size_t>(Status.st_size));
+    size_t Filled = 0;
+    while (Filled < Bytes.size()) {
+      const ssize_t Count = read(Descriptor, Bytes.data() + Filled, Bytes.size() - Filled);
+      if (Count < 0 && errno == EINTR) continue;
+      if (Count <= 0) break;
+      Filled += static_cast<size_t>(Count);
+    }
+    Bytes.resize(Filled);
+  }
+  close(Descriptor);
+  return Bytes;
+}
+
+}  // namespace
 
 std::shared_ptr<const TFontFile> LoadFontFile(const std::string& Path) {
   if (Path.empty()) return nullptr;
@@ -60,19 +87,9 @@ std::shared_ptr<const TFontFile> LoadFontFile(const std::string& Path) {
   if (auto Found = Map.find(Path); Found != Map.end()) {
     if (auto Shared = Found->second.lock()) return Shared;
   }
-  const int Descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Descriptor < 0) return nullptr;
-  struct stat Status {};
-  // No font file comes near the limit; a bigger "font" is a mistake not worth the address space.
-  constexpr off_t MaxFontFileSize = off_t{256} << 20;
-  void* Mapped = MAP_FAILED;
-  if (fstat(Descriptor, &Status) == 0 && S_ISREG(Status.st_mode) && Status.st_size > 0 &&
-      Status.st_size <= MaxFontFileSize)
-    Mapped = mmap(nullptr, static_cast<size_t>(Status.st_size), PROT_READ, MAP_PRIVATE, Descriptor, 0);
-  close(Descriptor);
-  if (Mapped == MAP_FAILED) return nullptr;
-  auto File = std::make_shared<const TFontFile>(Path, static_cast<const uint8_t*>(Mapped),
-                                                static_cast<size_t>(Status.st_size));
+  std::vector<uint8_t> Bytes = ReadFontBytes(Path);
+  if (Bytes.empty()) return nullptr;
+  auto File = std::make_shared<const TFontFile>(TFontFile{Path, std::move(Bytes)});
   // Forget paths whose files nobody holds any more, so the map does not grow without end.
   std::erase_if(Map, [](const auto& Entry) { return Entry.second.expired(); });
   Map[Path] = File;

@@ -8,17 +8,11 @@
 #include <string>
 #include <vector>
 
-// A font file mapped read-only into memory.
-class TFontFile {
- public:
-  TFontFile(std::string Path, const uint8_t* Data, size_t Size) : Path(std::move(Path)), Data(Data), Size(Size) {}
-  ~TFontFile();
-  TFontFile(const TFontFile&) = delete;
-  TFontFile& operator=(const TFontFile&) = delete;
-
+// A font file's bytes, read into memory: a file changed or cut short on disk while it is in use
+// leaves the copy as it was.
+struct TFontFile {
   const std::string Path;
-  const uint8_t* const Data;
-  const size_t Size;
+  const std::vector<uint8_t> Bytes;
 };
 
 // The file's bytes, shared with other users of the same path while any of them lives; null when
