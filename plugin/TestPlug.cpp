@@ -44,6 +44,7 @@ TTestPlug::TTestPlug(int64_t Tag, THostServices* Host)
   SetInfo(&Descriptor);
   Delay = std::make_unique<TBaseDelayLine>();
   Delay->ElementSize = 4;
+  ReserveLongestDelay();
   UpdateDelay();
   Controls = CreateTableParamControls();
   for (int32_t i = 0; i < ParamCount; ++i)
@@ -111,7 +112,18 @@ void TTestPlug::UpdateDelay() {
 
 void TTestPlug::UpdateDelayMode() {
   TProcessingLock lock(*this);
-  DelayModeValue = Delay->ByteLength == 0 ? -1 : (Params[ParamPosition].load(Relaxed) > 0 ? 1 : 0);
+  const int32_t mode =
+      Delay->ByteLength == 0 ? -1 : (Params[ParamPosition].load(Relaxed) > 0 ? 1 : 0);
+  // What the ring holds belongs to the other mode: dry input after the mix would play unmuted,
+  // mixed output before it would be mixed twice. The delayed channel restarts from silence.
+  if (mode >= 0 && DelayModeValue >= 0 && mode != DelayModeValue) Delay->Clear();
+  DelayModeValue = mode;
+}
+
+void TTestPlug::ReserveLongestDelay() {
+  TProcessingLock lock(*this);
+  Delay->Reserve(static_cast<int32_t>(
+      std::nearbyint(PhaseOffsetOf(PhaseDerivedLimit) * RateFactorValue)));
 }
 
 void TTestPlug::ComputeCoefficients() {
@@ -178,6 +190,7 @@ intptr_t TTestPlug::HandleRequest(int32_t Id, intptr_t Index, intptr_t Value) {
         TProcessingLock lock(*this);
         AudioRate().SetSampleRate(static_cast<int32_t>(Value));
         RateFactorValue = static_cast<float>(static_cast<double>(Value) / 100000.0);
+        ReserveLongestDelay();
       }
       return 0;
     case PR_TextToValue:

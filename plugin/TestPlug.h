@@ -20,10 +20,8 @@
 // exponential volume and phase curves can neither overflow nor ask for unbounded memory.
 inline constexpr int32_t VolumeDerivedMax = 512;     // +21.6 dB, twice the unity position
 inline constexpr int32_t PhaseDerivedLimit = 512;    // 500 ms either way
-// Sample rates the effect accepts (request 4); others are ignored. With the phase bound this
-// caps the delay line at 768,000 cells (3 MB).
-inline constexpr int32_t SampleRateMin = 1;
-inline constexpr int32_t SampleRateMax = 1536000;
+// With the phase bound, the highest sample rate the effect accepts (SampleRateMax) caps the
+// delay line at 768,000 cells (3 MB).
 
 class TTestPlug final : public TVeskPeltoPlug {
  public:
@@ -63,6 +61,8 @@ class TTestPlug final : public TVeskPeltoPlug {
   void DeriveValue(int32_t Index, int32_t Value);
   void UpdateDelay();
   void UpdateDelayMode();
+  // Memory for the longest delay at the current rate, so that no phase change allocates.
+  void ReserveLongestDelay();
   void ApplyAllParams();
   // Request 51: parses the text of the packed TTextToValueRecord at Record; 1 when accepted.
   intptr_t TextToValue(intptr_t Record) const;
