@@ -1,5 +1,5 @@
 #pragma once
-// Counts every allocation the process makes while a scope is open: the test program's own
+// Counts every allocation and mutex lock the process makes while a scope is open: the test program's own
 // malloc, calloc and realloc take the place of the C library's for the whole process, loaded
 // modules included. Link AllocationCounter.cpp into a test program of its own (the sanitizers
 // replace the allocator too, so such a program runs in the plain build only).
@@ -13,4 +13,7 @@ class TAllocationCount {
 
   // Allocations since the scope opened.
   long Count() const;
+  // Mutex locks and lock attempts since the scope opened (the program must export its symbols,
+  // ENABLE_EXPORTS, so that loaded modules call these counters).
+  long Locks() const;
 };
