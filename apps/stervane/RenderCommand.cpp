@@ -116,6 +116,10 @@ void Render(TSession& Session, SNDFILE* In, const SF_INFO& InInfo, SNDFILE* Out,
   for (;;) {
     if (Interrupted) throw Exception("interrupted");
     const sf_count_t got = sf_readf_float(In, input.data(), frames);
+    if (Interrupted) throw Exception("interrupted");
+    // Read now: the next read clears it. A decoder may fail after delivering part of a block.
+    if (sf_error(In) != SF_ERR_NO_ERROR)
+      throw Exception("cannot read " + Options.Input + ": " + sf_strerror(In));
     if (got <= 0) break;
     if (InInfo.channels == 1) {
       for (sf_count_t i = 0; i < got; ++i) block[2 * i] = block[2 * i + 1] = input[i];
@@ -129,8 +133,6 @@ void Render(TSession& Session, SNDFILE* In, const SF_INFO& InInfo, SNDFILE* Out,
     progress.Update(done);
   }
   if (Interrupted) throw Exception("interrupted");
-  if (sf_error(In) != SF_ERR_NO_ERROR)
-    throw Exception("cannot read " + Options.Input + ": " + sf_strerror(In));
   // Some decoders stop at damaged data without reporting an error: the frame count tells.
   if (done < InInfo.frames)
     throw Exception("cannot read " + Options.Input + ": it ends after " + std::to_string(done) +

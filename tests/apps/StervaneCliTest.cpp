@@ -229,7 +229,9 @@ TEST_F(StervaneCli, DamagedInputFailsAndKeepsTheExistingOutput) {
     file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
   }
   std::ofstream(Path("out.wav")) << "an earlier render";
-  const TRun run = Stervane("render " + in + " " + Path("out.wav"));
+  // With long blocks the decoder's error comes with the frames before it, and the next read
+  // would clear it.
+  const TRun run = Stervane("render --block 65536 " + in + " " + Path("out.wav"));
   EXPECT_EQ(run.ExitCode, 1) << run.Output;
   EXPECT_NE(run.Output.find("cannot read " + in), std::string::npos) << run.Output;
   EXPECT_EQ(ReadText("out.wav"), "an earlier render");
