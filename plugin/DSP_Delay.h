@@ -23,6 +23,9 @@ class TBaseDelayLine {
   // For each frame, the 32-bit sample of Channel (0 left, 1 right) and the cell at Position
   // trade places, so a sample comes back ByteLength / 4 frames later. Bit patterns only.
   void SwapChannel(float* Block, int32_t Frames, int32_t Channel);
+  // SwapChannel on a copy: Dest receives Source with the channel swapped, in one pass. Source and
+  // Dest are the same block or do not overlap; Source is not written unless it is Dest.
+  void CopySwapChannel(const float* Source, float* Dest, int32_t Frames, int32_t Channel);
 
   uint8_t* Buffer = nullptr;
   uint8_t* Position = nullptr;

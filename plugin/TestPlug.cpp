@@ -40,7 +40,8 @@ float PhaseOffsetOf(int32_t Value) {
 const TPlugDescriptor& PeltoPlugDescriptor() { return Descriptor; }
 
 TTestPlug::TTestPlug(int64_t Tag, THostServices* Host)
-    : TVeskPeltoPlug(Tag, Host), Ipp(IppAudio()), RateFactorValue(DefaultRateFactor) {
+    : TVeskPeltoPlug(Tag, Host), RateFactorValue(DefaultRateFactor) {
+  IppAudio();  // binds the shared library's zero fill now: a missing library fails here
   SetInfo(&Descriptor);
   Delay = std::make_unique<TBaseDelayLine>();
   Delay->ElementSize = 4;
@@ -72,7 +73,7 @@ int32_t TTestPlug::ParamOp(int32_t Index, int32_t Value, int32_t Flags) {
   if (Flags & PO_Set) {
     Params[Index].store(Value, Relaxed);
     DeriveValue(Index, Value);
-    Dirty.store(true, std::memory_order_release);
+    ChangeCount.fetch_add(1, std::memory_order_release);
   } else if (Flags & PO_Get) {
     Value = Params[Index].load(Relaxed);
   }
@@ -158,15 +159,17 @@ void TTestPlug::ComputeCoefficients() {
 void TTestPlug::Render(const float* Source, float* Dest, int32_t Length) {
   if (Length < 1) return;  // the smoothing divides by the length
   const int32_t channel = Params[ParamPhase].load(Relaxed) > 0 ? 1 : 0;
+  // Taken before the parameters are read, so a change made meanwhile is picked up next block.
+  if (const uint32_t changes = ChangeCount.load(std::memory_order_acquire);
+      changes != AppliedChangeCount) {
+    AppliedChangeCount = changes;
+    ComputeCoefficients();
+  }
   if (DelayModeValue == 0) {
-    if (Dest != Source)
-      Ipp.ippsCopy_64s(reinterpret_cast<const int64_t*>(Source), reinterpret_cast<int64_t*>(Dest),
-                       Length);
-    Delay->SwapChannel(Dest, Length, channel);
+    // The copy to Dest and the swap in one pass over the block.
+    Delay->CopySwapChannel(Source, Dest, Length, channel);
     Source = Dest;
   }
-  // Cleared before the parameters are read, so a change made meanwhile is picked up next block.
-  if (Dirty.exchange(false, std::memory_order_acquire)) ComputeCoefficients();
   TMixCoefficients coef;
   const float maxStep = AudioRate().SmoothStep;
   for (int i = 0; i < 4; ++i) {
