@@ -119,6 +119,9 @@ template <int Channel>
     _mm256_storeu_ps(Dest + 2 * frame, _mm256_unpacklo_ps(newLeft, newRight));
     _mm256_storeu_ps(Dest + 2 * frame + 8, _mm256_unpackhi_ps(newLeft, newRight));
   }
+  // The compiler leaves this out before a tail call: without it, the SSE code after pays for
+  // the upper halves on every instruction.
+  _mm256_zeroupper();
   SwapRunSse2<Channel>(Source + 2 * frame, Dest + 2 * frame, Cells + 4 * frame, Frames - frame);
 }
 
