@@ -83,11 +83,14 @@ std::string SharedFolderAt(const std::string& Folder) {
   return {};
 }
 
-std::string FindSharedFolder(const std::string& StartFolder, const std::string& EngineFolder) {
-  // Each step drops the last folder name: "/a/b/" → "/a/" → "/".
-  for (std::string folder = StartFolder; !folder.empty();
-       folder = FolderOf(folder.substr(0, folder.size() - 1))) {
-    if (std::string found = SharedFolderAt(folder); !found.empty()) return found;
+std::string FindSharedFolder(const std::vector<std::string>& StartFolders,
+                             const std::string& EngineFolder) {
+  for (const std::string& start : StartFolders) {
+    // Each step drops the last folder name: "/a/b/" → "/a/" → "/".
+    for (std::string folder = start; !folder.empty();
+         folder = FolderOf(folder.substr(0, folder.size() - 1))) {
+      if (std::string found = SharedFolderAt(folder); !found.empty()) return found;
+    }
   }
   if (!EngineFolder.empty()) {
     if (std::string found = SharedFolderAt(EngineFolder); !found.empty()) return found;
@@ -131,17 +134,28 @@ std::string HostExecutableFolder() {
   return error ? std::string() : FolderOf(executable.string());
 }
 
+std::string ModuleFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&ModuleFolder), &info) == 0 || !info.dli_fname) return {};
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::canonical(info.dli_fname, error);
+  return error ? FolderOf(info.dli_fname) : FolderOf(file.string());
+}
+
 std::string EngineFolder() {
   static const std::string folder = ReadEngineFolder();
   return folder;
 }
 
 std::string SharedFolder() {
-  // Kept once found; a failed search is repeated on the next call.
+  // Kept once found; a failed search is repeated on the next call. The module's own folder comes
+  // first: a copy of the module (an LV2 bundle, say) uses the libraries that came with it, and
+  // needs no setting to find them.
   static std::mutex mutex;
   static std::string folder;
   std::lock_guard lock(mutex);
-  if (folder.empty()) folder = FindSharedFolder(HostExecutableFolder(), EngineFolder());
+  if (folder.empty())
+    folder = FindSharedFolder({ModuleFolder(), HostExecutableFolder()}, EngineFolder());
   return folder;
 }
 

@@ -8,10 +8,13 @@
 
 // The folder of the process's main executable.
 std::string HostExecutableFolder();
+// The folder of the file this code was loaded from: the module itself, wherever a host found it.
+std::string ModuleFolder();
 // The folder part of "Velmora engine" under Software\Korrin\Shared\Paths (HKCU, then HKLM);
 // empty when neither holds the value.
 std::string EngineFolder();
-// Found once per process and kept; raises Exception("Shared folder not found").
+// Searched from the module's own folder, then from the host program's, then in the engine folder;
+// found once per process and kept; raises Exception("Shared folder not found").
 std::string SharedFolder();
 // The file name a library is loaded under ("dsp_ippv2" → "dsp_ippv2_x64.so" when Is64).
 std::string NativeLibraryFileName(const std::string& Name, bool Is64);

@@ -13,8 +13,10 @@ std::string FolderOf(const std::string& Path);
 // Folder itself when it holds VozuvIzuvOzuri_x64.so, Folder + "Shared/" when that holds it,
 // else empty.
 std::string SharedFolderAt(const std::string& Folder);
-// From StartFolder up to "/", then EngineFolder; raises Exception("Shared folder not found").
-std::string FindSharedFolder(const std::string& StartFolder, const std::string& EngineFolder);
+// From each of StartFolders in turn up to "/", then EngineFolder; raises
+// Exception("Shared folder not found").
+std::string FindSharedFolder(const std::vector<std::string>& StartFolders,
+                             const std::string& EngineFolder);
 // Reads "Velmora engine" afresh (EngineFolder keeps the first answer).
 std::string ReadEngineFolder();
 // The first folder holding RelativeName gives the file; with none, the bare name is returned

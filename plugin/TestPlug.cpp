@@ -40,10 +40,12 @@ float PhaseOffsetOf(int32_t Value) {
 const TPlugDescriptor& PeltoPlugDescriptor() { return Descriptor; }
 
 TTestPlug::TTestPlug(int64_t Tag, THostServices* Host)
-    : TVeskPeltoPlug(Tag, Host), Ipp(IppAudio()), RateFactorValue(DefaultRateFactor) {
+    : TVeskPeltoPlug(Tag, Host), RateFactorValue(DefaultRateFactor) {
+  IppAudio();  // binds the shared library's zero fill now: a missing library fails here
   SetInfo(&Descriptor);
   Delay = std::make_unique<TBaseDelayLine>();
   Delay->ElementSize = 4;
+  ReserveLongestDelay();
   UpdateDelay();
   Controls = CreateTableParamControls();
   for (int32_t i = 0; i < ParamCount; ++i)
@@ -71,7 +73,7 @@ int32_t TTestPlug::ParamOp(int32_t Index, int32_t Value, int32_t Flags) {
   if (Flags & PO_Set) {
     Params[Index].store(Value, Relaxed);
     DeriveValue(Index, Value);
-    Dirty.store(true, std::memory_order_release);
+    ChangeCount.fetch_add(1, std::memory_order_release);
   } else if (Flags & PO_Get) {
     Value = Params[Index].load(Relaxed);
   }
@@ -111,7 +113,18 @@ void TTestPlug::UpdateDelay() {
 
 void TTestPlug::UpdateDelayMode() {
   TProcessingLock lock(*this);
-  DelayModeValue = Delay->ByteLength == 0 ? -1 : (Params[ParamPosition].load(Relaxed) > 0 ? 1 : 0);
+  const int32_t mode =
+      Delay->ByteLength == 0 ? -1 : (Params[ParamPosition].load(Relaxed) > 0 ? 1 : 0);
+  // What the ring holds belongs to the other mode: dry input after the mix would play unmuted,
+  // mixed output before it would be mixed twice. The delayed channel restarts from silence.
+  if (mode >= 0 && DelayModeValue >= 0 && mode != DelayModeValue) Delay->Clear();
+  DelayModeValue = mode;
+}
+
+void TTestPlug::ReserveLongestDelay() {
+  TProcessingLock lock(*this);
+  Delay->Reserve(static_cast<int32_t>(
+      std::nearbyint(PhaseOffsetOf(PhaseDerivedLimit) * RateFactorValue)));
 }
 
 void TTestPlug::ComputeCoefficients() {
@@ -146,15 +159,17 @@ void TTestPlug::ComputeCoefficients() {
 void TTestPlug::Render(const float* Source, float* Dest, int32_t Length) {
   if (Length < 1) return;  // the smoothing divides by the length
   const int32_t channel = Params[ParamPhase].load(Relaxed) > 0 ? 1 : 0;
+  // Taken before the parameters are read, so a change made meanwhile is picked up next block.
+  if (const uint32_t changes = ChangeCount.load(std::memory_order_acquire);
+      changes != AppliedChangeCount) {
+    AppliedChangeCount = changes;
+    ComputeCoefficients();
+  }
   if (DelayModeValue == 0) {
-    if (Dest != Source)
-      Ipp.ippsCopy_64s(reinterpret_cast<const int64_t*>(Source), reinterpret_cast<int64_t*>(Dest),
-                       Length);
-    Delay->SwapChannel(Dest, Length, channel);
+    // The copy to Dest and the swap in one pass over the block.
+    Delay->CopySwapChannel(Source, Dest, Length, channel);
     Source = Dest;
   }
-  // Cleared before the parameters are read, so a change made meanwhile is picked up next block.
-  if (Dirty.exchange(false, std::memory_order_acquire)) ComputeCoefficients();
   TMixCoefficients coef;
   const float maxStep = AudioRate().SmoothStep;
   for (int i = 0; i < 4; ++i) {
@@ -178,6 +193,7 @@ intptr_t TTestPlug::HandleRequest(int32_t Id, intptr_t Index, intptr_t Value) {
         TProcessingLock lock(*this);
         AudioRate().SetSampleRate(static_cast<int32_t>(Value));
         RateFactorValue = static_cast<float>(static_cast<double>(Value) / 100000.0);
+        ReserveLongestDelay();
       }
       return 0;
     case PR_TextToValue:

@@ -20,10 +20,8 @@
 // exponential volume and phase curves can neither overflow nor ask for unbounded memory.
 inline constexpr int32_t VolumeDerivedMax = 512;     // +21.6 dB, twice the unity position
 inline constexpr int32_t PhaseDerivedLimit = 512;    // 500 ms either way
-// Sample rates the effect accepts (request 4); others are ignored. With the phase bound this
-// caps the delay line at 768,000 cells (3 MB).
-inline constexpr int32_t SampleRateMin = 1;
-inline constexpr int32_t SampleRateMax = 1536000;
+// With the phase bound, the highest sample rate the effect accepts (SampleRateMax) caps the
+// delay line at 768,000 cells (3 MB).
 
 class TTestPlug final : public TVeskPeltoPlug {
  public:
@@ -63,14 +61,14 @@ class TTestPlug final : public TVeskPeltoPlug {
   void DeriveValue(int32_t Index, int32_t Value);
   void UpdateDelay();
   void UpdateDelayMode();
+  // Memory for the longest delay at the current rate, so that no phase change allocates.
+  void ReserveLongestDelay();
   void ApplyAllParams();
   // Request 51: parses the text of the packed TTextToValueRecord at Record; 1 when accepted.
   intptr_t TextToValue(intptr_t Record) const;
 
-  // The shared library's copy and zero fill, bound before anything else is built.
-  const TIppAudioProcs& Ipp;
   // Parameters and derived values are written on the user-interface thread and read by the
-  // next block on the audio thread: plain (relaxed) stores, with Dirty published last.
+  // next block on the audio thread: plain (relaxed) stores, with the change count published last.
   std::array<std::atomic<int32_t>, ParamCount> Params{};
   std::array<std::atomic<float>, 4> CurCoefValue{};
   std::array<std::atomic<float>, 4> TargetCoefValue{};
@@ -81,7 +79,11 @@ class TTestPlug final : public TVeskPeltoPlug {
   int32_t DelayModeValue = -1;         // -1 none, 0 before the mix, 1 after it
   std::unique_ptr<TBaseDelayLine> Delay;
   float RateFactorValue;               // sample rate / 100000
-  std::atomic<bool> Dirty{true};
+  // Dirty, as two counts: every set of a parameter counts a change, and the block recomputes the
+  // coefficients when the count differs from the one it last applied. The audio thread then only
+  // reads a shared word: a read-modify-write there would wait for all its pending stores.
+  std::atomic<uint32_t> ChangeCount{1};
+  uint32_t AppliedChangeCount = 0;  // the audio thread's own
   std::unique_ptr<TParamControls> Controls;
 };
 

@@ -93,9 +93,10 @@ std::string FormatFixed(double Value, int Decimals) {
   }
   digits.resize(static_cast<size_t>(point + Decimals), '0');
   std::string text = point > 0 ? digits.substr(0, static_cast<size_t>(point)) : "0";
-  if (Decimals > 0) text += "." + digits.substr(static_cast<size_t>(point));
+  if (Decimals > 0) text.append(".").append(digits, static_cast<size_t>(point));
   const bool zero = digits.find_first_not_of('0') == std::string::npos;
-  return Value < 0 && !zero ? "-" + text : text;
+  if (Value < 0 && !zero) text.insert(0, 1, '-');
+  return text;
 }
 
 // Pattern with one %d, from a catalogue or the host: a pattern that does not fit the number
@@ -215,7 +216,7 @@ double ListValue(std::u16string_view Text, std::initializer_list<const char16_t*
 std::u16string TTestPlug::ParamName(int32_t Index) const {
   // The control's hint is translated as a whole, as the editor translates it; the name is the
   // part after its "|".
-  const std::u16string controlHint = u"|" + Controls->LongHint(Index);
+  const std::u16string controlHint = std::u16string(u"|").append(Controls->LongHint(Index));
   const std::u16string hint = _(controlHint);
   const size_t bar = hint.find(u'|');
   return bar == std::u16string::npos ? hint : hint.substr(bar + 1);

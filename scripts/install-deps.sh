@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the demo and the tests need. Safe to run again.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config python3
+  build-essential clang cmake ninja-build ccache pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev libcli11-dev libfmt-dev libutfcpp-dev
   libboost-locale-dev gettext locales

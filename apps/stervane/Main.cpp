@@ -1,6 +1,5 @@
 // stervane: renders audio through the effect module, lists its parameters and keeps its state.
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include "apps/stervane/RenderCommand.h"
 #include "apps/stervane/Session.h"
 #include "apps/stervane/StateFile.h"
+#include "apps/support/CommandLine.h"
 
 namespace {
 
@@ -25,7 +25,15 @@ void AddSessionOptions(CLI::App& Command, TSessionOptions& Options) {
       ->type_name("FILE");
 }
 
-void PrintInfo(TSession& Session) {
+// A name as a person reads it: without the leading "^" codes that tell a host how to display it
+// ("^b^aPanning" is "Panning").
+std::string PlainName(std::string Name) {
+  size_t start = 0;
+  while (start + 1 < Name.size() && Name[start] == '^' && Name[start + 1] != '^') start += 2;
+  return Name.substr(start);
+}
+
+void PrintInfo(TSession& Session, bool Raw) {
   TPlugInstance& plug = Session.Plug();
   const TPlugDescriptor& info = plug.Descriptor();
   // The descriptor is packed: its fields are read into aligned values before formatting.
@@ -40,7 +48,8 @@ void PrintInfo(TSession& Session) {
     const auto [min, max] = plug.Range(i);
     const int32_t value = plug.Get(i);
     fmt::print("{:>2}  {:<11} {:<32} {:>12}  {:>6}  {:<16} {}\n", i,
-               i < 6 ? ParamOptionNames[i] : "", plug.Name(i), fmt::format("{}..{}", min, max),
+               i < 6 ? ParamOptionNames[i] : "", Raw ? plug.Name(i) : PlainName(plug.Name(i)),
+               fmt::format("{}..{}", min, max),
                value, plug.ValueText(i, value), plug.Request(PR_ParamKind, i, 0));
   }
 }
@@ -48,7 +57,8 @@ void PrintInfo(TSession& Session) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"stervane: renders audio through the Stervane stereo-image effect"};
+  CLI::App app{"Renders audio through the Stervane stereo-image effect", "stervane"};
+  app.set_version_flag("--version", "stervane " STERVANE_VERSION);
   app.require_subcommand(1);
   std::string modulePath;
   app.add_option("--module", modulePath, "The effect module to load")->type_name("FILE");
@@ -67,6 +77,10 @@ int main(int argc, char** argv) {
   TSessionOptions infoSession;
   CLI::App* infoCommand = app.add_subcommand("info", "Show the module and its parameters");
   AddSessionOptions(*infoCommand, infoSession);
+  bool rawNames = false;
+  infoCommand->add_flag("--raw", rawNames,
+                        "Show the parameter names as the module gives them, with the codes "
+                        "that tell a host how to display them");
 
   CLI::App* stateCommand = app.add_subcommand("state", "Keep the effect's settings in a file");
   stateCommand->require_subcommand(1);
@@ -76,7 +90,7 @@ int main(int argc, char** argv) {
   saveCommand->add_option("FILE", stateFile, "State file to write")->required();
   AddSessionOptions(*saveCommand, saveSession);
 
-  CLI11_PARSE(app, argc, argv);
+  if (const auto status = ParseCommandLine(app, argc, argv)) return *status;
   try {
     if (renderCommand->parsed()) {
       renderSession.ModulePath = modulePath;
@@ -84,7 +98,8 @@ int main(int argc, char** argv) {
     } else if (infoCommand->parsed()) {
       infoSession.ModulePath = modulePath;
       TSession session(infoSession);
-      PrintInfo(session);
+      fmt::print("{}\n", session.SettingsLine());
+      PrintInfo(session, rawNames);
     } else if (saveCommand->parsed()) {
       saveSession.ModulePath = modulePath;
       TSession session(saveSession);

@@ -7,15 +7,38 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "platform/host/PlugAbi.h"
 #include "platform/toolkit/Exceptions.h"
 
 namespace {
 
 volatile std::sig_atomic_t Interrupted = 0;
 void OnInterrupt(int) { Interrupted = 1; }
+
+// While it lives, an interrupt, a termination request or a hang-up only marks the render as
+// interrupted, so the render stops between blocks and removes its unfinished file.
+class TInterruptGuard {
+ public:
+  TInterruptGuard() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(Signals); ++i) sigaction(Signals[i], &action, &Previous[i]);
+  }
+  ~TInterruptGuard() {
+    for (size_t i = 0; i < std::size(Signals); ++i) sigaction(Signals[i], &Previous[i], nullptr);
+  }
+  TInterruptGuard(const TInterruptGuard&) = delete;
+  TInterruptGuard& operator=(const TInterruptGuard&) = delete;
+
+ private:
+  static constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction Previous[std::size(Signals)] {};
+};
 
 struct TSndFileCloser {
   void operator()(SNDFILE* File) const { sf_close(File); }
@@ -93,6 +116,10 @@ void Render(TSession& Session, SNDFILE* In, const SF_INFO& InInfo, SNDFILE* Out,
   for (;;) {
     if (Interrupted) throw Exception("interrupted");
     const sf_count_t got = sf_readf_float(In, input.data(), frames);
+    if (Interrupted) throw Exception("interrupted");
+    // Read now: the next read clears it. A decoder may fail after delivering part of a block.
+    if (sf_error(In) != SF_ERR_NO_ERROR)
+      throw Exception("cannot read " + Options.Input + ": " + sf_strerror(In));
     if (got <= 0) break;
     if (InInfo.channels == 1) {
       for (sf_count_t i = 0; i < got; ++i) block[2 * i] = block[2 * i + 1] = input[i];
@@ -105,8 +132,11 @@ void Render(TSession& Session, SNDFILE* In, const SF_INFO& InInfo, SNDFILE* Out,
     done += got;
     progress.Update(done);
   }
-  if (sf_error(In) != SF_ERR_NO_ERROR)
-    throw Exception(std::string("cannot read the input: ") + sf_strerror(In));
+  if (Interrupted) throw Exception("interrupted");
+  // Some decoders stop at damaged data without reporting an error: the frame count tells.
+  if (done < InInfo.frames)
+    throw Exception("cannot read " + Options.Input + ": it ends after " + std::to_string(done) +
+                    " of its " + std::to_string(InInfo.frames) + " frames");
 }
 
 }  // namespace
@@ -117,6 +147,10 @@ void RenderFile(TSessionOptions SessionOptions, const TRenderOptions& Options) {
   SF_INFO inInfo{};
   TSndFile in(sf_open(Options.Input.c_str(), SFM_READ, &inInfo));
   if (!in) throw Exception("cannot read " + Options.Input + ": " + sf_strerror(nullptr));
+  if (inInfo.samplerate < SampleRateMin || inInfo.samplerate > SampleRateMax)
+    throw Exception(Options.Input + " has a sample rate of " + std::to_string(inInfo.samplerate) +
+                    " Hz; the effect works at " + std::to_string(SampleRateMin) + " to " +
+                    std::to_string(SampleRateMax) + " Hz");
   if (inInfo.channels > 2)
     throw Exception(Options.Input + " has " + std::to_string(inInfo.channels) +
                     " channels; only mono and stereo files can be rendered");
@@ -127,21 +161,23 @@ void RenderFile(TSessionOptions SessionOptions, const TRenderOptions& Options) {
   outInfo.format = OutputFormatFor(Options.Output, inInfo);
   SessionOptions.SampleRate = inInfo.samplerate;
   TSession session(SessionOptions);
+  std::printf("%s\n", session.SettingsLine().c_str());
+  std::fflush(stdout);
 
   // Written beside the output and renamed at the end, so a failed render leaves no output.
   const std::string temporary = Options.Output + ".part-" + std::to_string(getpid());
   TSndFile out(sf_open(temporary.c_str(), SFM_WRITE, &outInfo));
   if (!out) throw Exception("cannot write " + Options.Output + ": " + sf_strerror(nullptr));
-  auto previous = std::signal(SIGINT, OnInterrupt);
+  const TInterruptGuard interrupts;
   try {
     Render(session, in.get(), inInfo, out.get(), Options);
     if (sf_close(out.release()) != 0) throw Exception("cannot finish " + Options.Output);
-    std::filesystem::rename(temporary, Options.Output);
+    std::error_code error;
+    std::filesystem::rename(temporary, Options.Output, error);
+    if (error) throw Exception("cannot write " + Options.Output + ": " + error.message());
   } catch (...) {
     out.reset();
     std::remove(temporary.c_str());
-    std::signal(SIGINT, previous);
     throw;
   }
-  std::signal(SIGINT, previous);
 }

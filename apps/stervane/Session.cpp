@@ -91,6 +91,15 @@ TSession::TSession(const TSessionOptions& Options) {
 
 TSession::~TSession() = default;
 
+std::string TSession::SettingsLine() {
+  std::string line;
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(ParamOptionNames)); ++i) {
+    if (!line.empty()) line += ", ";
+    line.append(ParamOptionNames[i]).append(" ").append(Instance->ValueText(i, Instance->Get(i)));
+  }
+  return line;
+}
+
 void TSession::ApplySetting(const std::string& Setting) {
   const size_t equals = Setting.find('=');
   if (equals == std::string::npos)

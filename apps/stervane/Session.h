@@ -33,6 +33,9 @@ class TSession {
   ~TSession();
   TPlugInstance& Plug() { return *Instance; }
   TStandInHost& Host() { return *HostServices; }
+  // The six settings in force, as the module shows them: "pan Centered, volume 80%, …". A text
+  // the module read differently from what was meant shows here.
+  std::string SettingsLine();
 
  private:
   void ApplySetting(const std::string& Setting);

@@ -33,7 +33,7 @@ fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# The wrapper records its bundle in the settings store: keep that out of the user's own.
+# The bundle needs no settings: an empty store keeps the user's own out of the measurement.
 export STERVANE_REGISTRY=$scratch/registry.reg
 
 # A bundle of links to Source's files, in Folder, with Description as an editable copy.

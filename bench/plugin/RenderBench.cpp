@@ -66,9 +66,11 @@ void BM_RenderEveryStage(benchmark::State& State) {
   bench.Plug->ParamOp(ParamSeparation, -40, PO_Set);
   const auto source = Noise();
   std::vector<float> dest(source.size());
-  int32_t pan = 0;
+  // Pan swings from one side to the other every fourth block: a full swing glides for 2000
+  // frames, so every block ramps, and the set (the host's side) costs a quarter per block.
+  int64_t block = 0;
   for (auto _ : State) {
-    bench.Plug->ParamOp(ParamPan, pan = (pan + 7) % 129, PO_Set);  // keeps the ramp path busy
+    if (block++ % 4 == 0) bench.Plug->ParamOp(ParamPan, block % 8 == 1 ? 128 : -128, PO_Set);
     bench.Plug->Render(source.data(), dest.data(), Frames);
     benchmark::DoNotOptimize(dest.data());
   }
@@ -76,7 +78,23 @@ void BM_RenderEveryStage(benchmark::State& State) {
   Report(State);
 }
 
+// The delay's channel swap alone, 300 ms at 44.1 kHz: the cost of a delayed channel.
+void BM_DelaySwap(benchmark::State& State) {
+  TBenchPlug bench;  // binds the shared library's zero fill
+  TBaseDelayLine line;
+  line.ElementSize = 4;
+  line.SetLength(13230);
+  auto block = Noise();
+  for (auto _ : State) {
+    line.SwapChannel(block.data(), Frames, 1);
+    benchmark::DoNotOptimize(block.data());
+    benchmark::ClobberMemory();
+  }
+  Report(State);
+}
+
 BENCHMARK(BM_CopyBlock);
+BENCHMARK(BM_DelaySwap);
 BENCHMARK(BM_RenderAtRestInPlace);
 BENCHMARK(BM_RenderEveryStage);
 

@@ -93,6 +93,10 @@ enum : int32_t {
   PR_ParamKind = 52,
 };
 
+// Sample rates the module accepts with request 4; it ignores others.
+inline constexpr int32_t SampleRateMin = 1;
+inline constexpr int32_t SampleRateMax = 1536000;
+
 // Request 51's record: index at 0, text pointer at 4, result at 12.
 #pragma pack(push, 1)
 struct TTextToValueRecord {

@@ -5,6 +5,21 @@
 
 #include "platform/toolkit/Utf.h"
 
+namespace {
+
+template <typename TEntry>
+void Keep(std::deque<TEntry>& Record, TEntry Entry) {
+  if (Record.size() >= TStandInHost::RecordLimit) Record.pop_front();
+  Record.push_back(std::move(Entry));
+}
+
+template <typename TEntry>
+std::vector<TEntry> Listed(const std::deque<TEntry>& Record) {
+  return {Record.begin(), Record.end()};
+}
+
+}  // namespace
+
 TStandInHost::TStandInHost(TOptions Options)
     : Options(std::move(Options)),
       HostObject{&HostOps(), this, 0},
@@ -33,10 +48,10 @@ int64_t TStandInHost::HostCall(THostServices* Host, int64_t, int32_t Op, int64_t
       const auto* message = reinterpret_cast<const char16_t*>(Index);
       const auto* trace = reinterpret_cast<const char16_t*>(Value);
       std::string text = message ? Utf16ToUtf8(message) : std::string("(no message)");
-      if (trace && *trace) text += "\n" + Utf16ToUtf8(trace);
+      if (trace && *trace) text.append("\n").append(Utf16ToUtf8(trace));
       {
         std::lock_guard<std::mutex> guard(self->RecordLock);
-        self->ErrorTexts.push_back(text);
+        Keep(self->ErrorTexts, text);
       }
       if (self->OnError) self->OnError(text);
       return 0;
@@ -50,18 +65,18 @@ int64_t TStandInHost::HostCall(THostServices* Host, int64_t, int32_t Op, int64_t
 void TStandInHost::ParamEdited(THostServices* Host, int64_t, int32_t Index, int32_t Value) {
   TStandInHost* self = Self(Host);
   std::lock_guard<std::mutex> guard(self->RecordLock);
-  self->Edited.emplace_back(Index, Value);
+  Keep(self->Edited, std::pair(Index, Value));
 }
 
 void TStandInHost::ShowHintText(THostServices* Host, int64_t, const char* Text) {
   TStandInHost* self = Self(Host);
   std::lock_guard<std::mutex> guard(self->RecordLock);
-  self->HintTexts.emplace_back(Text ? Text : "");
+  Keep(self->HintTexts, std::string(Text ? Text : ""));
 }
 
 void TStandInHost::LockProcessing(THostServices* Host, int64_t) {
   TStandInHost* self = Self(Host);
-  self->ProcessingLock.lock();
+  if (!self->Options.RenderingExcludedByCaller) self->ProcessingLock.lock();
   ++self->Locks;
   ++self->Depth;
 }
@@ -69,7 +84,7 @@ void TStandInHost::LockProcessing(THostServices* Host, int64_t) {
 void TStandInHost::UnlockProcessing(THostServices* Host, int64_t) {
   TStandInHost* self = Self(Host);
   --self->Depth;
-  self->ProcessingLock.unlock();
+  if (!self->Options.RenderingExcludedByCaller) self->ProcessingLock.unlock();
 }
 
 int32_t TStandInHost::GetPathRaw(TPathService* Service, int32_t Id, const char*, int32_t, int32_t,
@@ -106,15 +121,15 @@ const TPathServiceOps& TStandInHost::PathOps() {
 
 std::vector<std::pair<int32_t, int32_t>> TStandInHost::EditedParams() const {
   std::lock_guard<std::mutex> guard(RecordLock);
-  return Edited;
+  return Listed(Edited);
 }
 
 std::vector<std::string> TStandInHost::Hints() const {
   std::lock_guard<std::mutex> guard(RecordLock);
-  return HintTexts;
+  return Listed(HintTexts);
 }
 
 std::vector<std::string> TStandInHost::Errors() const {
   std::lock_guard<std::mutex> guard(RecordLock);
-  return ErrorTexts;
+  return Listed(ErrorTexts);
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -19,7 +20,13 @@ class TStandInHost {
     std::string LanguageFolder;          // answered for path 1039
     TTranslator* Translator = nullptr;   // answered for HO_GetTranslator
     std::string InstanceText = "stervane";
+    // The caller never renders while it changes the instance (an LV2 wrapper does both in
+    // run(), one after the other): the processing lock is then only counted, never taken, so
+    // a change made on the audio thread waits for nothing.
+    bool RenderingExcludedByCaller = false;
   };
+  // The most hints, edits and errors kept: the oldest give way, so a long session stays small.
+  static constexpr size_t RecordLimit = 64;
 
   explicit TStandInHost(TOptions Options);
   TStandInHost(const TStandInHost&) = delete;
@@ -42,7 +49,7 @@ class TStandInHost {
     return true;
   }
 
-  // What the plug-in told the host.
+  // What the plug-in told the host, the latest RecordLimit of each.
   std::vector<std::pair<int32_t, int32_t>> EditedParams() const;
   std::vector<std::string> Hints() const;
   std::vector<std::string> Errors() const;
@@ -78,7 +85,7 @@ class TStandInHost {
   std::atomic<int> Locks{0};
   std::atomic<int> Depth{0};
   mutable std::mutex RecordLock;
-  std::vector<std::pair<int32_t, int32_t>> Edited;
-  std::vector<std::string> HintTexts;
-  std::vector<std::string> ErrorTexts;
+  std::deque<std::pair<int32_t, int32_t>> Edited;
+  std::deque<std::string> HintTexts;
+  std::deque<std::string> ErrorTexts;
 };

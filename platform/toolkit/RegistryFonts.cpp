@@ -94,6 +94,6 @@ std::string InstalledFontValueName(std::string_view Family, std::string_view Sty
     name += " Bold Italic";
   else if (!style.empty() && style != "regular" && style != "normal" && style != "book" && style != "roman")
     // Other weights and widths are families of their own to a program ("Open Sans Light").
-    name += " " + std::string(Style);
+    name.append(" ").append(Style);
   return name + std::string(kind);
 }

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <array>
@@ -47,18 +52,24 @@ class StervaneCli : public ::testing::Test {
 
   std::string Path(const std::string& Name) const { return (Folder / Name).string(); }
 
-  // Writes Frames frames of a ramp per channel, as 32-bit float.
-  std::string WriteWave(const std::string& Name, int Channels, int Frames, int Rate = 44100) {
+  // Writes Frames frames of a sine per channel, as 32-bit float (or Format).
+  std::string WriteWave(const std::string& Name, int Channels, int Frames, int Rate = 44100,
+                        int Format = SF_FORMAT_WAV | SF_FORMAT_FLOAT) {
     SF_INFO info{};
     info.samplerate = Rate;
     info.channels = Channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    info.format = Format;
     SNDFILE* file = sf_open(Path(Name).c_str(), SFM_WRITE, &info);
     std::vector<float> samples(static_cast<size_t>(Frames) * Channels);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(0.01f * i) * 0.5f;
     sf_writef_float(file, samples.data(), Frames);
     sf_close(file);
     return Path(Name);
+  }
+
+  std::string ReadText(const std::string& Name) const {
+    std::ifstream file(Path(Name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
 
   std::vector<float> ReadWave(const std::string& Name, SF_INFO& Info) {
@@ -117,6 +128,8 @@ TEST_F(StervaneCli, MonoInputFeedsBothChannels) {
 TEST_F(StervaneCli, ErrorsAreOneLineAndLeaveNoOutput) {
   const std::string stereo = WriteWave("in.wav", 2, 100);
   const std::string surround = WriteWave("surround.wav", 3, 100);
+  // A rate the module ignores would render with the delays of another rate.
+  const std::string fast = WriteWave("fast.wav", 2, 100, 1600000);
   struct Case {
     std::string Arguments;
     std::string Message;
@@ -129,7 +142,11 @@ TEST_F(StervaneCli, ErrorsAreOneLineAndLeaveNoOutput) {
       {"render " + stereo + " OUT --set volume=999", "outside 0 to 320"},
       {"render " + stereo + " OUT --set pan", "NAME=VALUE"},
       {"render " + stereo + " OUT --block 0", "--block"},
+      {"render " + stereo + " OUT --block x", "--block"},
+      {"render " + stereo + " OUT --loud", "--loud"},
       {"render " + stereo + " OUT --state " + stereo, "state block is 24"},
+      {"render " + stereo + " OUT --state " + Folder.string(), Folder.string() + ": Is a directory"},
+      {"render " + fast + " OUT", "sample rate of 1600000 Hz"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Arguments);
@@ -141,7 +158,7 @@ TEST_F(StervaneCli, ErrorsAreOneLineAndLeaveNoOutput) {
     EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
     EXPECT_FALSE(fs::exists(Path("out.wav")));
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 2)
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 3)
       << "no temporary files left behind";
 }
 
@@ -162,9 +179,126 @@ TEST_F(StervaneCli, StateSavedAndLoadedAgain) {
 TEST_F(StervaneCli, InfoListsTheDescriptorAndParameters) {
   const TRun run = Stervane("info");
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  for (const char* expected : {"Pelto Stervane (Stervane): 6 parameters", "^b^aPhase inversion", "-512..512",
+  for (const char* expected : {"Pelto Stervane (Stervane): 6 parameters", " Phase inversion", "-512..512",
                                "Centered", "80%", "Original", "0.0ms right", "POST", "NONE"})
     EXPECT_NE(run.Output.find(expected), std::string::npos) << expected << "\n" << run.Output;
+  EXPECT_EQ(run.Output.find('^'), std::string::npos) << "plain names\n" << run.Output;
+  const TRun raw = Stervane("info --raw");
+  ASSERT_EQ(raw.ExitCode, 0) << raw.Output;
+  EXPECT_NE(raw.Output.find("^b^aPhase inversion"), std::string::npos) << raw.Output;
+}
+
+// What the module made of the settings is shown on one line, before anything else: a text it
+// reads as something else than meant shows there.
+TEST_F(StervaneCli, RenderAndInfoShowTheSettingsInForce) {
+  const std::string in = WriteWave("in.wav", 2, 100);
+  const std::string settings = " --set pan=-64 --set position=0 --set phase=abc";
+  for (const std::string& command : {"info" + settings, "render " + in + " " + Path("out.wav") + settings}) {
+    SCOPED_TRACE(command);
+    const TRun run = Stervane(command);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const std::string first = run.Output.substr(0, run.Output.find('\n'));
+    EXPECT_EQ(first, "pan 50% left, volume 80%, separation Original, phase 0.0ms right, "
+                     "position PRE, inversion NONE");
+  }
+}
+
+TEST_F(StervaneCli, HelpAndVersionAnswerAndUnknownOptionsAreRefused) {
+  const std::string tools = std::string(STERVANE_DIST_DIR) + "/bin/";
+  const TRun version = Stervane("--version");
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Output, "stervane " STERVANE_VERSION "\n");
+  for (const char* tool : {"graphics-sheet", "text-sheet"}) {
+    SCOPED_TRACE(tool);
+    const std::string program = "cd " + Folder.string() + " && " + tools + tool;
+    EXPECT_EQ(std::system((program + " --help >/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((program + " --frobnicate " + Path("x") + " 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 0)
+        << "no picture written for an option";
+  }
+}
+
+// A damaged input ends the render with an error: no truncated output, and an existing output
+// file is left as it was.
+TEST_F(StervaneCli, DamagedInputFailsAndKeepsTheExistingOutput) {
+  const std::string in = WriteWave("in.flac", 2, 200000, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  {
+    std::fstream file(in, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(fs::file_size(in) / 2));
+    const std::string garbage(4096, '\x5a');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  std::ofstream(Path("out.wav")) << "an earlier render";
+  // With long blocks the decoder's error comes with the frames before it, and the next read
+  // would clear it.
+  const TRun run = Stervane("render --block 65536 " + in + " " + Path("out.wav"));
+  EXPECT_EQ(run.ExitCode, 1) << run.Output;
+  EXPECT_NE(run.Output.find("cannot read " + in), std::string::npos) << run.Output;
+  EXPECT_EQ(ReadText("out.wav"), "an earlier render");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 2);
+}
+
+// A termination request or a hang-up is handled as an interrupt: the unfinished file goes.
+TEST_F(StervaneCli, TerminationRemovesTheUnfinishedOutput) {
+  const std::string wave = WriteWave("in.wav", 2, 1000);
+  const std::string header = ReadText("in.wav");
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const std::string fifo = Path("in-pipe.wav");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string output = Path("out.wav");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::string program = std::string(STERVANE_DIST_DIR) + "/bin/stervane";
+      dup2(open("/dev/null", O_WRONLY), 1);
+      execl(program.c_str(), program.c_str(), "render", "--no-progress", fifo.c_str(), output.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    {
+      // The whole file but its last frames: the render waits for more in the middle.
+      std::ofstream pipe(fifo, std::ios::binary);
+      pipe.write(header.data(), static_cast<std::streamsize>(header.size() - 800));
+      pipe.flush();
+      const std::string part = output + ".part-" + std::to_string(child);
+      for (int wait = 0; wait < 500 && !fs::exists(part); ++wait) usleep(10000);
+      ASSERT_TRUE(fs::exists(part));
+      kill(child, signal);
+      usleep(50000);
+    }  // closing the pipe lets a blocked read return
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    fs::remove(fifo);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator{}), 1)
+        << "only the input is left";
+  }
+}
+
+TEST_F(StervaneCli, StateSaveErrorsNameTheFileAndTheCause) {
+  fs::create_directories(Path("folder"));
+  struct Case {
+    std::string File;
+    std::string Message;
+  };
+  const Case cases[] = {
+      {Path("folder"), Path("folder") + ": Is a directory"},
+      {Path("folder") + "/", Path("folder") + "/: Is a directory"},
+      {Path("missing/s.state"), Path("missing/s.state") + ": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    const TRun run = Stervane("state save " + c.File);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output;
+    EXPECT_TRUE(fs::is_empty(Path("folder"))) << "no part file left";
+  }
+  // The file system refuses; the message gives its reason, not that of the clean-up after it.
+  const TRun refused = Stervane("state save /sys/stervane-test.state");
+  EXPECT_EQ(refused.ExitCode, 1);
+  EXPECT_NE(refused.Output.find("/sys/stervane-test.state: "), std::string::npos) << refused.Output;
+  EXPECT_EQ(refused.Output.find("No such file"), std::string::npos) << refused.Output;
 }
 
 }  // namespace

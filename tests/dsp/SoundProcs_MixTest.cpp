@@ -314,6 +314,32 @@ TEST_P(MixStereo2x2, TouchesNothingPastTheBlock) {
   }
 }
 
+// The path is chosen from all four coefficients and all four steps: one cross coefficient or one
+// step alone (the random cases above set them all or none) must still lead to the full formula.
+TEST_P(MixStereo2x2, EachCoefficientAndStepAloneChoosesThePath) {
+  constexpr uint32_t Length = 9;
+  for (TKernel kernel : AllKernels) {
+    for (int i = 0; i < 4; ++i) {
+      for (bool step : {false, true}) {
+        if (!step && i < 2) continue;  // the direct gains never change the path
+        SCOPED_TRACE(std::string(NameOf(kernel)) + (step ? ", step " : ", cross coefficient ") +
+                     std::to_string(i) + " alone");
+        TMixCoefficients coef{{0.5f, 0.75f, 0.0f, 0.0f}, {}};
+        (step ? coef.S[i] : coef.C[i]) = 0.25f;
+        std::mt19937 random(static_cast<uint32_t>(i));
+        std::vector<float> source(2 * Length), output(2 * Length), expected(2 * Length);
+        FillRandom(source.data(), Length, random);
+        FillRandom(output.data(), Length, random);
+        expected = output;
+        const int32_t want = ReferenceMix(source.data(), expected.data(), Length, coef, kernel);
+        EXPECT_EQ(Mix(kernel, source.data(), output.data(), Length, coef), want);
+        for (uint32_t v = 0; v < 2 * Length; ++v)
+          ASSERT_EQ(Bits(output[v]), Bits(expected[v])) << "value " << v;
+      }
+    }
+  }
+}
+
 TEST_P(MixStereo2x2, SingleRampedFrameUsesStartCoefficients) {
   const TMixCoefficients coef{{0.5f, 0.25f, 0.125f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
   const TFrame output = MixOne({2.0f, 3.0f}, coef);

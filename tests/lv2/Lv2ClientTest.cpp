@@ -145,8 +145,43 @@ TEST(Lv2ClientTest, Lv2ApplyRendersWhatTheCommandLineToolRenders) {
     EXPECT_EQ(channels, 2);
     EXPECT_TRUE(SameSamples(ReadSamples(viaCli), rendered));
   }
-  EXPECT_NE(ReadText(registry).find(lv2Path + "stervane.lv2/stervane_lv2.so"), std::string::npos)
-      << ReadText(registry);
+  EXPECT_FALSE(fs::exists(registry)) << "loading the bundle records nothing";
+}
+
+// The module finds the libraries beside its own file: settings that cannot be written, or that
+// name another copy whose libraries are not these, change nothing.
+TEST(Lv2ClientTest, TheBundleUsesItsOwnLibrariesWhateverTheSettings) {
+  TScratch scratch;
+  const std::string lv2Path = scratch.Folder + "lv2/";
+  fs::create_directories(lv2Path);
+  fs::copy(BundleFolder, lv2Path + "stervane.lv2", fs::copy_options::recursive);
+  // Another copy whose run-time libraries are not libraries at all.
+  const std::string other = scratch.Folder + "other/";
+  fs::create_directories(other + "Shared");
+  for (const char* library : {"VozuvIzuvOzuri_x64.so", "dsp_ippv2_x64.so", "WinSys_x64.so"})
+    std::ofstream(other + "Shared/" + library) << "not a library";
+  const std::string otherSettings = scratch.Folder + "other.reg";
+  const std::string otherText = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Korrin\\Shared\\Paths]\n"
+                                "\"Velmora engine\"=\"" + other + "stervane_lv2.so\"\n";
+  std::ofstream(otherSettings) << otherText;
+  const std::string input = scratch.Folder + "in.wav";
+  WriteStereoWav(input, 44100, 3000);
+  const std::string viaCli = scratch.Folder + "cli.wav";
+  const std::string cliCommand = Quote(DistFolder + "/bin/stervane") +
+                                 " render --no-progress --block 1 --set phase=100 " + Quote(input) +
+                                 " " + Quote(viaCli);
+  ASSERT_EQ(RunCommand(cliCommand).Status, 0);
+  for (const std::string& settings : {std::string("/proc/version"), otherSettings}) {
+    SCOPED_TRACE(settings);
+    const std::string viaLv2 = scratch.Folder + "lv2apply.wav";
+    const std::string command = "env LV2_PATH=" + Quote(lv2Path) + " STERVANE_REGISTRY=" +
+                                Quote(settings) + " lv2apply -i " + Quote(input) + " -o " +
+                                Quote(viaLv2) + " -c phase 100 " + StervaneUri;
+    const TCommandResult lv2 = RunCommand(command);
+    ASSERT_EQ(lv2.Status, 0) << command << "\n" << lv2.Output;
+    EXPECT_TRUE(SameSamples(ReadSamples(viaCli), ReadSamples(viaLv2)));
+  }
+  EXPECT_EQ(ReadText(otherSettings), otherText) << "the other copy's setting stays";
 }
 
 // lv2info's description of one port: its fields by label, scale points by value.

@@ -51,7 +51,7 @@ TLv2TestInstance::TLv2TestInstance(TLv2World& World, const TTestHostOptions& Opt
     : World(World), Options(Options) {
   Pending.reserve(256);
   TUridMap& urids = World.Urids();
-  FeatureData.push_back({LV2_URID__map, urids.MapFeature()});
+  if (Options.Map) FeatureData.push_back({LV2_URID__map, urids.MapFeature()});
   if (Options.Worker != TWorkerKind::None) {
     Schedule = {this, ScheduleWork};
     FeatureData.push_back({LV2_WORKER__schedule, &Schedule});
@@ -78,6 +78,11 @@ TLv2TestInstance::TLv2TestInstance(TLv2World& World, const TTestHostOptions& Opt
 TLv2TestInstance::~TLv2TestInstance() {
   lilv_instance_deactivate(Handle);
   lilv_instance_free(Handle);
+}
+
+void TLv2TestInstance::DisconnectControls() {
+  for (uint32_t i = 0; i < Controls.size(); ++i)
+    lilv_instance_connect_port(Handle, FirstControlPort + i, nullptr);
 }
 
 void TLv2TestInstance::SetParams(const TParamValues& Values) {

@@ -55,6 +55,7 @@ enum class TWorkerKind {
 struct TTestHostOptions {
   TWorkerKind Worker = TWorkerKind::Immediate;
   uint32_t MaxBlockLength = 0;  // 0: no options feature
+  bool Map = true;              // offer urid:map
 };
 
 // Control values by parameter index: pan, volume, separation, phase, position, inversion.
@@ -76,6 +77,8 @@ class TLv2TestInstance {
   // Runs Frames frames of the interleaved Input from Offset, appending to the interleaved Output.
   void Run(const std::vector<float>& Input, size_t Offset, uint32_t Frames, std::vector<float>& Output);
   void RunPendingWork();
+  // Leaves the control ports unconnected, so the instance keeps what it last applied.
+  void DisconnectControls();
   size_t PendingWork() const { return Pending.size(); }
   const void* Extension(const char* Uri) const;
 

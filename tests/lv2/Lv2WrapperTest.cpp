@@ -23,11 +23,11 @@ constexpr TParamValues Narrow = {-90, 300, 60, -100, 1, 2};   // POST delay on t
 // The module as the command-line tool drives it: what the wrapper must reproduce.
 class TReference {
  public:
-  TReference()
+  explicit TReference(int32_t SampleRate = 44100)
       : Host(TStandInHost::TOptions{}),
         Module(std::string(STERVANE_DIST_DIR) + "/Plugins/PeltoPlug_x64.so"),
         Plug(Module, Host, 1) {
-    Plug.Request(PR_SampleRate, 0, 44100);
+    Plug.Request(PR_SampleRate, 0, SampleRate);
   }
   void Set(int32_t Index, int32_t Value) { Plug.Set(Index, Value); }
   void Set(const TParamValues& Values) {
@@ -96,28 +96,28 @@ TEST_F(Lv2WrapperTest, TwoInstancesMatchTheModuleAtEveryBlockSize) {
   }
 }
 
-TEST_F(Lv2WrapperTest, DelayChangesWaitForTheWorker) {
-  TLv2TestInstance effect(World, {TWorkerKind::Deferred, 64});
-  TReference reference;
-  effect.SetParams(Spread);
-  // Pan and separation take effect at once; the delay only once the worker has run.
-  for (int32_t i : {0, 1, 2, 5}) reference.Set(i, Spread[i]);
-  const std::vector<float> input = TestSignal(1024);
-  std::vector<float> out, expected;
-  for (size_t offset = 0; offset < 256; offset += 64) {
-    effect.Run(input, offset, 64, out);
-    reference.Run(input, offset, 64, 64, expected);
+// Every phase and position change lands on the block it was made for, whether or not the host
+// offers a worker, while jobs of a worker would still be waiting: no block is left silent.
+TEST_F(Lv2WrapperTest, DelayChangesLandOnTheirBlockWithOrWithoutAWorker) {
+  for (TWorkerKind worker : {TWorkerKind::None, TWorkerKind::Deferred}) {
+    SCOPED_TRACE(static_cast<int>(worker));
+    TLv2TestInstance effect(World, {worker, 64}, 192000);
+    TReference reference(192000);
+    const std::vector<float> input = TestSignal(200 * 64);
+    std::vector<float> out, expected;
+    for (int32_t change = 0; change < 200; ++change) {
+      TParamValues values = Spread;
+      values[3] = (change % 2 ? -1 : 1) * (100 + change);
+      values[4] = change / 2 % 2;
+      effect.SetParams(values);
+      reference.Set(values);
+      const size_t offset = static_cast<size_t>(change) * 64;
+      effect.Run(input, offset, 64, out);
+      reference.Run(input, offset, 64, 64, expected);
+    }
+    EXPECT_EQ(effect.PendingWork(), 0u) << "nothing is left for later";
+    EXPECT_TRUE(SameSamples(expected, out));
   }
-  EXPECT_EQ(effect.PendingWork(), 2u);  // phase and position, each sent once
-  effect.RunPendingWork();
-  reference.Set(3, Spread[3]);
-  reference.Set(4, Spread[4]);
-  for (size_t offset = 256; offset < 1024; offset += 64) {
-    effect.Run(input, offset, 64, out);
-    reference.Run(input, offset, 64, 64, expected);
-  }
-  EXPECT_EQ(effect.PendingWork(), 0u);
-  EXPECT_TRUE(SameSamples(expected, out));
 }
 
 TEST_F(Lv2WrapperTest, PortValuesAreRoundedAndKeptInRange) {
@@ -313,7 +313,50 @@ TEST_F(Lv2WrapperTest, RestoreWithoutOurBlockResetsAndAForeignTypeIsRefused) {
   TStoredValue empty;
   empty.Found = false;
   EXPECT_EQ(StateOf(effect).restore(handle, RetrieveValue, &empty, 0, nullptr), LV2_STATE_SUCCESS);
+  effect.DisconnectControls();  // the ports still say Narrow: save what the instance holds
   EXPECT_EQ(SaveBlock(effect).Bytes, BlockOf(DefaultParams));
+}
+
+// The chunk holds what the ports say, also before run() has applied them.
+TEST_F(Lv2WrapperTest, SaveTellsWhatThePortsSay) {
+  TLv2TestInstance effect(World, {TWorkerKind::Deferred, 64});
+  effect.SetParams(Narrow);
+  ApplyPorts(effect);
+  effect.SetParams(Spread);
+  EXPECT_EQ(SaveBlock(effect).Bytes, BlockOf(Spread));
+  effect.DisconnectControls();
+  EXPECT_EQ(SaveBlock(effect).Bytes, BlockOf(Narrow)) << "unconnected ports: what was applied";
+}
+
+// A restore is final: no change made before it comes back afterwards.
+TEST_F(Lv2WrapperTest, RestoreIsNotUndoneByAnEarlierChange) {
+  TLv2TestInstance effect(World, {TWorkerKind::Deferred, 64});
+  effect.SetParams(Spread);
+  ApplyPorts(effect);  // a host with a worker would now hold a job for the phase offset
+  TStoredValue stored = SaveBlock(effect);
+  stored.Bytes = BlockOf(Narrow);
+  EXPECT_EQ(StateOf(effect).restore(lilv_instance_get_handle(effect.Instance()), RetrieveValue,
+                                    &stored, 0, nullptr),
+            LV2_STATE_SUCCESS);
+  effect.SetParams(Narrow);  // as a host restores the ports with the state
+  effect.RunPendingWork();
+  ApplyPorts(effect);
+  effect.DisconnectControls();
+  EXPECT_EQ(SaveBlock(effect).Bytes, BlockOf(Narrow));
+}
+
+// Without urid:map there is no key to store the block under: save and restore say so and
+// store nothing.
+TEST_F(Lv2WrapperTest, StateWithoutUridMapIsRefused) {
+  TLv2TestInstance effect(World, {TWorkerKind::None, 0, false});
+  const LV2_Handle handle = lilv_instance_get_handle(effect.Instance());
+  TStoredValue stored;
+  stored.Found = false;
+  EXPECT_EQ(StateOf(effect).save(handle, StoreValue, &stored, 0, nullptr),
+            LV2_STATE_ERR_NO_FEATURE);
+  EXPECT_FALSE(stored.Found) << "nothing stored";
+  EXPECT_EQ(StateOf(effect).restore(handle, RetrieveValue, &stored, 0, nullptr),
+            LV2_STATE_ERR_NO_FEATURE);
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ if grep -q "stervane.lv2:\|PeltoPlug:" "$scratch/jalv.log"; then
   echo "the wrapper or the module reported an error"
   failed=1
 fi
-if ! grep -q "stervane.lv2/stervane_lv2.so" "$STERVANE_REGISTRY" 2>/dev/null; then
-  echo "the bundle was not recorded as the module's engine folder"
+if [[ -e $STERVANE_REGISTRY ]]; then
+  echo "loading the bundle wrote the settings store"
   failed=1
 fi
 if ((failed)); then

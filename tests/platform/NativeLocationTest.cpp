@@ -91,16 +91,27 @@ TEST_F(FolderTreeTest, TheSharedFolderIsSearchedUpwardThenInTheEngineFolder) {
     std::filesystem::remove_all(Root + "engine");
     for (const std::string& file : entry.Files) Touch(file);
     if (entry.Expected) {
-      EXPECT_EQ(FindSharedFolder(Root + "app/bin/", At(entry.Engine)), Root + entry.Expected);
+      EXPECT_EQ(FindSharedFolder({Root + "app/bin/"}, At(entry.Engine)), Root + entry.Expected);
     } else {
       try {
-        FindSharedFolder(Root + "app/bin/", At(entry.Engine));
+        FindSharedFolder({Root + "app/bin/"}, At(entry.Engine));
         ADD_FAILURE() << "a shared folder was found";
       } catch (const Exception& error) {
         EXPECT_STREQ(error.what(), "Shared folder not found");
       }
     }
   }
+}
+
+// The module's folder is searched upward before the host program's, and both before the engine.
+TEST_F(FolderTreeTest, TheModulesFolderComesFirst) {
+  Touch("bundle/Shared/VozuvIzuvOzuri_x64.so");
+  Touch("app/VozuvIzuvOzuri_x64.so");
+  Touch("engine/VozuvIzuvOzuri_x64.so");
+  EXPECT_EQ(FindSharedFolder({Root + "bundle/Plugins/", Root + "app/bin/"}, Root + "engine/"),
+            Root + "bundle/Shared/");
+  EXPECT_EQ(FindSharedFolder({Root + "elsewhere/", Root + "app/bin/"}, Root + "engine/"),
+            Root + "app/");
 }
 
 TEST_F(FolderTreeTest, ALibraryIsTakenFromTheFirstFolderHoldingIt) {

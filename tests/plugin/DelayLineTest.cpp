@@ -22,7 +22,7 @@ TEST(DelayLine, EmptyForZeroOrNegativeLength) {
 
 TEST(DelayLine, DelaysTheChosenChannelAndWrapsAcrossLongBlocks) {
   for (int32_t channel : {0, 1}) {
-    for (int32_t cells : {1, 3, 7}) {
+    for (int32_t cells : {1, 3, 7, 13, 32}) {  // runs shorter and longer than a vector turn
       SCOPED_TRACE(::testing::Message() << "channel " << channel << " cells " << cells);
       TBaseDelayLine line;
       line.ElementSize = 4;

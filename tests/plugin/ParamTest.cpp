@@ -70,6 +70,9 @@ TEST_F(EffectTest, NormalisedGetAndOutOfRangeIndex) {
   EXPECT_EQ(Plug->Param(ParamVolume), 320);
   EXPECT_EQ(Plug->ParamOp(ParamPan, 1 << 29, PO_Normalised), 0) << "half way is the centre";
   EXPECT_EQ(Plug->ParamOp(ParamPan, 0, PO_Normalised), -128);
+  // Pan spans 256 steps, so these land half-way between two steps: ties go to the even one.
+  EXPECT_EQ(Plug->ParamOp(ParamPan, 1 << 21, PO_Normalised), -128);
+  EXPECT_EQ(Plug->ParamOp(ParamPan, 3 << 21, PO_Normalised), -126);
   EXPECT_EQ(Plug->ParamOp(ParamVolume, 99, PO_Get), 320);
   EXPECT_EQ(Plug->Param(ParamVolume), 320) << "a get changes nothing";
   EXPECT_EQ(Plug->ParamOp(6, 1234, PO_Set), 1234);
@@ -112,6 +115,14 @@ TEST_F(EffectTest, HintCarriesTheLongHintAndTheValueText) {
   Plug->ParamOp(ParamPan, -64, PO_Set | PO_ShowHint);
   ASSERT_FALSE(Host.Hints().empty());
   EXPECT_EQ(Host.Hints().back(), "^b^aPanning: 50% left");
+}
+
+// The host keeps the latest hints only: a session that turns a knob for hours stays small.
+TEST_F(EffectTest, HostKeepsABoundedRecordOfHints) {
+  for (int32_t value = -128; value <= 128; ++value) Plug->ParamOp(ParamPan, value, PO_ShowHint);
+  const auto hints = Host.Hints();
+  EXPECT_EQ(hints.size(), TStandInHost::RecordLimit);
+  EXPECT_EQ(hints.back(), "^b^aPanning: 100% right");
 }
 
 TEST_F(EffectTest, ValuesFarOutsideTheRangesStayBounded) {

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include "tests/plugin/EffectFixture.h"
 
@@ -88,16 +90,23 @@ TEST_F(EffectTest, SettledOutputMatchesTheModelForEveryBlockSize) {
 }
 
 TEST_F(EffectTest, EdgeCasesOfTheMix) {
-  struct Case { int32_t Index, Value; float LeftL, LeftR, RightR, RightL; };
+  struct Case {
+    std::vector<std::pair<int32_t, int32_t>> Settings;
+    float LeftL, LeftR, RightR, RightL;
+  };
   const Case cases[] = {
-      {ParamInversion, 1, -1, 0, 1, 0},                   // left output is the negated left input
-      {ParamPan, 128, 0, 0, 1, 0},                        // full right: left silent
-      {ParamSeparation, 96, 0.625f, 0.46875f, 0.625f, 0.46875f},
+      {{{ParamInversion, 1}}, -1, 0, 1, 0},  // left output is the negated left input
+      {{{ParamPan, 128}}, 0, 0, 1, 0},       // full right: left silent
+      {{{ParamSeparation, 96}}, 0.625f, 0.46875f, 0.625f, 0.46875f},
+      // Pan scales both terms of the side it turns away from, the cross term included.
+      {{{ParamSeparation, 64}, {ParamPan, 64}}, 0.375f, 0.1875f, 0.75f, 0.375f},
+      {{{ParamSeparation, 64}, {ParamPan, -64}}, 0.75f, 0.375f, 0.375f, 0.1875f},
+      {{{ParamSeparation, 64}, {ParamPan, 128}}, 0, 0, 0.75f, 0.375f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Index);
+    SCOPED_TRACE(::testing::Message() << "pan " << c.Settings.back().second);
     TTestPlugPtr plug = CreateTestPlug(Host);
-    plug->ParamOp(c.Index, c.Value, PO_Set);
+    for (const auto& [index, value] : c.Settings) plug->ParamOp(index, value, PO_Set);
     std::vector<float> settle(2 * 4096, 0.0f);
     plug->Render(settle.data(), settle.data(), 4096);
     const auto in = StereoNoise(256);
@@ -124,6 +133,39 @@ TEST_F(EffectTest, PreDelaysTheRightInputBySamplesAndLeavesTheSourceAlone) {
   for (size_t f = 1; f < 100; ++f) {
     ASSERT_EQ(out[2 * f], in[2 * f]);
     ASSERT_EQ(out[2 * f + 1], in[2 * (f - 1) + 1]);
+  }
+}
+
+// After a switch of the position the delayed channel starts from silence, exactly as in a new
+// instance set up in the new position: nothing from the other mode comes out.
+TEST_F(EffectTest, PositionSwitchForgetsTheOtherModesSignal) {
+  struct Case { int32_t From, To, Volume, Separation; };
+  const Case cases[] = {
+      {0, 1, 0, 0},      // PRE held dry input, which POST would play although the volume is 0
+      {1, 0, 320, -96},  // POST held mixed output, which PRE would mix again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "position " << c.From << " to " << c.To);
+    auto setUp = [&](int32_t Position) {
+      TTestPlugPtr plug = CreateTestPlug(Host);
+      for (auto [index, value] : {std::pair{ParamPhase, 300}, {ParamPosition, Position},
+                                  {ParamVolume, c.Volume}, {ParamSeparation, c.Separation}})
+        plug->ParamOp(index, value, PO_Set);
+      plug->ComputeCoefficients();
+      plug->HandleRequest(PR_JumpToTargets, 0, 0);
+      return plug;
+    };
+    TTestPlugPtr switched = setUp(c.From);
+    std::vector<float> before = StereoNoise(2000, 3);
+    switched->Render(before.data(), before.data(), 2000);
+    switched->ParamOp(ParamPosition, c.To, PO_Set);
+    EXPECT_EQ(switched->DelayMode(), c.To);
+    TTestPlugPtr fresh = setUp(c.To);
+    const auto in = StereoNoise(2000, 4);
+    std::vector<float> got(in.size()), want(in.size());
+    switched->Render(in.data(), got.data(), 2000);
+    fresh->Render(in.data(), want.data(), 2000);
+    EXPECT_EQ(got, want);
   }
 }
 

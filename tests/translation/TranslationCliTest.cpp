@@ -26,11 +26,11 @@ TEST(StervaneLanguage, InfoInTheChosenLanguage) {
     const char* Text;
   };
   const Case cases[] = {
-      {"info --lang de", "pan", "^b^aPanorama", "Mitte"},
-      {"info --lang de --set phase=-256", "phase", "^b^aPhasenversatz", "15.3ms links"},
-      {"info --lang fr --set inversion=2", "inversion", "^b^aInversion de phase", "DROITE"},
-      {"info --lang en --set separation=48", "separation", "^b^aStereo separation", "50% merged"},
-      {"info", "volume", "^b^aVolume", "80%"},
+      {"info --lang de", "pan", "Panorama", "Mitte"},
+      {"info --lang de --set phase=-256", "phase", "Phasenversatz", "15.3ms links"},
+      {"info --lang fr --set inversion=2", "inversion", "Inversion de phase", "DROITE"},
+      {"info --lang en --set separation=48", "separation", "Stereo separation", "50% merged"},
+      {"info", "volume", "Volume", "80%"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Arguments);

@@ -5,21 +5,24 @@
 #include <string>
 
 #include "TextSheet.h"
+#include "apps/support/CommandLine.h"
 #include "graphics/DIBmp.h"
 #include "graphics/QuickFont.h"
 #include "platform/toolkit/Exceptions.h"
 
 int main(int Count, char** Arguments) {
-  if (Count != 2) {
-    std::fprintf(stderr, "usage: text-sheet OUT_PREFIX\n");
-    return 2;
-  }
+  CLI::App app{"Draws every font preset, glyph filter and placement flag into OUT_PREFIX-1x.png "
+               "and OUT_PREFIX-2x.png",
+               "text-sheet"};
+  std::string prefix;
+  app.add_option("OUT_PREFIX", prefix, "Start of the two file names")->required();
+  if (const auto status = ParseCommandLine(app, Count, Arguments)) return *status;
   try {
     InitFontPresets();
     for (int32_t scale : {1, 2}) {
       TDIB sheet(TextSheetWidth(scale), TextSheetHeight(scale));
       DrawTextSheet(sheet, scale);
-      const std::string file = std::string(Arguments[1]) + "-" + std::to_string(scale) + "x.png";
+      const std::string file = prefix + "-" + std::to_string(scale) + "x.png";
       sheet.SaveToFile(file);
       std::printf("%s\n", file.c_str());
     }

@@ -3,22 +3,23 @@
 // Plugins/PeltoPlug_x64.so from its bundle and drives one instance through the binary contract
 // only, turning LV2 ports into parameter changes and split channels into interleaved blocks.
 //
-// Threads. run() applies pan, volume, separation and inversion itself (the module only stores
-// numbers for them). Phase offset and position change the delay line, which allocates and takes
-// the processing lock: run() sends them to the LV2 worker. A host without a worker gets them
-// applied inside run(): such hosts (lv2apply and other offline tools) have no real-time thread
-// to protect, and the change still lands on the block it was made for. run() renders only after
-// taking the processing lock without waiting; a block that falls inside the module's lock (the
-// worker resizing the delay line) comes out as silence.
+// Threads. Everything that changes the instance happens in run(), just before the block it is
+// for, or in the functions LV2 never calls beside run() (instantiate, activate, restore): the
+// module is never asked to render while it changes, so the processing lock it takes around a
+// change of its delay line is only counted (the stand-in host's lock-free mode) and no block is
+// ever left out. The module keeps memory for the longest delay at the host's rate, so a change
+// of the phase offset or position in run() allocates nothing; it costs the zero fill of the new
+// delay line. No worker is needed, so no queued job can outlive a newer setting. save() may run
+// beside run(): it reads the ports, which say what the instance is about to be.
 
 #include <lv2/core/lv2.h>
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
-#include <lv2/worker/worker.h>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,19 +64,14 @@ class TLv2Effect {
   void Activate();
   void Run(uint32_t Frames);
 
-  LV2_Worker_Status Work(uint32_t Size, const void* Data);
   LV2_State_Status Save(LV2_State_Store_Function Store, LV2_State_Handle Handle);
   LV2_State_Status Restore(LV2_State_Retrieve_Function Retrieve, LV2_State_Handle Handle);
 
  private:
-  // A parameter change sent from run() to the worker.
-  struct TParamChange {
-    int32_t Index;
-    int32_t Value;
-  };
-  enum class TContext { Audio, Anywhere };
-
-  void FollowControlPorts(TContext Context);
+  // The whole number a connected control port asks for, within the parameter's range; none
+  // when the port is not connected or holds no number.
+  std::optional<int32_t> PortValue(int32_t Index) const;
+  void FollowControlPorts();
   void RenderPart(uint32_t Offset, uint32_t Frames);
   void TakeParamsFromModule();
 
@@ -88,8 +84,8 @@ class TLv2Effect {
   std::array<float*, 2> Outputs{};
   std::array<const float*, Lv2ParamCount> Controls{};
   std::array<std::pair<int32_t, int32_t>, Lv2ParamCount> Ranges{};
-  // The value last applied or sent to the worker, per parameter.
-  std::array<int32_t, Lv2ParamCount> Requested{};
+  // The value last applied, per parameter.
+  std::array<int32_t, Lv2ParamCount> Applied{};
   std::vector<uint8_t> DefaultState;
 
   uint32_t BlockFrames = DefaultBlockFrames;

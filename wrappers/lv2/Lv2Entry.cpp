@@ -4,7 +4,6 @@
 
 #include <lv2/core/lv2.h>
 #include <lv2/state/state.h>
-#include <lv2/worker/worker.h>
 
 #include <cstdio>
 #include <cstring>
@@ -32,7 +31,7 @@ LV2_Handle Instantiate(const LV2_Descriptor*, double SampleRate, const char* Bun
                        const LV2_Feature* const* Features) {
   return Guarded("cannot create the effect", LV2_Handle{nullptr}, [&]() -> LV2_Handle {
     TLv2Effect::TOptions options;
-    // As one folder name ending in "/": it is recorded in the settings and compared there.
+    // As one folder name ending in "/", to which the bundle's files are appended.
     options.BundleFolder =
         (std::filesystem::path(BundlePath ? BundlePath : "") / "").lexically_normal().string();
     options.SampleRate = SampleRate;
@@ -53,14 +52,6 @@ void Activate(LV2_Handle Instance) {
 void Run(LV2_Handle Instance, uint32_t Frames) { Self(Instance)->Run(Frames); }
 void Cleanup(LV2_Handle Instance) { delete Self(Instance); }
 
-LV2_Worker_Status Work(LV2_Handle Instance, LV2_Worker_Respond_Function, LV2_Worker_Respond_Handle,
-                       uint32_t Size, const void* Data) {
-  return Guarded("cannot change the delay", LV2_WORKER_ERR_UNKNOWN,
-                 [&] { return Self(Instance)->Work(Size, Data); });
-}
-// The worker sends nothing back: the module publishes its new delay line itself.
-LV2_Worker_Status WorkResponse(LV2_Handle, uint32_t, const void*) { return LV2_WORKER_SUCCESS; }
-
 LV2_State_Status Save(LV2_Handle Instance, LV2_State_Store_Function Store, LV2_State_Handle Handle,
                       uint32_t, const LV2_Feature* const*) {
   return Guarded("cannot save the state", LV2_STATE_ERR_UNKNOWN,
@@ -73,9 +64,7 @@ LV2_State_Status Restore(LV2_Handle Instance, LV2_State_Retrieve_Function Retrie
 }
 
 const void* ExtensionData(const char* Uri) {
-  static const LV2_Worker_Interface worker = {Work, WorkResponse, nullptr};
   static const LV2_State_Interface state = {Save, Restore};
-  if (std::strcmp(Uri, LV2_WORKER__interface) == 0) return &worker;
   if (std::strcmp(Uri, LV2_STATE__interface) == 0) return &state;
   return nullptr;
 }

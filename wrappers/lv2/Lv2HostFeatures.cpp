@@ -40,8 +40,6 @@ TLv2HostFeatures ReadHostFeatures(const LV2_Feature* const* Features) {
     void* data = (*feature)->data;
     if (!data) continue;
     if (std::strcmp(uri, LV2_URID__map) == 0) found.Map = static_cast<const LV2_URID_Map*>(data);
-    if (std::strcmp(uri, LV2_WORKER__schedule) == 0)
-      found.Schedule = static_cast<const LV2_Worker_Schedule*>(data);
     if (std::strcmp(uri, LV2_OPTIONS__options) == 0)
       options = static_cast<const LV2_Options_Option*>(data);
   }

@@ -4,14 +4,12 @@
 
 #include <lv2/core/lv2.h>
 #include <lv2/urid/urid.h>
-#include <lv2/worker/worker.h>
 
 #include <cstdint>
 #include <optional>
 
 struct TLv2HostFeatures {
   const LV2_URID_Map* Map = nullptr;               // needed for the state
-  const LV2_Worker_Schedule* Schedule = nullptr;   // where delay-line changes are sent
   std::optional<uint32_t> MaxBlockLength;          // frames: the maximum, else the nominal length
 };
 
