@@ -10,7 +10,7 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev libfontconfig-dev python3-fonttools fonts-open-sans fonts-liberation
   lv2-dev lilv-utils jalv liblilv-dev jackd2
   sox
-  clang libclang-rt-14-dev
+  libclang-rt-14-dev
 )
 missing=()
 for package in "${PACKAGES[@]}"; do
