@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/toolkit/Exceptions.h"
+
 namespace {
 
 char LowerAscii(char Character) {
@@ -26,6 +28,16 @@ std::map<std::string, const TClassInfo*, TCaseless>& Registry() {
 }
 
 }  // namespace
+
+namespace ClassInfoDetail {
+
+void InvalidPropertyValue() { throw Exception("Invalid property value"); }
+
+void CheckRange(int64_t Value, int64_t Min, int64_t Max) {
+  if (Value < Min || Value > Max) InvalidPropertyValue();
+}
+
+}  // namespace ClassInfoDetail
 
 bool SameText(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -73,6 +74,11 @@ struct TPropertyInfo {
   std::vector<std::string> Names;
   // Event: the event type a method must have.
   const std::type_info* EventSignature = nullptr;
+  // Component: the class a referenced component must inherit from; a function, as a class may
+  // refer to its own kind while its table is being built.
+  const TClassInfo& (*ReferenceClass)() = nullptr;
+  // Float: the value is a float32, written with the digits a float32 needs.
+  bool SinglePrecision = false;
 };
 
 struct TMethodInfo {
@@ -134,10 +140,19 @@ TPropertyValue Box(const TValue& Value) {
   else if constexpr (std::is_floating_point_v<TValue>) return static_cast<double>(Value);
   else return Value;
 }
+// Throw "Invalid property value".
+[[noreturn]] void InvalidPropertyValue();
+void CheckRange(int64_t Value, int64_t Min, int64_t Max);
 template <typename TValue>
 TValue Unbox(const TPropertyValue& Value) {
-  if constexpr (std::is_same_v<TValue, bool>) return std::get<bool>(Value);
-  else if constexpr (std::is_integral_v<TValue>) return static_cast<TValue>(std::get<int64_t>(Value));
+  if constexpr (std::is_same_v<TValue, bool>) {
+    return std::get<bool>(Value);
+  } else if constexpr (std::is_integral_v<TValue>) {
+    int64_t number = std::get<int64_t>(Value);
+    if constexpr (sizeof(TValue) < sizeof(int64_t))
+      CheckRange(number, std::numeric_limits<TValue>::min(), std::numeric_limits<TValue>::max());
+    return static_cast<TValue>(number);
+  }
   else if constexpr (std::is_floating_point_v<TValue>) return static_cast<TValue>(std::get<double>(Value));
   else return std::get<TValue>(Value);
 }
@@ -159,6 +174,93 @@ TPropertyInfo ValueProperty(std::string Name, TGetter Getter, TSetter Setter,
     (static_cast<TClass&>(Object).*Setter)(ClassInfoDetail::Unbox<TValue>(Value));
   };
   info.Default = std::move(Default);
+  info.SinglePrecision = std::is_same_v<TValue, float>;
+  return info;
+}
+
+// An enumeration published by its names: Names[i] is the name of the value i.
+template <typename TEnum, typename TClass>
+TPropertyInfo EnumProperty(std::string Name, TEnum (TClass::*Getter)() const,
+                           void (TClass::*Setter)(TEnum), std::vector<std::string> Names,
+                           TEnum Default) {
+  TPropertyInfo info;
+  info.Name = std::move(Name);
+  info.Kind = TPropertyKind::Identifier;
+  info.Default = Names.at(static_cast<size_t>(Default));
+  info.Get = [Getter, Names](const TPersistent& Object) -> TPropertyValue {
+    return Names.at(static_cast<size_t>((static_cast<const TClass&>(Object).*Getter)()));
+  };
+  info.Set = [Setter, Names](TPersistent& Object, const TPropertyValue& Value) {
+    const std::string& name = std::get<std::string>(Value);
+    for (size_t index = 0; index < Names.size(); ++index)
+      if (SameText(Names[index], name))
+        return (static_cast<TClass&>(Object).*Setter)(static_cast<TEnum>(index));
+    ClassInfoDetail::InvalidPropertyValue();
+  };
+  info.Names = std::move(Names);
+  return info;
+}
+
+// A set of bits published by their names: Names[i] is the name of bit 1 << i.
+template <typename TBits, typename TClass>
+TPropertyInfo SetProperty(std::string Name, TBits (TClass::*Getter)() const,
+                          void (TClass::*Setter)(TBits), std::vector<std::string> Names,
+                          TBits Default) {
+  auto toNames = [Names](TBits Bits) {
+    TSetValue set;
+    for (size_t index = 0; index < Names.size(); ++index)
+      if (static_cast<uint64_t>(Bits) & (uint64_t{1} << index)) set.push_back(Names[index]);
+    return set;
+  };
+  TPropertyInfo info;
+  info.Name = std::move(Name);
+  info.Kind = TPropertyKind::Set;
+  info.Default = toNames(Default);
+  info.Get = [Getter, toNames](const TPersistent& Object) -> TPropertyValue {
+    return toNames((static_cast<const TClass&>(Object).*Getter)());
+  };
+  info.Set = [Setter, Names](TPersistent& Object, const TPropertyValue& Value) {
+    uint64_t bits = 0;
+    for (const std::string& name : std::get<TSetValue>(Value)) {
+      size_t index = 0;
+      while (index < Names.size() && !SameText(Names[index], name)) ++index;
+      ClassInfoDetail::CheckRange(static_cast<int64_t>(index), 0,
+                                  static_cast<int64_t>(Names.size()) - 1);
+      bits |= uint64_t{1} << index;
+    }
+    (static_cast<TClass&>(Object).*Setter)(static_cast<TBits>(bits));
+  };
+  info.Names = std::move(Names);
+  return info;
+}
+
+// A published object whose properties nest under this name ("Font.Name").
+template <typename TClass, typename TObject>
+TPropertyInfo ObjectProperty(std::string Name, TObject* (TClass::*Getter)() const) {
+  TPropertyInfo info;
+  info.Name = std::move(Name);
+  info.Kind = TPropertyKind::Object;
+  info.Get = [Getter](const TPersistent& Object) -> TPropertyValue {
+    return static_cast<TPersistent*>((static_cast<const TClass&>(Object).*Getter)());
+  };
+  return info;
+}
+
+// A reference to another component, of class TTarget or a descendant.
+template <typename TTarget, typename TClass>
+TPropertyInfo ReferenceProperty(std::string Name, TTarget* (TClass::*Getter)() const,
+                                void (TClass::*Setter)(TTarget*)) {
+  TPropertyInfo info;
+  info.Name = std::move(Name);
+  info.Kind = TPropertyKind::Component;
+  info.ReferenceClass = &TTarget::StaticClassInfo;
+  info.Default = static_cast<TComponent*>(nullptr);
+  info.Get = [Getter](const TPersistent& Object) -> TPropertyValue {
+    return static_cast<TComponent*>((static_cast<const TClass&>(Object).*Getter)());
+  };
+  info.Set = [Setter](TPersistent& Object, const TPropertyValue& Value) {
+    (static_cast<TClass&>(Object).*Setter)(static_cast<TTarget*>(std::get<TComponent*>(Value)));
+  };
   return info;
 }
 

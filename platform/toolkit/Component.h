@@ -64,12 +64,19 @@ class TComponent : public TPersistent, public TTranslatableComponent {
   const TClassInfo& ClassInfo() const override;
   static const TClassInfo& StaticClassInfo();
 
+  // The component a form text nests this one in (a control's parent), or nullptr; the reader
+  // sets it before the properties.
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent*) {}
+
   // Called by the reader once every component of a form text has its properties, in creation
   // order. The base clears csLoading.
   virtual void Loaded();
   // Called by the reader around its writes.
   void BeginReading() { FComponentState |= csLoading | csReading; }
   void EndReading() { FComponentState &= ~static_cast<TComponentState>(csReading); }
+  // After a failed reading: neither loading nor reading, and Loaded is not called.
+  void AbortReading() { FComponentState &= ~static_cast<TComponentState>(csLoading | csReading); }
 
   // TTranslatableComponent: the translatable string properties of the class tables.
   std::u16string ComponentName() const override { return FName; }
@@ -80,7 +87,6 @@ class TComponent : public TPersistent, public TTranslatableComponent {
   // Tells of components inserted into or removed from this owner, and of the end of components
   // this one asked to hear about. Overrides clear their references here and call the base.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
-  void SetComponentState(TComponentState Value) { FComponentState = Value; }
 
  private:
   void ValidateRename(const std::u16string& NewName) const;
