@@ -226,6 +226,7 @@ typedef enum WsWindowKind {
   WsKindChild = 1,
   WsKindPopup = 2,    // on top, shown without activation
   WsKindMessage = 3,  // never visible, hit or painted
+  WsKindForeign = 4,  // another program's window (WsWrapForeignWindow)
 } WsWindowKind;
 enum {
   WsWS_VISIBLE = 0x10000000, WsWS_DISABLED = 0x08000000,
