@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/win/WinSys.h"
 
@@ -104,6 +105,15 @@ void DestroyCursors();
 WsHCURSOR ScreenCursor(int32_t Slot);
 // The glyph a slot is drawn from at the current input device type; 0 for a system slot.
 char16_t CursorGlyph(int32_t Slot);
+// A drawn cursor: a square premultiplied image whose side is a multiple of 16, and its hot spot.
+struct TCursorImage {
+  int32_t Size = 0;
+  int32_t HotX = 0, HotY = 0;
+  std::vector<uint32_t> Pixels;  // top row first
+};
+// Draws one glyph of the cursor font as CreateCursors does: white over a black outline, with a
+// soft shadow when Shadow.
+TCursorImage DrawCursorImage(char16_t Glyph, int32_t GlyphHeight, bool Shadow);
 // The cursor size and glyph height the current settings give.
 int32_t CursorImageSize();
 int32_t CursorGlyphHeight();

@@ -78,7 +78,9 @@ void DrawGlyph(TDIB& Surface, TQuickFont& Font, char16_t Glyph, int32_t X, int32
   Surface.DrawTextF(Font, std::u16string(1, Glyph), rect, 0, Colour, Opacity);
 }
 
-WsHCURSOR DrawCursor(char16_t Glyph, int32_t GlyphHeight, bool Shadow) {
+}  // namespace
+
+TCursorImage DrawCursorImage(char16_t Glyph, int32_t GlyphHeight, bool Shadow) {
   TQuickFont& font = CursorFont();
   font.SetHeight(static_cast<float>(GlyphHeight));
   font.SetWeight(1.25f);
@@ -104,18 +106,23 @@ WsHCURSOR DrawCursor(char16_t Glyph, int32_t GlyphHeight, bool Shadow) {
   font.SetFilter(QFF_Sharper);
   DrawGlyph(surface, font, Glyph, ox, oy, CursorColour, 256);
 
-  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
-  std::vector<uint8_t> mask(pixels.size());
+  TCursorImage image{size, ox, oy + 1, std::vector<uint32_t>(static_cast<size_t>(size) * size)};
   for (int32_t y = 0; y < size; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(surface.RowAddress(y));
-    for (int32_t x = 0; x < size; ++x) {
-      const size_t i = static_cast<size_t>(y) * size + x;
-      pixels[i] = row[x];
-      mask[i] = (row[x] >> 24) != 0;
-    }
+    std::copy(row, row + size, image.Pixels.begin() + static_cast<ptrdiff_t>(y) * size);
   }
-  const WsCURSORIMAGE image{size, size, pixels.data(), mask.data(), ox, oy + 1};
-  return WsCreateCursorFromImage(&image);
+  return image;
+}
+
+namespace {
+
+WsHCURSOR DrawCursor(char16_t Glyph, int32_t GlyphHeight, bool Shadow) {
+  const TCursorImage image = DrawCursorImage(Glyph, GlyphHeight, Shadow);
+  std::vector<uint8_t> mask(image.Pixels.size());
+  std::transform(image.Pixels.begin(), image.Pixels.end(), mask.begin(),
+                 [](uint32_t pixel) { return static_cast<uint8_t>((pixel >> 24) != 0); });
+  const WsCURSORIMAGE cursor{image.Size, image.Size, image.Pixels.data(), mask.data(), image.HotX, image.HotY};
+  return WsCreateCursorFromImage(&cursor);
 }
 
 }  // namespace

@@ -211,9 +211,8 @@ TQuickTimer* RepeatTimer() { return SharedRepeatTimer.get(); }
 
 void StopQuickTimers() {
   SharedRepeatTimer.reset();
-  if (TimerWindow) {
-    WsDestroyWindow(TimerWindow);
-    TimerWindow = nullptr;
-  }
+  if (!TimerWindow) return;
+  WsDestroyWindow(TimerWindow);
+  TimerWindow = nullptr;
   WsUnregisterClass(TimerWindowClass, ThisModule());
 }
