@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/toolkit/Events.h"
+#include "platform/toolkit/Utf.h"
 
 class TClassInfo;
 class TComponent;
@@ -129,6 +130,7 @@ constexpr TPropertyKind KindOf() {
   else if constexpr (std::is_integral_v<TValue>) return TPropertyKind::Integer;
   else if constexpr (std::is_floating_point_v<TValue>) return TPropertyKind::Float;
   else if constexpr (std::is_same_v<TValue, std::u16string>) return TPropertyKind::String;
+  else if constexpr (std::is_same_v<TValue, std::string>) return TPropertyKind::String;
   else if constexpr (std::is_same_v<TValue, TStringsValue>) return TPropertyKind::Strings;
   else if constexpr (std::is_same_v<TValue, TBinaryValue>) return TPropertyKind::Binary;
   else static_assert(sizeof(TValue) == 0, "no property kind for this type");
@@ -138,6 +140,7 @@ TPropertyValue Box(const TValue& Value) {
   if constexpr (std::is_same_v<TValue, bool>) return Value;
   else if constexpr (std::is_integral_v<TValue>) return static_cast<int64_t>(Value);
   else if constexpr (std::is_floating_point_v<TValue>) return static_cast<double>(Value);
+  else if constexpr (std::is_same_v<TValue, std::string>) return Utf8ToUtf16(Value);
   else return Value;
 }
 // Throw "Invalid property value".
@@ -154,13 +157,15 @@ TValue Unbox(const TPropertyValue& Value) {
     return static_cast<TValue>(number);
   }
   else if constexpr (std::is_floating_point_v<TValue>) return static_cast<TValue>(std::get<double>(Value));
+  else if constexpr (std::is_same_v<TValue, std::string>) return Utf16ToUtf8(std::get<std::u16string>(Value));
   else return std::get<TValue>(Value);
 }
 template <typename TClass, typename... Args>
 TEvent<Args...> EventOfMethod(void (TClass::*)(Args...));
 }  // namespace ClassInfoDetail
 
-// A property of a plain value type (integer, float, boolean, string, strings, bytes).
+// A property of a plain value type (integer, float, boolean, string, strings, bytes). An 8-bit
+// std::string is published as a string in UTF-8.
 template <typename TValue, typename TClass, typename TGetter, typename TSetter>
 TPropertyInfo ValueProperty(std::string Name, TGetter Getter, TSetter Setter,
                             TPropertyValue Default = {}) {

@@ -89,7 +89,7 @@ TEST_F(FormText, DefaultsAndUnstoredPropertiesAreNotWritten) {
   knob->SetName(u"Knob");
   knob->Font()->SetHeight(20);  // stored only when the widget has its own font
   knob->SetWeight(1);
-  knob->SetAnchors(akLeft | akTop);
+  knob->SetAnchors(taLeft | taTop);
   EXPECT_EQ(WriteFormText(form), Wrap("  object Knob: TTestWidget\n  end\n"));
   knob->SetParentFont(false);
   EXPECT_EQ(WriteFormText(form),

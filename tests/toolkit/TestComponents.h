@@ -8,8 +8,8 @@
 
 #include "platform/toolkit/Component.h"
 
-enum TTestAlign { alNone, alTop, alClient };
-enum TTestAnchor : uint32_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+enum TTestAlign { tlNone, tlTop, tlClient };
+enum TTestAnchor : uint32_t { taLeft = 1, taTop = 2, taRight = 4, taBottom = 8 };
 
 class TTestFont : public TPersistent {
  public:
@@ -87,8 +87,8 @@ class TTestWidget : public TComponent {
   double FRatio = 0.5;
   bool FVisible = true;
   std::u16string FCaption, FHint, FThemeID, FFileName;
-  TTestAlign FAlign = alNone;
-  uint32_t FAnchors = akLeft | akTop;
+  TTestAlign FAlign = tlNone;
+  uint32_t FAnchors = taLeft | taTop;
   TStringsValue FLines;
   TBinaryValue FData;
   mutable TTestFont FFont;
