@@ -197,6 +197,8 @@ WsMSG MakeMessage(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lPara
 
 void PostTo(TQueue& queue, const WsMSG& message) {
   if (queue.ThreadId == CurrentThreadId()) {
+    // What other threads posted before this comes out before it.
+    if (queue.InboxFilled.load(std::memory_order_acquire)) queue.TakeInbox();
     queue.Posted.push_back(message);
   } else {
     std::lock_guard lock(queue.InboxLock);
@@ -208,6 +210,7 @@ void PostTo(TQueue& queue, const WsMSG& message) {
 
 void PostInput(TQueue& queue, const TInputMessage& input) {
   if (queue.ThreadId == CurrentThreadId()) {
+    if (queue.InboxFilled.load(std::memory_order_acquire)) queue.TakeInbox();
     queue.Input.push_back(input);
   } else {
     std::lock_guard lock(queue.InboxLock);

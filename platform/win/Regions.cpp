@@ -74,7 +74,11 @@ int32_t WsCombineRgn(WsHRGN destination, WsHRGN a, WsHRGN b, int32_t mode) {
   TRegion* first = Need(a, "WsCombineRgn");
   TRegion* second = mode == WsRGN_COPY ? first : Need(b, "WsCombineRgn");
   if (!out || !first || !second) return WsRGN_ERROR;
-  pixman_region32_t* result = out->Raw();
+  // pixman's intersection may answer wrongly when the result is also an operand: combine into a
+  // scratch region then.
+  TRegion scratch;
+  const bool aliased = out == first || out == second;
+  pixman_region32_t* result = aliased ? scratch.Raw() : out->Raw();
   switch (mode) {
     case WsRGN_AND: pixman_region32_intersect(result, first->Raw(), second->Raw()); break;
     case WsRGN_OR: pixman_region32_union(result, first->Raw(), second->Raw()); break;
@@ -83,12 +87,14 @@ int32_t WsCombineRgn(WsHRGN destination, WsHRGN a, WsHRGN b, int32_t mode) {
     case WsRGN_XOR: {
       TRegion both;
       pixman_region32_intersect(both.Raw(), first->Raw(), second->Raw());
-      pixman_region32_union(result, first->Raw(), second->Raw());
-      pixman_region32_subtract(result, result, both.Raw());
+      TRegion either;
+      pixman_region32_union(either.Raw(), first->Raw(), second->Raw());
+      pixman_region32_subtract(result, either.Raw(), both.Raw());
       break;
     }
     default: return Fail(WsERROR_INVALID_PARAMETER, "WsCombineRgn"), WsRGN_ERROR;
   }
+  if (aliased) out->Swap(scratch);
   return out->Complexity();
 }
 
