@@ -47,8 +47,16 @@ TComponent::~TComponent() {
     partner->Notification(this, TOperation::opRemove);
   }
   // Newest first, so a component never outlives one created before it in the same owner.
-  while (!FComponents.empty()) delete FComponents.back();
+  while (!FComponents.empty()) FComponents.back()->Free();
   if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::Free() {
+  if (!InState(csDestroying)) {
+    FComponentState |= csDestroying;
+    BeforeDestruction();
+  }
+  delete this;
 }
 
 void TComponent::ValidateRename(const std::u16string& NewName) const {

@@ -60,6 +60,15 @@ class TComponent : public TPersistent, public TTranslatableComponent {
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
 
+  // Runs BeforeDestruction, then deletes the component: how owners and parents free what they
+  // hold, so a form can fire OnDestroy while all of it still exists.
+  void Free();
+  // Called by Free before the destructors run.
+  virtual void BeforeDestruction() {}
+  // Called by whoever creates a component that reads its own form text (forms, modules) once
+  // the constructors are done.
+  virtual void AfterConstruction() {}
+
   // The class's published properties and methods, for form text and translation.
   const TClassInfo& ClassInfo() const override;
   static const TClassInfo& StaticClassInfo();

@@ -27,8 +27,8 @@ TWinControl::TWinControl(TComponent* AOwner)
 
 TWinControl::~TWinControl() {
   // A parent frees its children, topmost first; each leaves its owner as it goes.
-  while (!FWinControls.empty()) delete FWinControls.back();
-  while (!FControls.empty()) delete FControls.back();
+  while (!FWinControls.empty()) FWinControls.back()->Free();
+  while (!FControls.empty()) FControls.back()->Free();
   DestroyHandle();
   SetParent(nullptr);
 }

@@ -3,6 +3,7 @@
 // routed to the windowless children, and its painting.
 
 #include "platform/toolkit/Application.h"
+#include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Utf.h"
 #include "platform/toolkit/WinControl.h"
 
@@ -219,6 +220,14 @@ void TWinControl::WndProc(TMessage& Message) {
       }
       Perform(CM_CAPTURELOST);
       return;
+    case WsWM_SETCURSOR:
+      // Only for this window's own client area; children windows answer for theirs.
+      if (reinterpret_cast<WsHWND>(Message.WParam) == FHandle &&
+          static_cast<int16_t>(Message.LParam & 0xFFFF) == WsHT_CLIENT && Screen().ApplyCursor(*this)) {
+        Message.Result = 1;
+        return;
+      }
+      break;
     case WsWM_SETFOCUS:
       OnEnter(this);
       return;
