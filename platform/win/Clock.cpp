@@ -28,7 +28,11 @@ std::vector<uint32_t> Grants;
 }  // namespace
 
 void SetManualClock(bool manual) { Manual.store(manual); }
-bool ClockIsManual() { return Manual.load(std::memory_order_relaxed); }
+// The backend decides which clock runs, so it is chosen before the first reading.
+bool ClockIsManual() {
+  Backend();
+  return Manual.load(std::memory_order_relaxed);
+}
 void SetManualMs(uint64_t ms) { ManualMs.store(ms, std::memory_order_release); }
 
 uint64_t NowMs() {

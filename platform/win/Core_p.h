@@ -149,14 +149,28 @@ struct TBooks {
   WsPOINT ClickPoint{0, 0};
 };
 
-TBooks& Books();
+extern TBooks* const TheBooks;
+inline TBooks& Books() { return *TheBooks; }
 WsPOINT PointerPosition();
 void SetPointerPosition(WsPOINT point);
 TBackend& Backend();
 
-// The calling thread's queue, made on first use.
-TQueue& CurrentQueue();
-uint32_t CurrentThreadId();
+// The calling thread's id and queue, read on every call: plain thread-locals with the
+// initial-exec model, so each read is a direct access. The few bytes fit the static TLS reserve
+// glibc keeps for libraries loaded later, as this one is when a host opens the module.
+extern thread_local constinit uint32_t ThreadIdValue __attribute__((tls_model("initial-exec")));
+extern thread_local constinit TQueue* ThreadQueueValue __attribute__((tls_model("initial-exec")));
+uint32_t AssignThreadId();
+TQueue& MakeThreadQueue();
+inline uint32_t CurrentThreadId() {
+  const uint32_t id = ThreadIdValue;
+  return id ? id : AssignThreadId();
+}
+// Made on first use.
+inline TQueue& CurrentQueue() {
+  TQueue* queue = ThreadQueueValue;
+  return queue ? *queue : MakeThreadQueue();
+}
 
 // Error and debug line in one go; answers nothing so callers can `return Fail(...), value`.
 void Fail(uint32_t error, const char* what);
@@ -164,13 +178,20 @@ void Fail(uint32_t error, const char* what);
 // Windows.
 TWindow* FindWindow(WsHWND hwnd);                  // any thread; the caller keeps it alive
 TWindow* FindOwnWindow(WsHWND hwnd, const char* what);  // the calling thread's, else fails
+// The calling thread's window, else nullptr; no lock (only its owner ends a window).
+inline TWindow* FindOwnedWindow(WsHWND hwnd) {
+  auto* slot = Books().Windows.FindOwned(reinterpret_cast<uint64_t>(hwnd), CurrentThreadId());
+  return slot ? slot->get() : nullptr;
+}
 bool IsReal(const TWindow& window);                // owns a store: top-levels, popups, embedded
 TWindow* RootOf(TWindow* window);                  // the real window it draws into
 WsPOINT ClientOrigin(const TWindow& window);       // the client's (0, 0) on the screen
 WsPOINT OffsetInRoot(const TWindow& window);       // the client's (0, 0) in its root's store
 bool ShownWithAncestors(const TWindow& window);
 bool EnabledWithAncestors(const TWindow& window);
+// Calls the procedure of a window of the calling thread (0 for any other).
 WsLRESULT CallProcedure(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam);
+WsLRESULT CallProcedure(TWindow* window, uint32_t message, WsWPARAM wParam, WsLPARAM lParam);
 
 // Regions: the object behind a handle (any thread; the caller keeps it alive), or nullptr.
 TRegion* FindRegion(WsHRGN region);

@@ -33,7 +33,8 @@ class THandleTable {
 
   // Books a slot and answers its handle value (0 when the table is full); *object receives the
   // slot's value to fill. The slot is live as soon as this returns.
-  uint64_t Add(T** object) {
+  // owner: the thread that alone may end the handle, readable without touching the object.
+  uint64_t Add(T** object, uint32_t owner = 0) {
     std::lock_guard lock(FreeLock);
     uint32_t index;
     if (!FreeIndexes.empty()) {
@@ -48,6 +49,7 @@ class THandleTable {
     }
     TSlot& slot = SlotAt(index);
     const uint32_t generation = (slot.Generation.load(std::memory_order_relaxed) + 1) & 0xFFFFFF;
+    slot.Owner.store(owner, std::memory_order_relaxed);
     slot.Generation.store(generation | LiveBit, std::memory_order_release);
     *object = &slot.Object;
     return EncodeHandle(Tag, generation, index);
@@ -55,13 +57,21 @@ class THandleTable {
 
   // The live object of a handle, or nullptr.
   T* Find(uint64_t handle) const {
-    if ((handle >> 56) != uint64_t(Tag)) return nullptr;
-    const uint32_t index = uint32_t(handle & 0xFFFFFFFF) - 1;
-    if (index >= Count.load(std::memory_order_acquire)) return nullptr;
-    TSlot& slot = SlotAt(index);
-    const uint32_t generation = uint32_t(handle >> 32) & 0xFFFFFF;
-    if (slot.Generation.load(std::memory_order_acquire) != (generation | LiveBit)) return nullptr;
-    return &slot.Object;
+    TSlot* slot = LiveSlot(handle);
+    return slot ? &slot->Object : nullptr;
+  }
+
+  // The owner given at Add for a live handle, else 0.
+  uint32_t OwnerOf(uint64_t handle) const {
+    const TSlot* slot = LiveSlot(handle);
+    return slot ? slot->Owner.load(std::memory_order_relaxed) : 0;
+  }
+
+  // The live object of a handle owned by the given thread. Only that thread ends its handles, so
+  // the object stays valid for it without a lock.
+  T* FindOwned(uint64_t handle, uint32_t owner) const {
+    TSlot* slot = LiveSlot(handle);
+    return slot && slot->Owner.load(std::memory_order_relaxed) == owner ? &slot->Object : nullptr;
   }
 
   // Ends a handle; its slot's value is reset and the index reused later.
@@ -95,8 +105,17 @@ class THandleTable {
   static constexpr uint32_t MaxChunks = 1024;
   struct TSlot {
     std::atomic<uint32_t> Generation{0};
+    std::atomic<uint32_t> Owner{0};
     T Object{};
   };
+  TSlot* LiveSlot(uint64_t handle) const {
+    if ((handle >> 56) != uint64_t(Tag)) return nullptr;
+    const uint32_t index = uint32_t(handle & 0xFFFFFFFF) - 1;
+    if (index >= Count.load(std::memory_order_acquire)) return nullptr;
+    TSlot& slot = SlotAt(index);
+    const uint32_t generation = uint32_t(handle >> 32) & 0xFFFFFF;
+    return slot.Generation.load(std::memory_order_acquire) == (generation | LiveBit) ? &slot : nullptr;
+  }
   TSlot& SlotAt(uint32_t index) const {
     return Chunks[index / ChunkSize].load(std::memory_order_acquire)[index % ChunkSize];
   }

@@ -12,7 +12,7 @@ namespace winsys {
 namespace {
 
 std::mutex BackendLock;
-TBackend* ChosenBackend = nullptr;
+std::atomic<TBackend*> ChosenBackend{nullptr};
 
 TBackend* Choose(WsBackend requested) {
   // Until the X11 backend joins, every choice lands on headless; asking for X11 fails.
@@ -22,7 +22,7 @@ TBackend* Choose(WsBackend requested) {
   return &backend;
 }
 
-thread_local uint32_t LastError = 0;
+thread_local uint32_t LastError __attribute__((tls_model("initial-exec"))) = 0;
 
 std::mutex DebugLock;
 WsDebugSink DebugSink = nullptr;
@@ -30,26 +30,18 @@ void* DebugContext = nullptr;
 
 }  // namespace
 
-TBooks& Books() {
-  // Never destroyed: threads and static destructors elsewhere may still post at exit.
-  static TBooks* books = new TBooks;
-  return *books;
-}
+// Never destroyed: threads and static destructors elsewhere may still post at exit.
+TBooks* const TheBooks = new TBooks;
 
 TBackend& Backend() {
+  if (TBackend* chosen = ChosenBackend.load(std::memory_order_acquire)) return *chosen;
   std::lock_guard lock(BackendLock);
-  if (!ChosenBackend) {
+  if (!ChosenBackend.load()) {
     const char* headless = std::getenv("STERVANE_HEADLESS");
     const bool forced = headless && std::strcmp(headless, "1") == 0;
-    ChosenBackend = Choose(forced ? WsBackendHeadless : WsBackendAuto);
+    ChosenBackend.store(Choose(forced ? WsBackendHeadless : WsBackendAuto), std::memory_order_release);
   }
-  return *ChosenBackend;
-}
-
-uint32_t CurrentThreadId() {
-  static std::atomic<uint32_t> next{1};
-  thread_local const uint32_t id = next.fetch_add(1, std::memory_order_relaxed);
-  return id;
+  return *ChosenBackend.load();
 }
 
 void Fail(uint32_t error, const char* what) {
@@ -79,8 +71,8 @@ extern "C" {
 bool WinSysSelectBackend(WsBackend backend) {
   {
     std::lock_guard lock(BackendLock);
-    if (!ChosenBackend && backend != WsBackendX11) {
-      ChosenBackend = Choose(backend);
+    if (!ChosenBackend.load() && backend != WsBackendX11) {
+      ChosenBackend.store(Choose(backend), std::memory_order_release);
       return true;
     }
   }

@@ -36,8 +36,13 @@ void TQueue::Unsignal() {
 
 void TQueue::TakeInbox() {
   std::lock_guard lock(InboxLock);
-  for (const WsMSG& message : InboxPosted) Posted.push_back(message);
-  for (const TInputMessage& input : InboxInput) Input.push_back(input);
+  // A window may have died after another thread found it alive and before its post landed:
+  // such messages are dropped here. The owner drops the rest when it destroys a window, so
+  // nothing in Posted or Input ever targets a dead window.
+  for (const WsMSG& message : InboxPosted)
+    if (!message.hwnd || FindWindow(message.hwnd)) Posted.push_back(message);
+  for (const TInputMessage& input : InboxInput)
+    if (!input.Message.hwnd || FindWindow(input.Message.hwnd)) Input.push_back(input);
   InboxPosted.clear();
   InboxInput.clear();
   InboxFilled.store(false);
@@ -56,18 +61,20 @@ bool TQueue::SettleSignal() {
 
 namespace {
 
-// Keeps the thread's queue and takes it out of the books when the thread ends; windows still
+// Owns the thread's queue and takes it out of the books when the thread ends; windows still
 // holding it keep it alive, so a late post never reaches freed memory.
-struct TQueueHolder {
+struct TQueueOwner {
   std::shared_ptr<TQueue> Queue;
-  ~TQueueHolder() {
+  ~TQueueOwner() {
     if (!Queue) return;
+    ThreadQueueValue = nullptr;
     std::lock_guard lock(Books().Lock);
     Books().Queues.erase(Queue->ThreadId);
   }
 };
+thread_local TQueueOwner QueueOwner;
 
-thread_local TQueueHolder ThreadQueue;
+std::atomic<uint32_t> NextThreadId{1};
 
 bool InRange(uint32_t message, uint32_t first, uint32_t last) {
   return (first == 0 && last == 0) || (message >= first && message <= last);
@@ -81,8 +88,6 @@ bool ForWindow(WsHWND target, WsHWND filter) {
     if (window->Parent->Handle == filter) return true;
   return false;
 }
-
-bool Dead(WsHWND hwnd) { return hwnd && !FindWindow(hwnd); }
 
 bool IsMouse(uint32_t message) { return message >= WsWM_MOUSEFIRST && message <= WsWM_MOUSELAST; }
 
@@ -105,28 +110,20 @@ void Took(TQueue& queue, const WsMSG& message) { queue.Last = message; }
 
 bool Peek(TQueue& queue, WsMSG& out, WsHWND filter, uint32_t first, uint32_t last, bool remove) {
   if (queue.InboxFilled.load(std::memory_order_acquire)) queue.TakeInbox();
-  for (auto posted = queue.Posted.begin(); posted != queue.Posted.end();) {
-    if (Dead(posted->hwnd)) {  // a dead window's messages are dropped when taken
-      posted = queue.Posted.erase(posted);
-      continue;
-    }
-    if (!ForWindow(posted->hwnd, filter) || !InRange(posted->message, first, last)) {
-      ++posted;
-      continue;
-    }
+  for (auto posted = queue.Posted.begin(); posted != queue.Posted.end(); ++posted) {
+    if (!ForWindow(posted->hwnd, filter) || !InRange(posted->message, first, last)) continue;
     out = *posted;
     if (remove) {
-      queue.Posted.erase(posted);
+      if (posted == queue.Posted.begin())
+        queue.Posted.pop_front();
+      else
+        queue.Posted.erase(posted);
       Took(queue, out);
-      RunHooks(queue, out, false);
+      if (!queue.Hooks.empty()) RunHooks(queue, out, false);
     }
     return true;
   }
   for (auto input = queue.Input.begin(); input != queue.Input.end();) {
-    if (Dead(input->Message.hwnd)) {
-      input = queue.Input.erase(input);
-      continue;
-    }
     if (!ForWindow(input->Message.hwnd, filter) || !InRange(input->Message.message, first, last)) {
       ++input;
       continue;
@@ -134,7 +131,12 @@ bool Peek(TQueue& queue, WsMSG& out, WsHWND filter, uint32_t first, uint32_t las
     out = input->Message;
     if (!remove) return true;
     const TInputMessage taken = *input;
-    input = queue.Input.erase(input);
+    if (input == queue.Input.begin()) {
+      queue.Input.pop_front();
+      input = queue.Input.begin();
+    } else {
+      input = queue.Input.erase(input);
+    }
     ApplyInputState(queue, taken);
     Took(queue, out);
     if (RunHooks(queue, out, IsMouse(out.message))) return true;
@@ -167,13 +169,20 @@ bool Wait(TQueue& queue, int timeoutMs) {
 
 }  // namespace
 
-TQueue& CurrentQueue() {
-  if (!ThreadQueue.Queue) {
-    ThreadQueue.Queue = std::make_shared<TQueue>(CurrentThreadId());
-    std::lock_guard lock(Books().Lock);
-    Books().Queues[ThreadQueue.Queue->ThreadId] = ThreadQueue.Queue;
-  }
-  return *ThreadQueue.Queue;
+thread_local constinit uint32_t ThreadIdValue = 0;
+thread_local constinit TQueue* ThreadQueueValue = nullptr;
+
+uint32_t AssignThreadId() {
+  ThreadIdValue = NextThreadId.fetch_add(1, std::memory_order_relaxed);
+  return ThreadIdValue;
+}
+
+TQueue& MakeThreadQueue() {
+  QueueOwner.Queue = std::make_shared<TQueue>(CurrentThreadId());
+  ThreadQueueValue = QueueOwner.Queue.get();
+  std::lock_guard lock(Books().Lock);
+  Books().Queues[ThreadQueueValue->ThreadId] = QueueOwner.Queue;
+  return *ThreadQueueValue;
 }
 
 std::shared_ptr<TQueue> QueueOfThread(uint32_t threadId) {
@@ -238,6 +247,11 @@ bool WsPostMessage(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lPar
     PostTo(CurrentQueue(), MakeMessage(nullptr, message, wParam, lParam));
     return true;
   }
+  // The calling thread's own window cannot go away meanwhile: no lock.
+  if (TWindow* own = FindOwnedWindow(hwnd); own && own->Kind != WsKindForeign) {
+    PostTo(*own->Queue, MakeMessage(hwnd, message, wParam, lParam));
+    return true;
+  }
   std::shared_ptr<TQueue> queue;
   {
     // Under the lock: the owner may be destroying the window on its own thread.
@@ -273,10 +287,9 @@ void WsPostQuitMessage(int32_t exitCode) {
 }
 
 WsLRESULT WsSendMessage(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
-  TWindow* window = FindWindow(hwnd);
-  if (!window) return 0;
-  if (window->ThreadId != CurrentThreadId()) return Fail(WsERROR_ACCESS_DENIED, "WsSendMessage"), 0;
-  return CallProcedure(hwnd, message, wParam, lParam);
+  if (TWindow* window = FindOwnedWindow(hwnd)) return CallProcedure(window, message, wParam, lParam);
+  if (FindWindow(hwnd)) Fail(WsERROR_ACCESS_DENIED, "WsSendMessage");
+  return 0;
 }
 
 bool WsPeekMessage(WsMSG* message, WsHWND hwnd, uint32_t first, uint32_t last, uint32_t remove) {
@@ -298,13 +311,15 @@ bool WsWaitMessage(uint32_t timeoutMs) {
 WsLRESULT WsDispatchMessage(const WsMSG* message) {
   if (!message) return Fail(WsERROR_INVALID_PARAMETER, "WsDispatchMessage"), 0;
   if (!message->hwnd) return 0;
-  TWindow* window = FindWindow(message->hwnd);
-  if (!window) return 0;
-  if (window->ThreadId != CurrentThreadId()) return Fail(WsERROR_ACCESS_DENIED, "WsDispatchMessage"), 0;
-  const WsLRESULT result = CallProcedure(message->hwnd, message->message, message->wParam, message->lParam);
+  TWindow* window = FindOwnedWindow(message->hwnd);
+  if (!window) {
+    if (FindWindow(message->hwnd)) Fail(WsERROR_ACCESS_DENIED, "WsDispatchMessage");
+    return 0;
+  }
+  if (message->message != WsWM_PAINT) return CallProcedure(window, message->message, message->wParam, message->lParam);
+  const WsLRESULT result = CallProcedure(window, message->message, message->wParam, message->lParam);
   // A procedure that leaves its update region alone is validated, so WM_PAINT never repeats.
-  if (message->message == WsWM_PAINT)
-    if (TWindow* painted = FindWindow(message->hwnd); painted && painted->NeedsPaint) RemoveUpdate(*painted, nullptr);
+  if (TWindow* painted = FindOwnedWindow(message->hwnd); painted && painted->NeedsPaint) RemoveUpdate(*painted, nullptr);
   return result;
 }
 

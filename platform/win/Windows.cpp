@@ -76,11 +76,11 @@ TWindow* FindWindow(WsHWND hwnd) {
 }
 
 TWindow* FindOwnWindow(WsHWND hwnd, const char* what) {
-  TWindow* window = FindWindow(hwnd);
-  if (!window) return Fail(WsERROR_INVALID_WINDOW_HANDLE, what), nullptr;
-  if (window->ThreadId != CurrentThreadId()) return Fail(WsERROR_ACCESS_DENIED, what), nullptr;
-  return window;
+  if (TWindow* window = FindOwnedWindow(hwnd)) return window;
+  Fail(FindWindow(hwnd) ? WsERROR_ACCESS_DENIED : WsERROR_INVALID_WINDOW_HANDLE, what);
+  return nullptr;
 }
+
 
 bool IsReal(const TWindow& window) {
   return window.Kind == WsKindTopLevel || window.Kind == WsKindPopup ||
@@ -127,8 +127,12 @@ bool EnabledWithAncestors(const TWindow& window) {
 }
 
 WsLRESULT CallProcedure(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
-  TWindow* window = FindWindow(hwnd);
-  if (!window || window->ThreadId != CurrentThreadId()) return 0;
+  TWindow* window = FindOwnedWindow(hwnd);
+  return window ? CallProcedure(window, message, wParam, lParam) : 0;
+}
+
+WsLRESULT CallProcedure(TWindow* window, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
+  const WsHWND hwnd = window->Handle;
   if (window->Kind == WsKindForeign) {
     Backend().ForeignMessage(hwnd, message, wParam, lParam);
     return 0;
@@ -301,7 +305,7 @@ WsHWND WsCreateWindow(const WsCREATEWINDOW* options) {
         return Fail(WsERROR_INVALID_WINDOW_HANDLE, "WsCreateWindow"), nullptr;
     }
     std::unique_ptr<TWindow>* slot = nullptr;
-    const uint64_t value = Books().Windows.Add(&slot);
+    const uint64_t value = Books().Windows.Add(&slot, queue.ThreadId);
     if (!value) return Fail(WsERROR_NOT_ENOUGH_MEMORY, "WsCreateWindow"), nullptr;
     *slot = std::make_unique<TWindow>();
     TWindow& window = **slot;
@@ -339,7 +343,7 @@ WsHWND WsWrapForeignWindow(uint64_t foreignId) {
   TQueue& queue = CurrentQueue();
   std::lock_guard lock(Books().Lock);
   std::unique_ptr<TWindow>* slot = nullptr;
-  const uint64_t value = Books().Windows.Add(&slot);
+  const uint64_t value = Books().Windows.Add(&slot, queue.ThreadId);
   if (!value) return Fail(WsERROR_NOT_ENOUGH_MEMORY, "WsWrapForeignWindow"), nullptr;
   *slot = std::make_unique<TWindow>();
   TWindow& window = **slot;
@@ -538,14 +542,12 @@ bool WsIsChild(WsHWND parent, WsHWND hwnd) {
 }
 
 WsWindowKind WsGetWindowKind(WsHWND hwnd) {
+  std::lock_guard lock(Books().Lock);
   TWindow* window = FindWindow(hwnd);
   return window ? window->Kind : WsKindTopLevel;
 }
 
-uint32_t WsGetWindowThreadId(WsHWND hwnd) {
-  TWindow* window = FindWindow(hwnd);
-  return window ? window->ThreadId : 0;
-}
+uint32_t WsGetWindowThreadId(WsHWND hwnd) { return Books().Windows.OwnerOf(Value(hwnd)); }
 
 intptr_t WsSetWindowLongPtr(WsHWND hwnd, int32_t index, intptr_t value) {
   TWindow* window = FindOwnWindow(hwnd, "WsSetWindowLongPtr");
