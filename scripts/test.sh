@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything (warnings are errors) and runs every test; then
-# builds again with AddressSanitizer and UBSan into build-asan and runs every test there too.
+# builds again with AddressSanitizer and UBSan into build-asan and runs every test there too, and
+# runs the tests labelled threads under ThreadSanitizer in build-tsan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,3 +12,13 @@ BUILD_DIR=build-asan scripts/build.sh -DSTERVANE_WERROR=ON -DBUILD_TESTING=ON -D
   -DSTERVANE_ASAN=ON -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 (cd build-asan && ctest --output-on-failure --no-tests=error -j "$(nproc)")
+echo "== the tests labelled threads under ThreadSanitizer =="
+# Only what those tests need is built; a suite that adds tests labelled threads adds its targets.
+THREAD_TEST_TARGETS=(win_thread_tests)
+TSAN=-fsanitize=thread
+cmake -S . -B build-tsan -G Ninja -DSTERVANE_WERROR=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS=$TSAN -DCMAKE_CXX_FLAGS=$TSAN \
+  -DCMAKE_EXE_LINKER_FLAGS=$TSAN -DCMAKE_SHARED_LINKER_FLAGS=$TSAN -DCMAKE_MODULE_LINKER_FLAGS=$TSAN >/dev/null
+cmake --build build-tsan -j "$(nproc)" --target "${THREAD_TEST_TARGETS[@]}"
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+(cd build-tsan && ctest -L threads --output-on-failure --no-tests=error -j "$(nproc)")

@@ -89,7 +89,8 @@ uint32_t WsGetLastError(void) { return LastError; }
 
 void WsSetLastError(uint32_t error) { LastError = error; }
 
-uint32_t WsGetCurrentThreadId(void) { return CurrentThreadId(); }
+// A thread that hands out its id can be posted to: its queue is made now.
+uint32_t WsGetCurrentThreadId(void) { return CurrentQueue().ThreadId; }
 
 void WsSetDebugSink(WsDebugSink sink, void* context) {
   std::lock_guard lock(DebugLock);

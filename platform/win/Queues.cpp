@@ -269,6 +269,10 @@ bool WsPostMessage(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lPar
 }
 
 bool WsPostThreadMessage(uint32_t threadId, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
+  if (threadId == CurrentThreadId()) {
+    PostTo(CurrentQueue(), MakeMessage(nullptr, message, wParam, lParam));
+    return true;
+  }
   std::shared_ptr<TQueue> queue;
   {
     std::lock_guard lock(Books().Lock);
