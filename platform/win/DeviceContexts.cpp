@@ -143,6 +143,19 @@ TRegion& UserClip(TDeviceContext& dc) {
   return dc.State.Clip;
 }
 
+// Intersects the clip with a logical rectangle, or cuts the rectangle out of it.
+int32_t ClipToRect(WsHDC hdc, const WsRECT& rect, bool intersect, const char* what) {
+  TDeviceContext* dc = Find(hdc, what);
+  if (!dc) return WsRGN_ERROR;
+  const WsPOINT v = dc->State.Viewport;
+  const WsRECT device{rect.left + v.x, rect.top + v.y, rect.right + v.x, rect.bottom + v.y};
+  if (intersect)
+    UserClip(*dc).Intersect(device);
+  else
+    UserClip(*dc).Subtract(device);
+  return ClipResult(*dc);
+}
+
 }  // namespace
 
 WsHDC MakeWindowDC(TWindow& window, const TRegion* paintClip) {
@@ -286,19 +299,11 @@ int32_t WsSelectClipRgn(WsHDC hdc, WsHRGN region) {
 }
 
 int32_t WsIntersectClipRect(WsHDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  TDeviceContext* dc = Find(hdc, "WsIntersectClipRect");
-  if (!dc) return WsRGN_ERROR;
-  const WsPOINT v = dc->State.Viewport;
-  UserClip(*dc).Intersect(WsRECT{left + v.x, top + v.y, right + v.x, bottom + v.y});
-  return ClipResult(*dc);
+  return ClipToRect(hdc, WsRECT{left, top, right, bottom}, true, "WsIntersectClipRect");
 }
 
 int32_t WsExcludeClipRect(WsHDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  TDeviceContext* dc = Find(hdc, "WsExcludeClipRect");
-  if (!dc) return WsRGN_ERROR;
-  const WsPOINT v = dc->State.Viewport;
-  UserClip(*dc).Subtract(WsRECT{left + v.x, top + v.y, right + v.x, bottom + v.y});
-  return ClipResult(*dc);
+  return ClipToRect(hdc, WsRECT{left, top, right, bottom}, false, "WsExcludeClipRect");
 }
 
 int32_t WsGetClipBox(WsHDC hdc, WsRECT* box) {

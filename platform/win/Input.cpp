@@ -144,6 +144,15 @@ WsHHOOK AddHook(const THook& hook) {
   return handle;
 }
 
+// Sets one of the calling thread's capture, focus or active window; answers the previous one.
+WsHWND Exchange(WsHWND TQueue::*field, WsHWND hwnd) {
+  TQueue& queue = CurrentQueue();
+  std::lock_guard lock(Books().Lock);
+  const WsHWND previous = queue.*field;
+  queue.*field = hwnd;
+  return previous;
+}
+
 }  // namespace
 
 THit Route(WsPOINT screenPoint) {
@@ -323,25 +332,13 @@ extern "C" {
 WsHWND WsSetCapture(WsHWND hwnd) {
   TWindow* window = FindOwnWindow(hwnd, "WsSetCapture");
   if (!window || window->Kind == WsKindMessage) return nullptr;
-  WsHWND previous;
-  {
-    std::lock_guard lock(Books().Lock);
-    TQueue& queue = *window->Queue;
-    previous = queue.Capture;
-    queue.Capture = hwnd;
-  }
+  const WsHWND previous = Exchange(&TQueue::Capture, hwnd);
   if (previous && previous != hwnd) CallProcedure(previous, WsWM_CAPTURECHANGED, 0, WsLPARAM(hwnd));
   return previous;
 }
 
 bool WsReleaseCapture(void) {
-  TQueue& queue = CurrentQueue();
-  WsHWND previous;
-  {
-    std::lock_guard lock(Books().Lock);
-    previous = queue.Capture;
-    queue.Capture = nullptr;
-  }
+  const WsHWND previous = Exchange(&TQueue::Capture, nullptr);
   if (previous) CallProcedure(previous, WsWM_CAPTURECHANGED, 0, 0);
   return true;
 }
@@ -380,14 +377,8 @@ int16_t WsGetAsyncKeyState(int32_t virtualKey) {
 }
 
 WsHWND WsSetFocus(WsHWND hwnd) {
-  TQueue& queue = CurrentQueue();
   if (hwnd && !FindOwnWindow(hwnd, "WsSetFocus")) return nullptr;
-  WsHWND previous;
-  {
-    std::lock_guard lock(Books().Lock);
-    previous = queue.Focus;
-    queue.Focus = hwnd;
-  }
+  const WsHWND previous = Exchange(&TQueue::Focus, hwnd);
   if (previous == hwnd) return previous;
   if (previous) CallProcedure(previous, WsWM_KILLFOCUS, WsWPARAM(hwnd), 0);
   if (hwnd) CallProcedure(hwnd, WsWM_SETFOCUS, WsWPARAM(previous), 0);
@@ -401,14 +392,8 @@ WsHWND WsGetFocus(void) {
 }
 
 WsHWND WsSetActiveWindow(WsHWND hwnd) {
-  TQueue& queue = CurrentQueue();
   if (hwnd && !FindOwnWindow(hwnd, "WsSetActiveWindow")) return nullptr;
-  WsHWND previous;
-  {
-    std::lock_guard lock(Books().Lock);
-    previous = queue.Active;
-    queue.Active = hwnd;
-  }
+  const WsHWND previous = Exchange(&TQueue::Active, hwnd);
   if (previous == hwnd) return previous;
   // WM_ACTIVATE: 0 inactive, 1 active.
   if (previous) CallProcedure(previous, WsWM_ACTIVATE, 0, WsLPARAM(hwnd));

@@ -1,4 +1,6 @@
 // Update regions, begin-paint clips, and pixel probes for fill, copy, blend and scroll.
+#include <png.h>
+
 #include "tests/win/WinSysFixture.h"
 
 // Found by argument lookup: WsRECT lives in the global namespace.
@@ -262,6 +264,34 @@ TEST_F(PaintTest, AProcedureThatDoesNotPaintIsValidated) {
   Pump();  // returns: no endless WM_PAINT
   EXPECT_FALSE(WsGetUpdateRect(top, nullptr));
   WsSetWindowLongPtr(top, WsGWLP_WNDPROC, reinterpret_cast<intptr_t>(&RecorderProc));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaintTest, PicturesWriteAsPngWithStraightAlpha) {
+  const WsHWND top = Create(WsKindTopLevel, {0, 0, 32, 16});
+  Pump();
+  const WsHDC hdc = WsGetDC(top);
+  const WsRECT left{0, 0, 16, 16}, right{16, 0, 32, 16};
+  WsFillRect(hdc, &left, 0xFFFF0000u);
+  WsFillRect(hdc, &right, 0x80800000u);  // premultiplied: red at half alpha
+  WsReleaseDC(top, hdc);
+  const std::string path = ::testing::TempDir() + "winsys-picture.png";
+  ASSERT_TRUE(WinSysHeadlessWritePng(top, path.c_str()));
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+  ASSERT_EQ(image.width, 32u);
+  EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+  const size_t rightPixel = 20 * 4;
+  EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + rightPixel, pixels.begin() + rightPixel + 4),
+            (std::vector<uint8_t>{255, 0, 0, 128}));
+  EXPECT_FALSE(WinSysHeadlessWritePng(top, "/nonexistent-folder/picture.png"));
 }
 
 }  // namespace
