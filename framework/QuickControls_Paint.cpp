@@ -270,11 +270,13 @@ void TQuickCustomControl::PaintContents(WsHDC DC, TDIB* Surface, const TRect& P)
   const TControlState copying = ControlState() & csPaintCopy;
   for (TControl* child : children) {
     const int32_t before = WsSaveDC(DC);
-    TShiftedOrigin origin(DC, Surface, child->Left(), child->Top());
-    if (WsIntersectClipRect(DC, 0, 0, child->Width(), child->Height()) != WsNULLREGION) {
-      child->SetControlState(child->ControlState() | copying);
-      child->Perform(WsWM_PAINT, reinterpret_cast<WsWPARAM>(DC), reinterpret_cast<WsLPARAM>(Surface));
-      child->SetControlState(child->ControlState() & ~copying);
+    {
+      TShiftedOrigin origin(DC, Surface, child->Left(), child->Top());
+      if (WsIntersectClipRect(DC, 0, 0, child->Width(), child->Height()) != WsNULLREGION) {
+        child->SetControlState(child->ControlState() | copying);
+        child->Perform(WsWM_PAINT, reinterpret_cast<WsWPARAM>(DC), reinterpret_cast<WsLPARAM>(Surface));
+        child->SetControlState(child->ControlState() & ~copying);
+      }
     }
     WsRestoreDC(DC, before);
   }
