@@ -92,7 +92,8 @@ void BuildInCode(TBenchForm& Form) {
   TNotifyEvent click = MakeEvent<&TBenchForm::ControlClick>(&Form);
   Form.DisableAlign();
   for (int index = 0; index < 100; ++index) {
-    std::u16string number(Number(index).begin(), Number(index).end());
+    const std::string digits = Number(index);
+    const std::u16string number(digits.begin(), digits.end());
     int32_t left = index % 10 * 80, top = index / 10 * 60;
     auto* panel = new TWinControl(&Form);
     panel->SetName(u"Panel" + number);

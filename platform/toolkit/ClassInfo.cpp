@@ -22,6 +22,12 @@ struct TCaseless {
   }
 };
 
+std::string Lower(std::string_view Text) {
+  std::string lower(Text);
+  for (char& character : lower) character = LowerAscii(character);
+  return lower;
+}
+
 std::map<std::string, const TClassInfo*, TCaseless>& Registry() {
   static std::map<std::string, const TClassInfo*, TCaseless> classes;
   return classes;
@@ -61,10 +67,14 @@ bool TClassInfo::InheritsFrom(const TClassInfo& Ancestor) const {
 }
 
 const TPropertyInfo* TClassInfo::FindProperty(std::string_view Name) const {
-  for (const TClassInfo* info = this; info; info = info->FParent)
-    for (const TPropertyInfo& property : info->FProperties)
-      if (SameText(property.Name, Name)) return &property;
-  return nullptr;
+  if (FLookup.empty()) {
+    // Nearest class first: a descendant's property hides an ancestor's of the same name.
+    for (const TClassInfo* info = this; info; info = info->FParent)
+      for (const TPropertyInfo& property : info->FProperties)
+        FLookup.emplace(Lower(property.Name), &property);
+  }
+  auto found = FLookup.find(Lower(Name));
+  return found == FLookup.end() ? nullptr : found->second;
 }
 
 const TMethodInfo* TClassInfo::FindMethod(std::string_view Name) const {

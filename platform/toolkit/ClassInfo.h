@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -113,6 +114,9 @@ class TClassInfo {
   TCreate FCreate;
   std::vector<TPropertyInfo> FProperties;
   std::vector<TMethodInfo> FMethods;
+  // Lower-case name → property, this class's and its ancestors', filled at the first lookup
+  // (form text looks up every property it reads).
+  mutable std::unordered_map<std::string, const TPropertyInfo*> FLookup;
 };
 
 // Makes a class known to form text by its name. Registering a name again replaces it.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "platform/toolkit/FormText.h"
 #include "platform/toolkit/FormTextSyntax_p.h"
@@ -31,8 +32,8 @@ struct TFixup {
   TPersistent* Target;
   const TPropertyInfo* Property;
   std::string Value;
-  std::string Where;  // "Form1.Knob1.Partner", for errors
-  int Line;
+  const TComponent* Component;      // whose property it is, for errors
+  const TFormProperty* Source;      // the line in the parsed text
 };
 
 // The property a path names, walking published objects: "Font.Name" in a control.
@@ -43,7 +44,8 @@ struct TPropertyTarget {
 
 class TReader {
  public:
-  TReader(TComponent& Root, std::string Resource) : FRoot(Root), FResource(std::move(Resource)) {}
+  TReader(TComponent& Root, std::string Resource)
+      : FRoot(Root), FResource(std::move(Resource)), FMadeBefore(Root.ComponentCount()) {}
 
   void Read(const TFormObject& Node) {
     try {
@@ -85,8 +87,10 @@ class TReader {
     const TClassInfo* info = FindClass(Node.ClassName);
     if (!info || !info->Creator()) Fail(Node.Line, where, "class " + Node.ClassName + " not found");
     std::u16string name = Utf8ToUtf16(Node.Name);
-    // A component the root made itself is read into, not made twice.
-    TComponent* existing = FRoot.FindComponent(name);
+    // A component the root made itself before reading is read into, not made twice.
+    TComponent* existing = nullptr;
+    for (int index = 0; index < FMadeBefore && !existing; ++index)
+      if (SameIdent(FRoot.Components(index)->Name(), name)) existing = FRoot.Components(index);
     bool madeBefore = std::find(FLoading.begin(), FLoading.end(), existing) == FLoading.end();
     if (existing && madeBefore && existing->ClassInfo().InheritsFrom(*info)) {
       existing->BeginReading();
@@ -106,20 +110,28 @@ class TReader {
     return *child;
   }
 
-  TPropertyTarget FindTarget(TComponent& Component, const TFormProperty& Property,
-                             const std::string& Where) {
+  // "Knob1.Font.Name", for errors.
+  std::string Where(const TComponent& Component, const TFormProperty& Property) const {
+    return NameOf(Component) + "." + Property.Path;
+  }
+
+  TPropertyTarget FindTarget(TComponent& Component, const TFormProperty& Property) {
     TPersistent* object = &Component;
     size_t start = 0;
     for (;;) {
       size_t dot = Property.Path.find('.', start);
       std::string_view part = std::string_view(Property.Path).substr(start, dot - start);
       const TPropertyInfo* info = object->ClassInfo().FindProperty(part);
-      if (!info) Fail(Property.Line, Where, "property " + std::string(part) + " does not exist");
+      if (!info)
+        Fail(Property.Line, Where(Component, Property),
+             "property " + std::string(part) + " does not exist");
       if (dot == std::string::npos) return {object, info};
       TPersistent* nested = info->Kind == TPropertyKind::Object
                                 ? std::get<TPersistent*>(info->Get(*object))
                                 : nullptr;
-      if (!nested) Fail(Property.Line, Where, "property " + std::string(part) + " has no properties");
+      if (!nested)
+        Fail(Property.Line, Where(Component, Property),
+             "property " + std::string(part) + " has no properties");
       object = nested;
       start = dot + 1;
     }
@@ -127,22 +139,22 @@ class TReader {
 
   void ReadProperties(TComponent& Component, const TFormObject& Node) {
     for (const TFormProperty& property : Node.Properties) {
-      std::string where = NameOf(Component) + "." + property.Path;
-      TPropertyTarget target = FindTarget(Component, property, where);
+      TPropertyTarget target = FindTarget(Component, property);
       const TPropertyInfo& info = *target.Property;
       if (info.Kind == TPropertyKind::Component || info.Kind == TPropertyKind::Event) {
         if (property.Value.Type != TFormValue::TType::Identifier)
-          Fail(property.Line, where, "Invalid property value");
-        FFixups.push_back({target.Object, &info, property.Value.Identifier, where, property.Line});
+          Fail(property.Line, Where(Component, property), "Invalid property value");
+        FFixups.push_back({target.Object, &info, property.Value.Identifier, &Component,
+                           &property});
         continue;
       }
       try {
-        if (!info.Set) Fail(property.Line, where, "property cannot be set");
+        if (!info.Set) Fail(property.Line, Where(Component, property), "property cannot be set");
         info.Set(*target.Object, Convert(info, property.Value));
       } catch (const EFormTextError&) {
         throw;
       } catch (const std::exception& error) {
-        Fail(property.Line, where, error.what());
+        Fail(property.Line, Where(Component, property), error.what());
       }
     }
   }
@@ -191,12 +203,30 @@ class TReader {
     TComponent* module = SameIdent(first, FRoot.Name()) ? &FRoot : nullptr;
     if (dot == std::string::npos) {
       if (module) return module;
-      if (TComponent* own = FRoot.FindComponent(first)) return own;
+      if (TComponent* own = FindOwn(Path)) return own;
       return FindGlobalRoot(first);
     }
     if (!module) module = FindGlobalRoot(first);
     if (!module || Path.find('.', dot + 1) != std::string::npos) return nullptr;
     return module->FindComponent(Utf8ToUtf16(Path.substr(dot + 1)));
+  }
+
+  // The root's component of this name: a form names its own components in most references,
+  // so they are looked up by lower-case name.
+  TComponent* FindOwn(const std::string& Name) const {
+    if (FOwnNames.empty())
+      for (int index = 0; index < FRoot.ComponentCount(); ++index) {
+        TComponent* component = FRoot.Components(index);
+        FOwnNames.emplace(Lower(Utf16ToUtf8(component->Name())), component);
+      }
+    auto found = FOwnNames.find(Lower(Name));
+    return found == FOwnNames.end() ? nullptr : found->second;
+  }
+
+  static std::string Lower(std::string Text) {
+    for (char& character : Text)
+      if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+    return Text;
   }
 
   void ResolveFixups() {
@@ -207,18 +237,18 @@ class TReader {
       if (info.Kind == TPropertyKind::Component) {
         TComponent* component = none ? nullptr : FindReference(fixup.Value);
         if (!none && !component)
-          Fail(fixup.Line, fixup.Where, "unresolved reference to " + fixup.Value);
+          Fail(fixup.Source->Line, Where(*fixup.Component, *fixup.Source), "unresolved reference to " + fixup.Value);
         if (component && info.ReferenceClass &&
             !component->ClassInfo().InheritsFrom(info.ReferenceClass()))
-          Fail(fixup.Line, fixup.Where, fixup.Value + " is no " + info.ReferenceClass().ClassName());
+          Fail(fixup.Source->Line, Where(*fixup.Component, *fixup.Source), fixup.Value + " is no " + info.ReferenceClass().ClassName());
         value = component;
       } else {
         TMethodValue method;
         if (!none) {
           const TMethodInfo* found = FRoot.ClassInfo().FindMethod(fixup.Value);
-          if (!found) Fail(fixup.Line, fixup.Where, "method " + fixup.Value + " not found");
+          if (!found) Fail(fixup.Source->Line, Where(*fixup.Component, *fixup.Source), "method " + fixup.Value + " not found");
           if (*found->Signature != *info.EventSignature)
-            Fail(fixup.Line, fixup.Where, "method " + fixup.Value + " has another type");
+            Fail(fixup.Source->Line, Where(*fixup.Component, *fixup.Source), "method " + fixup.Value + " has another type");
           method = {&FRoot, found->Code, found->Signature};
         }
         value = method;
@@ -226,7 +256,7 @@ class TReader {
       try {
         info.Set(*fixup.Target, value);
       } catch (const std::exception& error) {
-        Fail(fixup.Line, fixup.Where, error.what());
+        Fail(fixup.Source->Line, Where(*fixup.Component, *fixup.Source), error.what());
       }
     }
   }
@@ -241,9 +271,11 @@ class TReader {
 
   TComponent& FRoot;
   std::string FResource;
+  int FMadeBefore;  // the root's components made before reading
   std::vector<TComponent*> FCreated;  // made by this reading, in creation order
   std::vector<TComponent*> FLoading;  // root first, then in creation order
   std::vector<TFixup> FFixups;
+  mutable std::unordered_map<std::string, TComponent*> FOwnNames;
 };
 
 }  // namespace

@@ -165,16 +165,15 @@ class TParser {
     ++FPosition;
     std::string piece;
     for (;;) {
-      if (FPosition >= FText.size() || FText[FPosition] == '\n') Fail("unterminated string");
-      char d = FText[FPosition++];
-      if (d != '\'') {
-        piece += d;
-      } else if (FPosition < FText.size() && FText[FPosition] == '\'') {
-        piece += '\'';
-        ++FPosition;
-      } else {
-        return piece;
-      }
+      size_t quote = FText.find('\'', FPosition);
+      size_t lineEnd = FText.find('\n', FPosition);
+      if (quote == std::string_view::npos || lineEnd < quote) Fail("unterminated string");
+      piece.append(FText.substr(FPosition, quote - FPosition));
+      FPosition = quote + 1;
+      // A doubled quote stands for one.
+      if (FPosition >= FText.size() || FText[FPosition] != '\'') return piece;
+      piece += '\'';
+      ++FPosition;
     }
   }
 
