@@ -148,6 +148,7 @@ TEST_F(InputTest, KeysGoToTheFocusWithCharactersAndSystemKeysWithAlt) {
   SetUpScene();
   EXPECT_FALSE(WinSysHeadlessKey(WsVK_A, true, 'a'));  // nobody has the focus
   WsSetFocus(A);
+  const int toggledBefore = WsGetKeyState(WsVK_A) & 1;
   ASSERT_TRUE(WinSysHeadlessKey(WsVK_A, true, 'a'));
   ASSERT_TRUE(WinSysHeadlessKey(WsVK_A, false, 0));
   WinSysHeadlessSetModifiers(WsMK_ALT);
@@ -159,7 +160,7 @@ TEST_F(InputTest, KeysGoToTheFocusWithCharactersAndSystemKeysWithAlt) {
   const auto chars = Logged({WsWM_CHAR});
   ASSERT_EQ(chars.size(), 1u);
   EXPECT_EQ(chars[0].WParam, WsWPARAM('a'));
-  EXPECT_EQ(WsGetKeyState(WsVK_A) & 1, 1);  // toggled once
+  EXPECT_EQ(WsGetKeyState(WsVK_A) & 1, toggledBefore ^ 1);  // toggled once
   EXPECT_EQ(WsGetFocus(), A);
   WsDestroyWindow(A);
   EXPECT_EQ(WsGetFocus(), nullptr);
