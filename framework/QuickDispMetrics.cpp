@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "framework/QuickTimers.h"
 #include "framework/ScreenFacts.h"
@@ -16,7 +15,6 @@ TDispMetrics* PopupMetrics = nullptr;
 TDispMetrics* ToolbarMetrics = nullptr;
 TDispMetrics* RoundedMetrics = nullptr;
 int32_t TwoPhysicalPixels = 2;
-std::u16string ClippedScalingNote;
 int32_t RawDPI = 0;
 int32_t EffectiveDPI = 0;
 int32_t InputDeviceType = idtMouse;
@@ -32,11 +30,18 @@ void MenuLookChanged(TMenuLookChange Change) {
   if (MenuLookHandler) MenuLookHandler(Change);
 }
 
-// The five objects, owned here; the pointers above are what callers hold.
+// The five objects, owned here; the pointers above are what callers hold. Nothing at namespace
+// scope here has a destructor: the module starts and stops the framework from a static object,
+// whose constructor may run before this unit's initialisation and whose destructor after it.
 struct TMetricsSet {
   TDispMetrics Default, Main, Popup, Toolbar, Rounded;
 };
-std::unique_ptr<TMetricsSet> Metrics;
+TMetricsSet* Metrics = nullptr;
+
+std::u16string& Note() {
+  static std::u16string note;
+  return note;
+}
 
 // Rounding to a quarter below 2 and to a half from there keeps bitmaps and line patterns on
 // whole pixels often enough.
@@ -71,6 +76,8 @@ void SetPPI(TDispMetrics& M, int32_t Ppi, int32_t TruePpi) {
   M.IntScale = RoundDown(M.Scale);
   TwoPhysicalPixels = RoundDown(2 * M.TrueScale);
 }
+
+const std::u16string& ClippedScalingNote() { return Note(); }
 
 int32_t MonitorDensity(int32_t X, int32_t Y) {
   if (X + Y <= 193) return 96;
@@ -108,12 +115,12 @@ void ApplyDisplaySettings(int32_t MainPpi, int32_t PopupsPpi, int32_t ToolbarsPp
   const int32_t limit = screen.DesktopHeight * 96 / 512;
   // The note describes the screen as it is now, so a screen that no longer needs the clip
   // clears it.
-  ClippedScalingNote.clear();
+  Note().clear();
   if (MainPpi > limit || PopupsPpi > limit || ToolbarsPpi > limit) {
     MainPpi = std::min(MainPpi, limit);
     PopupsPpi = std::min(PopupsPpi, limit);
     ToolbarsPpi = std::min(ToolbarsPpi, limit);
-    ClippedScalingNote = Gettext::_(u"The GUI scaling factor has been clipped for safety on this desktop.");
+    Note() = Gettext::_(u"The GUI scaling factor has been clipped for safety on this desktop.");
   }
   if (RoundedPpi < 96) RoundedPpi = MainPpi;
   RoundedPpi = (RoundedPpi + 48) / 96 * 96;
@@ -150,7 +157,7 @@ void LoadDisplaySettings() {
 
 void StartDisplayMetrics() {
   if (!Metrics) {
-    Metrics = std::make_unique<TMetricsSet>();
+    Metrics = new TMetricsSet;
     DefaultMetrics = &Metrics->Default;
     MainMetrics = &Metrics->Main;
     PopupMetrics = &Metrics->Popup;
@@ -170,6 +177,7 @@ void StartDisplayMetrics() {
 
 void StopDisplayMetrics() {
   DefaultMetrics = MainMetrics = PopupMetrics = ToolbarMetrics = RoundedMetrics = nullptr;
-  Metrics.reset();
-  ClippedScalingNote.clear();
+  delete Metrics;
+  Metrics = nullptr;
+  Note().clear();
 }

@@ -55,7 +55,7 @@ extern TDispMetrics* RoundedMetrics;  // whole-number scaling
 // Two physical pixels at the display's true density, rounded down (2 until metrics are set).
 extern int32_t TwoPhysicalPixels;
 // Empty unless the last ApplyDisplaySettings had to clip the scaling for safety.
-extern std::u16string ClippedScalingNote;
+const std::u16string& ClippedScalingNote();
 
 // The first monitor's densities (0 when unknown): the average of x and y when their sum exceeds
 // 193, else 96, at most 400.
@@ -95,14 +95,11 @@ void LoadDisplaySettings();
 
 // "Cursors PPI": the base cursor size; below 96 the system's cursor size is used.
 extern int32_t CursorsPPI;
-// Makes the mouse cursors of every slot: from the shared tools library when it is there, else
-// drawn from the cursor font. The slots' handles go into Screen.Cursors.
+// Makes the mouse cursors of the glyph slots (200..213, −22..0) into Screen.Cursors: from the
+// shared tools library when it is there, else drawn from the cursor font.
 void CreateCursors();
-// Destroys the cursors this program made and empties the slots.
+// Gives the slots their earlier cursors back and destroys the ones this program drew.
 void DestroyCursors();
-// The cursor of a slot (200..213, −22..0); null when the slot keeps the system's cursor. The
-// control layer's Screen.Cursors takes this table over when it has one.
-WsHCURSOR ScreenCursor(int32_t Slot);
 // The glyph a slot is drawn from at the current input device type; 0 for a system slot.
 char16_t CursorGlyph(int32_t Slot);
 // A drawn cursor: a square premultiplied image whose side is a multiple of 16, and its hot spot.

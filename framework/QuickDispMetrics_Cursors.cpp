@@ -15,6 +15,7 @@
 #include "graphics/NativeServices.h"
 #include "graphics/QuickFont.h"
 #include "platform/toolkit/Exceptions.h"
+#include "platform/toolkit/Screen.h"
 
 int32_t CursorsPPI = 0;
 
@@ -28,7 +29,8 @@ constexpr uint32_t CursorColour = 0xFFFFFFFF;
 using TCreateCursorFromFont = WsHCURSOR (*)(char16_t Glyph, int32_t Slot, uint32_t Colour);
 
 struct TCursorState {
-  std::map<int32_t, WsHCURSOR> Slots;
+  // What the slots held before our first cursor went in, given back at the end.
+  std::map<int32_t, WsHCURSOR> Replaced;
   std::vector<WsHCURSOR> Made;  // ours to destroy
   std::unique_ptr<TQuickFont> Font;
   bool LibraryTried = false;
@@ -159,7 +161,8 @@ void CreateCursors() {
       cursor = DrawCursor(glyph, glyphHeight, shadow);
       if (cursor) state.Made.push_back(cursor);
     }
-    state.Slots[slot] = cursor;
+    state.Replaced.try_emplace(slot, Screen().Cursors(slot));
+    Screen().SetCursors(slot, cursor);
   }
   // No slot names the old cursors any more.
   for (WsHCURSOR cursor : previous) WsDestroyCursor(cursor);
@@ -167,13 +170,9 @@ void CreateCursors() {
 
 void DestroyCursors() {
   TCursorState& state = State();
-  state.Slots.clear();
+  for (const auto& [slot, cursor] : state.Replaced) Screen().SetCursors(slot, cursor);
+  state.Replaced.clear();
   for (WsHCURSOR cursor : state.Made) WsDestroyCursor(cursor);
   state.Made.clear();
   state.Font.reset();
-}
-
-WsHCURSOR ScreenCursor(int32_t Slot) {
-  const auto found = State().Slots.find(Slot);
-  return found == State().Slots.end() ? nullptr : found->second;
 }

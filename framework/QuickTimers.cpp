@@ -18,7 +18,9 @@ ISharedAnimTimer* Service = nullptr;
 
 int32_t AnimInterval = 16;
 int32_t SmoothingFactor = 128;
-float SmoothingCoefficient = CoefficientFor(AnimInterval, SmoothingFactor);
+// 1 − 0.01^(16 / 137.5) for the defaults, written out: the module sets the timing from a static
+// object, which may run before this unit's dynamic initialisation.
+constinit float SmoothingCoefficient = 0.414842576f;
 
 void SetAnimInterval(int32_t Ms) {
   AnimInterval = Ms;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "framework/QuickTimers.h"
@@ -7,9 +6,10 @@
 namespace {
 
 constexpr const char* TimerWindowClass = "TTimerWindow";
-// One hidden window delivers the ticks of every TQuickTimer of this module.
+// One hidden window delivers the ticks of every TQuickTimer of this module. No destructor runs
+// for these at unload: StopQuickTimers frees them (see the framework's start and stop).
 WsHWND TimerWindow = nullptr;
-std::unique_ptr<TQuickTimer> SharedRepeatTimer;
+TQuickTimer* SharedRepeatTimer = nullptr;
 
 WsHINSTANCE ThisModule();
 
@@ -186,7 +186,7 @@ TQuickTimer::TQuickTimer(TComponent* AOwner) : TQuickCustomTimer(AOwner) {}
 
 void StartRepeat(int32_t Interval, TNotifyEvent Method) {
   if (!SharedRepeatTimer) {
-    SharedRepeatTimer = std::make_unique<TQuickTimer>(nullptr);
+    SharedRepeatTimer = new TQuickTimer(nullptr);
     SharedRepeatTimer->SetNoOverflow(true);
   }
   SharedRepeatTimer->SetInterval(Interval);
@@ -207,10 +207,11 @@ bool StopRepeatFor(void* Object) {
   return true;
 }
 
-TQuickTimer* RepeatTimer() { return SharedRepeatTimer.get(); }
+TQuickTimer* RepeatTimer() { return SharedRepeatTimer; }
 
 void StopQuickTimers() {
-  SharedRepeatTimer.reset();
+  delete SharedRepeatTimer;
+  SharedRepeatTimer = nullptr;
   if (!TimerWindow) return;
   WsDestroyWindow(TimerWindow);
   TimerWindow = nullptr;

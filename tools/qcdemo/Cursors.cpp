@@ -6,6 +6,7 @@
 #include "framework/QuickDispMetrics.h"
 #include "framework/QuickFramework.h"
 #include "graphics/DIBmp.h"
+#include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Utf.h"
 #include "platform/win/WinSysHeadless.h"
 
@@ -73,7 +74,7 @@ int RunCursors(const TCursorOptions& Options) {
     }
     TCursorImage image = DrawCursorImage(glyph, CursorGlyphHeight(), Options.Shadow);
     WsCURSORINFO info{};
-    WinSysHeadlessCursorInfo(ScreenCursor(slot), &info);
+    WinSysHeadlessCursorInfo(Screen().Cursors(slot), &info);
     text << slot << " glyph=" << Utf16ToUtf8(std::u16string(1, glyph)) << " height=" << CursorGlyphHeight()
          << " image=" << info.width << "x" << info.height << " hot=" << info.hotX << "," << info.hotY << "\n";
     cell = std::max(cell, image.Size);

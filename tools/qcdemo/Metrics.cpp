@@ -84,7 +84,7 @@ int RunMetrics(const TScreenOptions& Options) {
   PrintMetrics("PopupMetrics", PopupMetrics);
   PrintMetrics("ToolbarMetrics", ToolbarMetrics);
   PrintMetrics("RoundedMetrics", RoundedMetrics);
-  std::printf("ClippedScalingNote=%s\n", Utf16ToUtf8(ClippedScalingNote).c_str());
+  std::printf("ClippedScalingNote=%s\n", Utf16ToUtf8(ClippedScalingNote()).c_str());
   std::printf("TwoPhysicalPixels=%d\n", TwoPhysicalPixels);
   std::printf("AnimInterval=%d\n", AnimInterval);
   std::printf("SmoothingCoefficient=%.9g\n", SmoothingCoefficient);
