@@ -4,11 +4,13 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "apps/stervane/RenderCommand.h"
 #include "apps/stervane/Session.h"
 #include "apps/stervane/StateFile.h"
+#include "platform/win/WinSys.h"
 
 namespace {
 
@@ -45,9 +47,17 @@ void PrintInfo(TSession& Session) {
   }
 }
 
+// The window system's debug output is a developer's, like a debugger's output window: it
+// reaches stderr only with STERVANE_DEBUG set, so errors stay the one line a script reads.
+void RouteDebugOutput() {
+  if (std::getenv("STERVANE_DEBUG")) return;
+  WsSetDebugSink([](void*, const char*) {}, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  RouteDebugOutput();
   CLI::App app{"stervane: renders audio through the Stervane stereo-image effect"};
   app.require_subcommand(1);
   std::string modulePath;
