@@ -225,15 +225,6 @@ void TQuickWinControl::Loaded() {
   FQuickFont.Loaded();
 }
 
-void TQuickWinControl::AlignControls(TControl* AControl, TRect& Rect) {
-  // Children move one by one: invalidation does not look at the list until they stand still.
-  TQuickPaintList* list = RootPaintList(this);
-  if (list) ++list->LockCount;
-  TWinControl::AlignControls(AControl, Rect);
-  if (list) --list->LockCount;
-  InvalidatePaintList(this);
-}
-
 void TQuickWinControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WsWM_CAPTURECHANGED:
@@ -252,12 +243,6 @@ void TQuickWinControl::WndProc(TMessage& Message) {
       TWinControl::WndProc(Message);
       FQuickFont.TakeParent();
       return;
-    case CM_BOUNDSCHANGED:
-    case CM_VISIBLECHANGED:
-    case CM_CONTROLCHANGE:
-      // Who hides what has changed: the root's list is rebuilt at its next use.
-      InvalidatePaintList(this);
-      break;
     default:
       break;
   }
