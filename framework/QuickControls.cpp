@@ -57,7 +57,9 @@ TQuickControlCanvasEx* TQuickGraphicControl::QuickCanvas() const {
 }
 
 void TQuickGraphicControl::SetQuickFlags(uint32_t Flags) {
+  const bool listChanges = (FQuickFlags ^ Flags) & PaintListFlags;
   FQuickFlags = Flags;
+  if (listChanges && Parent()) InvalidatePaintList(Parent());
   SetControlStyle(StyleForFlags(ControlStyle(), Flags));
   QuickCanvas()->Flags = Flags;
 }
@@ -181,7 +183,9 @@ TQuickWinControl::TQuickWinControl(TComponent* AOwner) : TWinControl(AOwner) {
 TQuickWinControl::~TQuickWinControl() { ForgetControl(this); }
 
 void TQuickWinControl::SetQuickFlags(uint32_t Flags) {
+  const bool listChanges = (FQuickFlags ^ Flags) & PaintListFlags;
   FQuickFlags = Flags;
+  if (listChanges) InvalidatePaintList(this);
   SetControlStyle(StyleForFlags(ControlStyle(), Flags));
   UpdateWindowStyle();
 }
@@ -225,6 +229,15 @@ void TQuickWinControl::Loaded() {
   FQuickFont.Loaded();
 }
 
+void TQuickWinControl::AlignControls(TControl* AControl, TRect& Rect) {
+  // Children move one by one: invalidation does not look at the list until they stand still.
+  TQuickPaintList* list = RootPaintList(this);
+  if (list) ++list->LockCount;
+  TWinControl::AlignControls(AControl, Rect);
+  if (list) --list->LockCount;
+  InvalidatePaintList(this);
+}
+
 void TQuickWinControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WsWM_CAPTURECHANGED:
@@ -243,6 +256,12 @@ void TQuickWinControl::WndProc(TMessage& Message) {
       TWinControl::WndProc(Message);
       FQuickFont.TakeParent();
       return;
+    case CM_BOUNDSCHANGED:
+    case CM_VISIBLECHANGED:
+    case CM_CONTROLCHANGE:
+      // Who hides what has changed: the root's list is rebuilt at its next use.
+      InvalidatePaintList(this);
+      break;
     default:
       break;
   }

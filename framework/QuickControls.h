@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/QuickPaintList.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/GraphicControl.h"
 #include "platform/toolkit/WinControl.h"
@@ -54,6 +55,8 @@ class TQuickControlCanvasEx : public TCanvas {
   TDispMetrics* Metrics = nullptr;
   // Bit 0 while the owner paints its overlay pass.
   uint8_t OverlayPass = 0;
+  // The owner's paint list, made on first request (windows only).
+  std::unique_ptr<TQuickPaintList> PaintList;
 
  private:
   TControl* FOwner;
@@ -190,6 +193,8 @@ class TQuickWinControl : public TWinControl {
  protected:
   void CreateWnd() override;
   void Loaded() override;
+  // Alignment holds the root's list locked, then marks it out of date.
+  void AlignControls(TControl* AControl, TRect& Rect) override;
   // The quick canvas, for the controls that have one.
   virtual TQuickControlCanvasEx* QuickCanvasSlot() const { return nullptr; }
   void SetPaintAlphaField(int32_t Value);
@@ -276,10 +281,10 @@ bool IsTouchSignature(uintptr_t ExtraInfo);
 // The nearest window from Window up whose quick canvas has qcPaintRoot; Offset grows by the
 // left/top of every window passed over. Window itself when there is none.
 TWinControl* FindPaintRoot(TWinControl* Window, TPoint& Offset);
-// Invalidates R (Window's coordinates) of Control in Window's paint root, as a plain rectangle
-// until paint lists exist.
+// Invalidates R (Window's coordinates) of Control in Window's paint root: only the part its
+// paint list entry shows, or the plain rectangle while no list can be used.
 void InvalidateInRoot(TWinControl* Window, TControl* Control, const TRect& R);
-// Marks the paint list of Window's root out of date; there are no lists yet.
+// Marks the paint list of Window's root out of date; it is rebuilt at the next use.
 void InvalidatePaintList(TWinControl* Window);
 // Renders Control into Surface with its top-left at (X, Y), as a copy (csPaintCopy).
 void PaintControlTo(TControl& Control, TDIB& Surface, int32_t X, int32_t Y);

@@ -1,5 +1,5 @@
-// Painting and invalidation of quick controls before paint lists exist: paint roots, plain
-// rectangle invalidation in the root, a windowless control painting itself (on the context or
+// Painting and invalidation of quick controls: paint roots, invalidation in the root (through
+// the paint list when it can be used), a windowless control painting itself (on the context or
 // through a surface), a window painting its background and windowless children, and painting
 // into a given surface.
 
@@ -7,6 +7,8 @@
 
 #include "framework/DeviceContextAdapter.h"
 #include "framework/QuickControls.h"
+#include "framework/QuickControls_p.h"
+#include "framework/QuickPaintList.h"
 #include "graphics/DIBmp.h"
 
 namespace {
@@ -16,24 +18,6 @@ TRect FromWs(const WsRECT& R) { return {R.left, R.top, R.right, R.bottom}; }
 TRect Offset(TRect R, int32_t Dx, int32_t Dy) {
   OffsetRect(R, Dx, Dy);
   return R;
-}
-
-TRect ClipBox(WsHDC DC) {
-  WsRECT box{};
-  WsGetClipBox(DC, &box);
-  return FromWs(box);
-}
-
-// The rectangles of Region within Bounds.
-std::vector<TRect> RegionRects(WsHRGN Region, const TRect& Bounds) {
-  WsHRGN bounds = WsCreateRectRgn(Bounds.Left, Bounds.Top, Bounds.Right, Bounds.Bottom);
-  WsCombineRgn(Region, Region, bounds, WsRGN_AND);
-  WsDeleteRgn(bounds);
-  std::vector<WsRECT> rects(WsGetRegionRects(Region, nullptr, 0));
-  WsGetRegionRects(Region, rects.data(), static_cast<uint32_t>(rects.size()));
-  std::vector<TRect> result;
-  for (const WsRECT& rect : rects) result.push_back(FromWs(rect));
-  return result;
 }
 
 void InvalidatePlainInRoot(TWinControl* Window, const TRect& R) {
@@ -54,35 +38,6 @@ bool ComposedByRoot(TQuickWinControl& Window) {
   return FindPaintRoot(&Window, offset) != &Window;
 }
 
-// Surface and context shifted together by (Dx, Dy) for as long as the guard lives.
-class TShiftedOrigin {
- public:
-  TShiftedOrigin(WsHDC DC, TDIB* Surface, int32_t Dx, int32_t Dy)
-      : FDC(DC), FSurface(Surface), FDx(Dx), FDy(Dy) {
-    if (FDC) WsOffsetViewportOrgEx(FDC, Dx, Dy, nullptr);
-    if (FSurface) FSurface->MoveOrigin(Dx, Dy);
-  }
-  ~TShiftedOrigin() {
-    if (FDC) WsOffsetViewportOrgEx(FDC, -FDx, -FDy, nullptr);
-    if (FSurface) FSurface->MoveOrigin(-FDx, -FDy);
-  }
-  TShiftedOrigin(const TShiftedOrigin&) = delete;
-  TShiftedOrigin& operator=(const TShiftedOrigin&) = delete;
-
- private:
-  WsHDC FDC;
-  TDIB* FSurface;
-  int32_t FDx, FDy;
-};
-
-// A pooled section of P's size whose origin maps P's coordinates onto it.
-TDIB* AcquireScratchFor(const TRect& P) {
-  TDIB* scratch = AcquireScratchSurface(P.Width(), P.Height(), false);
-  scratch->MoveOrigin(-P.Left, -P.Top);
-  scratch->SetClip(P);
-  return scratch;
-}
-
 // Copies P of the scratch surface to DC at P's top-left and gives it back.
 void PresentScratch(TDIB* Scratch, WsHDC DC, const TRect& P) {
   TWsDeviceContext device(DC);
@@ -91,6 +46,32 @@ void PresentScratch(TDIB* Scratch, WsHDC DC, const TRect& P) {
 }
 
 }  // namespace
+
+// The rectangles of Region within Bounds.
+std::vector<TRect> RegionRects(WsHRGN Region, const TRect& Bounds) {
+  WsHRGN bounds = WsCreateRectRgn(Bounds.Left, Bounds.Top, Bounds.Right, Bounds.Bottom);
+  WsCombineRgn(Region, Region, bounds, WsRGN_AND);
+  WsDeleteRgn(bounds);
+  std::vector<WsRECT> rects(WsGetRegionRects(Region, nullptr, 0));
+  WsGetRegionRects(Region, rects.data(), static_cast<uint32_t>(rects.size()));
+  std::vector<TRect> result;
+  for (const WsRECT& rect : rects) result.push_back(FromWs(rect));
+  return result;
+}
+
+TRect ClipBox(WsHDC DC) {
+  WsRECT box{};
+  WsGetClipBox(DC, &box);
+  return FromWs(box);
+}
+
+// A pooled section of P's size whose origin maps P's coordinates onto it.
+TDIB* AcquireScratchFor(const TRect& P) {
+  TDIB* scratch = AcquireScratchSurface(P.Width(), P.Height(), false);
+  scratch->MoveOrigin(-P.Left, -P.Top);
+  scratch->SetClip(P);
+  return scratch;
+}
 
 TWinControl* FindPaintRoot(TWinControl* Window, TPoint& Offset) {
   TPoint passed;
@@ -107,12 +88,17 @@ TWinControl* FindPaintRoot(TWinControl* Window, TPoint& Offset) {
   return Window;
 }
 
-void InvalidateInRoot(TWinControl* Window, TControl* /*Control*/, const TRect& R) {
-  // Without a paint list there is no entry to narrow R to: the whole rectangle goes.
-  InvalidatePlainInRoot(Window, R);
+void InvalidateInRoot(TWinControl* Window, TControl* Control, const TRect& R) {
+  TPoint offset;
+  TWinControl* root = FindPaintRoot(Window, offset);
+  if (!root->HandleAllocated() || !WsIsWindowVisible(root->Handle())) return;
+  // Without a usable list there is no entry to narrow R to: the whole rectangle goes.
+  if (!InvalidateThroughList(*root, offset, Window, Control, R)) InvalidatePlainInRoot(Window, R);
 }
 
-void InvalidatePaintList(TWinControl*) {}
+void InvalidatePaintList(TWinControl* Window) {
+  if (TQuickPaintList* list = RootPaintList(Window)) list->Valid = 0;
+}
 
 // ---- Windowless
 
@@ -126,6 +112,7 @@ void TQuickGraphicControl::InvalidateRect(const TRect& R) {
 void TQuickGraphicControl::InvalidateChange(const TRect& OldBounds, bool WasVisible) {
   // Plain rectangles: a paint list may be out of date while bounds and visibility change.
   if (!Parent()) return;
+  InvalidatePaintList(Parent());
   const TRect outside = GetRect_Outside();
   if (WasVisible) InvalidatePlainInRoot(Parent(), Offset(outside, OldBounds.Left, OldBounds.Top));
   if (Visible()) InvalidatePlainInRoot(Parent(), Offset(outside, Left(), Top()));
@@ -231,25 +218,42 @@ void TQuickCustomControl::PaintMessage(WsHDC DC, TDIB* Surface) {
     PaintContents(DC ? DC : surfaceDC->Handle(), Surface, Surface->GetClip());
     return;
   }
-  const TRect P = ClipBox(DC);
+  TRect P = ClipBox(DC);
   if (P.IsEmpty()) return;
-  if (!(FQuickFlags & qcNoFlicker)) {
+  TQuickPaintList* list = FCanvas->PaintList.get();
+  if (!(FQuickFlags & qcNoFlicker) && !list) {
     PaintContents(DC, nullptr, P);
     return;
   }
-  TDIB* scratch = AcquireScratchFor(P);
-  {
-    TSurfaceDC scratchDC(*scratch);
-    // Only what the update region asks for is drawn.
-    WsHRGN clip = WsCreateRectRgn(0, 0, 0, 0);
-    if (WsGetClipRgn(DC, clip) != WsRGN_ERROR) WsSelectClipRgn(scratchDC.Handle(), clip);
-    WsDeleteRgn(clip);
-    PaintContents(scratchDC.Handle(), scratch, P);
+  if (!list || !list->Valid) RebuildPaintList(*this);
+  list = FCanvas->PaintList.get();
+  const int32_t saved = WsSaveDC(DC);
+  WsHRGN clip = WsCreateRectRgn(0, 0, 0, 0);
+  if (WsGetClipRgn(DC, clip) != WsRGN_ERROR && list->BaseClip) {
+    // Ordinary child windows are cut out: the root never paints over them.
+    WsCombineRgn(clip, clip, list->BaseClip, WsRGN_AND);
+    WsSelectClipRgn(DC, clip);
+    P = ClipBox(DC);
   }
-  PresentScratch(scratch, DC, P);
+  if (!P.IsEmpty()) {
+    TDIB* scratch = AcquireScratchFor(P);
+    {
+      TSurfaceDC scratchDC(*scratch);
+      // Only what the update region asks for is drawn.
+      WsSelectClipRgn(scratchDC.Handle(), clip);
+      PaintContents(scratchDC.Handle(), scratch, P);
+    }
+    PresentScratch(scratch, DC, P);
+  }
+  WsDeleteRgn(clip);
+  WsRestoreDC(DC, saved);
 }
 
 void TQuickCustomControl::PaintContents(WsHDC DC, TDIB* Surface, const TRect& P) {
+  if (Surface && FCanvas->PaintList && !(ControlState() & csPaintCopy)) {
+    PaintListEntries(*this, DC, *Surface, P);
+    return;
+  }
   std::vector<TControl*> children;
   for (TControl* child : GraphicControls())
     if (child->Visible() && RectsIntersect(child->BoundsRect(), P)) children.push_back(child);

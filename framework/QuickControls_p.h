@@ -3,10 +3,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "framework/QuickControls.h"
 #include "framework/QuickTimers.h"
+#include "graphics/DIBmp.h"
 
+// The flags that change what a paint list holds.
+constexpr uint32_t PaintListFlags = qcTransparent | qcPaintRoot | qcSkipPaintList | qcOverlay;
 // Not loading, with a visible parent window, itself visible: a fade can run.
 bool CanAnimate(const TControl& Control);
 // Stores a paint opacity: invalidates the outside rectangle in the root and, when the opacity
@@ -45,3 +49,31 @@ void StepFade(TQuick& Control, TFadeState& Fade) {
   if (Fade.Step()) UnregisterAnim(MakeEvent<&TQuick::FadeStep>(&Control));
   Control.SetPaintAlpha(Fade.Alpha());
 }
+
+// Surface and context shifted together by (Dx, Dy) for as long as the guard lives.
+class TShiftedOrigin {
+ public:
+  TShiftedOrigin(WsHDC DC, TDIB* Surface, int32_t Dx, int32_t Dy)
+      : FDC(DC), FSurface(Surface), FDx(Dx), FDy(Dy) {
+    if (FDC) WsOffsetViewportOrgEx(FDC, Dx, Dy, nullptr);
+    if (FSurface) FSurface->MoveOrigin(Dx, Dy);
+  }
+  ~TShiftedOrigin() {
+    if (FDC) WsOffsetViewportOrgEx(FDC, -FDx, -FDy, nullptr);
+    if (FSurface) FSurface->MoveOrigin(-FDx, -FDy);
+  }
+  TShiftedOrigin(const TShiftedOrigin&) = delete;
+  TShiftedOrigin& operator=(const TShiftedOrigin&) = delete;
+
+ private:
+  WsHDC FDC;
+  TDIB* FSurface;
+  int32_t FDx, FDy;
+};
+
+// The rectangles of Region within Bounds (Region is cut to Bounds).
+std::vector<TRect> RegionRects(WsHRGN Region, const TRect& Bounds);
+// The clip box of DC in its logical coordinates.
+TRect ClipBox(WsHDC DC);
+// A pooled section of P's size whose origin maps P's coordinates onto it.
+TDIB* AcquireScratchFor(const TRect& P);

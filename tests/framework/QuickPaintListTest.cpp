@@ -1,0 +1,263 @@
+// Paint lists on headless windows: which entries a rebuild makes (occlusion, translucency,
+// overlay, ordinary child windows, clipping by the parent), what invalidation touches, and the
+// pixels, Paint calls and presents of composed painting.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/QuickControls.h"
+#include "framework/QuickPaintList.h"
+#include "graphics/DIBmp.h"
+#include "platform/toolkit/Application.h"
+#include "platform/toolkit/CustomControl.h"
+#include "platform/win/WinSysHeadless.h"
+
+namespace {
+
+uint32_t Grey(uint32_t V) { return 0xFF000000u | V << 16 | V << 8 | V; }
+
+// Fills its outside rectangle with Colour and remembers how it was asked to paint.
+template <typename TBase>
+class TProbe : public TBase {
+ public:
+  TProbe(TComponent* AOwner, const std::u16string& AName) : TBase(AOwner) { this->SetName(AName); }
+  uint32_t Colour = Grey(0);
+  int32_t Shadow = 0;  // how far the outside rectangle reaches past the bounds
+  int Paints = 0;
+  std::vector<TRect> Clips;
+  std::vector<int> OverlayBits;
+
+  TRect GetRect_Outside() const override {
+    return {-Shadow, -Shadow, this->Width() + Shadow, this->Height() + Shadow};
+  }
+  void Paint() override {
+    ++Paints;
+    TQuickControlCanvasEx* canvas = this->QuickCanvas();
+    OverlayBits.push_back(canvas->OverlayPass);
+    if (!canvas->Target) return;
+    Clips.push_back(canvas->Target->GetClip());
+    canvas->Target->FillRect(GetRect_Outside(), Colour);
+  }
+};
+using TCard = TProbe<TQuickGraphicControl>;
+using TPanel = TProbe<TQuickCustomControl>;
+
+std::string Name(const TControl* Control) {
+  const std::u16string& name = Control->Name();
+  return std::string(name.begin(), name.end());
+}
+
+std::string Text(const TRect& R) {
+  return std::to_string(R.Left) + "," + std::to_string(R.Top) + "," + std::to_string(R.Right) + "," +
+         std::to_string(R.Bottom);
+}
+
+std::vector<TRect> Rects(WsHRGN Region) {
+  std::vector<WsRECT> rects(WsGetRegionRects(Region, nullptr, 0));
+  WsGetRegionRects(Region, rects.data(), static_cast<uint32_t>(rects.size()));
+  std::vector<TRect> result;
+  for (const WsRECT& r : rects) result.push_back({r.left, r.top, r.right, r.bottom});
+  return result;
+}
+
+std::string RegionText(WsHRGN Region) {
+  std::string text;
+  for (const TRect& r : Rects(Region)) text += " [" + Text(r) + "]";
+  return text;
+}
+
+// One line per entry: name kind @offset bounds [region rectangles].
+std::string Dump(const TQuickPaintList& List) {
+  std::string text;
+  for (int32_t i = 0; i < List.Count(); ++i) {
+    const TQuickPaintEntry& e = List.Entry(i);
+    text += Name(e.Control) + " " + std::to_string(e.Kind) + " @" + std::to_string(e.Offset.X) + "," +
+            std::to_string(e.Offset.Y) + " " + Text(e.Bounds) + (e.Region ? RegionText(e.Region) : "") + "\n";
+  }
+  if (List.BaseClip) text += "BaseClip" + RegionText(List.BaseClip) + "\n";
+  return text;
+}
+
+class PaintListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(WinSysGetBackend(), WsBackendHeadless) << "tests run without a display";
+    Root = new TPanel(nullptr, u"Root");
+    Root->Colour = Grey(200);
+    Root->SetQuickFlags(Root->QuickFlags() | qcPaintRoot | qcNoFlicker);
+    Root->SetBounds(300, 300, 100, 60);
+    Root->Handle();
+    Pump();
+  }
+  void TearDown() override {
+    ClearScene();
+    delete Root;
+    Pump();
+  }
+  // Frees every control added so far, newest first, and gives the root its plain flags back.
+  void ClearScene() {
+    while (!Made.empty()) {
+      delete Made.back();
+      Made.pop_back();
+    }
+    Root->SetQuickFlags((Root->QuickFlags() | qcPaintRoot | qcNoFlicker) & ~(qcOverlay | qcSkipPaintList));
+    Pump();
+  }
+  static void Pump() { Application().ProcessMessages(); }
+
+  template <typename T = TCard>
+  T* Add(const char* Name, int32_t Left, int32_t Top, int32_t Width, int32_t Height, uint32_t Colour,
+         TWinControl* Parent = nullptr) {
+    auto* control = new T(Root, std::u16string(Name, Name + std::char_traits<char>::length(Name)));
+    control->Colour = Colour;
+    control->SetBounds(Left, Top, Width, Height);
+    control->SetParent(Parent ? Parent : Root);
+    Made.push_back(control);
+    return control;
+  }
+  TPanel* AddPanel(const char* Name, int32_t Left, int32_t Top, int32_t Width, int32_t Height, uint32_t Colour,
+                   TWinControl* Parent = nullptr) {
+    TPanel* panel = Add<TPanel>(Name, Left, Top, Width, Height, Colour, Parent);
+    panel->Handle();
+    return panel;
+  }
+  TQuickPaintList& List(TQuickCustomControl* Window = nullptr) {
+    TQuickCustomControl* window = Window ? Window : Root;
+    TQuickPaintList* list = window->QuickCanvas()->PaintList.get();
+    if (!list || !Root->QuickCanvas()->PaintList || !Root->QuickCanvas()->PaintList->Valid) RebuildPaintList(*Root);
+    return *window->QuickCanvas()->PaintList;
+  }
+  void Repaint() {
+    WsRedrawWindow(Root->Handle(), nullptr, nullptr, WsRDW_INVALIDATE);
+    Pump();
+  }
+  uint32_t PixelAt(int32_t X, int32_t Y) const {
+    int32_t width = 0, height = 0;
+    WinSysHeadlessPictureSize(Root->Handle(), &width, &height);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    WsBUFFER buffer{pixels.data(), width, height, width * 4};
+    WinSysHeadlessReadPixels(Root->Handle(), &buffer);
+    return pixels.at(static_cast<size_t>(Y) * width + X);
+  }
+  // The root's update region as text, and validates it.
+  std::string TakeUpdate() {
+    WsHRGN region = WsCreateRectRgn(0, 0, 0, 0);
+    WsGetUpdateRgn(Root->Handle(), region);
+    std::string text = RegionText(region);
+    WsDeleteRgn(region);
+    WsValidateRect(Root->Handle(), nullptr);
+    return text;
+  }
+
+  TPanel* Root = nullptr;
+  std::vector<TControl*> Made;
+};
+
+}  // namespace
+
+TEST_F(PaintListTest, RebuildMakesTheEntriesInFrontToBackOrder) {
+  struct TCase {
+    const char* Name;
+    std::function<void()> Build;
+    const char* Expected;  // the root's list, then "|" and the list of the window named "W"
+  };
+  const std::vector<TCase> cases = {
+      {"partly covered: the one behind keeps the uncovered part",
+       [&] {
+         Add("B", 30, 20, 40, 30, Grey(1));
+         Add("A", 10, 10, 40, 30, Grey(2));
+       },
+       "A 0 @10,10 10,10,50,40\n"
+       "B 0 @30,20 30,20,70,50 [50,20,70,40] [30,40,70,50]\n"
+       "Root 2 @0,0 0,0,100,60 [0,0,100,10] [0,10,10,20] [50,10,100,20] [0,20,10,40] [70,20,100,40] [0,40,30,50] "
+       "[70,40,100,50] [0,50,100,60]\n"},
+      {"fully covered: no entry",
+       [&] {
+         Add("B", 20, 20, 10, 10, Grey(1));
+         Add("A", 10, 10, 40, 30, Grey(2));
+       },
+       "A 0 @10,10 10,10,50,40\nRoot 2 @0,0 0,0,100,60 [0,0,100,10] [0,10,10,40] [50,10,100,40] [0,40,100,60]\n"},
+      {"a translucent windowless control hides nothing",
+       [&] {
+         Add("B", 20, 20, 10, 10, Grey(1));
+         Add("A", 10, 10, 40, 30, Grey(2))->SetPaintAlpha(128);
+       },
+       "A 0 @10,10 10,10,50,40\nB 0 @20,20 20,20,30,30\n"
+       "Root 2 @0,0 0,0,100,60 [0,0,100,20] [0,20,20,30] [30,20,100,30] [0,30,100,60]\n"},
+      {"a transparent control hides nothing either",
+       [&] {
+         Add("B", 20, 20, 10, 10, Grey(1));
+         Add("A", 10, 10, 40, 30, Grey(2))->SetTransparent(true);
+       },
+       "A 0 @10,10 10,10,50,40\nB 0 @20,20 20,20,30,30\n"
+       "Root 2 @0,0 0,0,100,60 [0,0,100,20] [0,20,20,30] [30,20,100,30] [0,30,100,60]\n"},
+      {"a translucent child window with an opaque card over a windowless sibling",
+       [&] {
+         Add("S", 10, 10, 20, 20, Grey(1));
+         TPanel* w = AddPanel("W", 5, 5, 50, 40, Grey(2));
+         w->SetPaintAlpha(160);
+         Add("C", 0, 0, 30, 30, Grey(3), w);
+       },
+       "W 1 @5,5 5,5,55,45\nS 0 @10,10 10,10,30,30\n"
+       "Root 2 @0,0 0,0,100,60 [0,0,100,10] [0,10,10,30] [30,10,100,30] [0,30,100,60]\n"
+       "|C 0 @0,0 0,0,30,30\nW 2 @0,0 0,0,50,40 [30,0,50,30] [0,30,50,40]\n"},
+      {"an opaque child window hides what lies behind it",
+       [&] {
+         Add("S", 10, 10, 20, 20, Grey(1));
+         TPanel* w = AddPanel("W", 0, 0, 50, 60, Grey(2));
+         Add("C", 40, 0, 30, 30, Grey(3), w);
+       },
+       "W 1 @0,0 0,0,50,60\nRoot 2 @0,0 50,0,100,60\n|C 0 @40,0 40,0,50,30\nW 2 @0,0 0,0,50,60 [0,0,40,30] [0,30,50,60]\n"},
+      {"an ordinary child window is cut from the base clip",
+       [&] {
+         auto* plain = new TCustomControl(Root);
+         plain->SetName(u"O");
+         plain->SetBounds(60, 0, 40, 30);
+         plain->SetParent(Root);
+         Made.push_back(plain);
+         Add("A", 50, 10, 20, 10, Grey(1));
+       },
+       "A 0 @50,10 50,10,60,20\n"
+       "Root 2 @0,0 0,0,100,60 [0,0,60,10] [0,10,50,20] [0,20,60,30] [0,30,100,60]\n"
+       "BaseClip [0,0,60,30] [0,30,100,60]\n"},
+      {"overlay first, and the self entry skipped",
+       [&] {
+         Root->SetQuickFlags(Root->QuickFlags() | qcOverlay | qcSkipPaintList);
+         Add("A", 10, 10, 10, 10, Grey(1));
+       },
+       "Root 14 @0,0 0,0,100,60\nA 0 @10,10 10,10,20,20\n"},
+      {"a windowless control with qcSkipPaintList has no entry",
+       [&] {
+         TCard* a = Add("A", 10, 10, 10, 10, Grey(1));
+         a->SetQuickFlags(a->QuickFlags() | qcSkipPaintList);
+       },
+       "Root 2 @0,0 0,0,100,60\n"},
+      {"an invisible child window has no entry; nested windows have lists of their own",
+       [&] {
+         AddPanel("H", 0, 0, 20, 20, Grey(1))->SetVisible(false);
+         TPanel* w = AddPanel("W", 50, 10, 40, 40, Grey(2));
+         AddPanel("N", 10, 10, 10, 10, Grey(3), w);
+       },
+       "W 1 @50,10 50,10,90,50\nRoot 2 @0,0 0,0,100,60 [0,0,100,10] [0,10,50,50] [90,10,100,50] [0,50,100,60]\n"
+       "|N 1 @10,10 10,10,20,20\nW 2 @0,0 0,0,40,40 [0,0,40,10] [0,10,10,20] [20,10,40,20] [0,20,40,40]\n"},
+      {"outside rectangles are clipped by the parent",
+       [&] {
+         TCard* a = Add("A", 0, 50, 20, 20, Grey(1));
+         a->Shadow = 4;
+         InvalidatePaintList(Root);  // the outside rectangle changed behind the layer's back
+       },
+       "A 0 @0,50 0,46,24,60\nRoot 2 @0,0 0,0,100,60 [0,0,100,50] [20,50,100,60]\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Build();
+    std::string text = Dump(List());
+    for (TControl* made : Made)
+      if (made->Name() == u"W") text += "|" + Dump(List(static_cast<TPanel*>(made)));
+    EXPECT_EQ(text, c.Expected);
+    ClearScene();
+  }
+}
