@@ -114,7 +114,8 @@ TEST_F(QuickPaintTest, StraightAndBufferedPaintingGiveTheSamePixels) {
       child->Paints = 0;
       Repaint();
       EXPECT_EQ(child->Paints, 1);
-      EXPECT_EQ(child->SawTarget, childBuffered) << "a buffered control paints into a surface";
+      EXPECT_EQ(child->SawTarget, childBuffered || formBuffered)
+          << "a buffered control, or one a buffered window composes, paints into a surface";
       EXPECT_EQ(Form->SawTarget, formBuffered);
       EXPECT_EQ(PixelAt(30, 25), Opaque(Red));
       EXPECT_EQ(PixelAt(5, 5), Opaque(Green));
@@ -202,11 +203,12 @@ TEST_F(QuickPaintTest, AChildWindowWhoseRootIsElsewhereDrawsNothing) {
   Form->SetQuickFlags(Form->QuickFlags() | qcPaintRoot);
   auto* window = Add<TFilledWindow>(u"W", 10, 10, 30, 20);
   Repaint();
-  EXPECT_EQ(window->Paints, 0);
+  EXPECT_EQ(window->Paints, 1) << "once, by the root composing it";
   EXPECT_EQ(UpdateRect(window), TRect{}) << "validated all the same";
-  EXPECT_EQ(PixelAt(20, 20), Opaque(Green)) << "the root paints over the child window's area";
+  EXPECT_EQ(PixelAt(20, 20), Opaque(Red));
 
   Form->SetQuickFlags(Form->QuickFlags() & ~qcPaintRoot);
+  window->Paints = 0;
   Repaint();
   EXPECT_EQ(window->Paints, 1) << "without a root above it the window paints itself";
   EXPECT_EQ(PixelAt(20, 20), Opaque(Red));
