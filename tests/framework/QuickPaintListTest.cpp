@@ -261,3 +261,144 @@ TEST_F(PaintListTest, RebuildMakesTheEntriesInFrontToBackOrder) {
     ClearScene();
   }
 }
+
+TEST_F(PaintListTest, InvalidationTouchesOnlyTheVisiblePartWhileTheListIsUsable) {
+  Add("B", 30, 20, 40, 30, Grey(1));
+  Add("A", 10, 10, 40, 30, Grey(2));
+  TCard* hidden = Add("H", 20, 20, 10, 10, Grey(3));
+  Root->SendToBack(hidden);
+  InvalidatePaintList(Root);
+  TControl* b = Made[0];
+  struct TCase {
+    const char* State;
+    TControl* Control;
+    std::function<void()> Enter, Leave;
+    const char* Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"valid", b, [] {}, [] {}, " [50,20,70,40] [30,40,70,50]"},
+      {"invalid: rebuilt first", b, [&] { InvalidatePaintList(Root); }, [] {}, " [50,20,70,40] [30,40,70,50]"},
+      {"locked: the plain rectangle", b, [&] { ++List().LockCount; }, [&] { --List().LockCount; }, " [30,20,70,50]"},
+      {"painting a copy: the plain rectangle", b,
+       [&] { Root->SetControlState(Root->ControlState() | csPaintCopy); },
+       [&] { Root->SetControlState(Root->ControlState() & ~csPaintCopy); }, " [30,20,70,50]"},
+      {"fully covered: nothing", hidden, [] {}, [] {}, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.State);
+    List();
+    TakeUpdate();
+    c.Enter();
+    c.Control->Invalidate();
+    c.Leave();
+    EXPECT_EQ(TakeUpdate(), c.Expected);
+  }
+}
+
+TEST_F(PaintListTest, MovingAnUncoveredControlInvalidatesItsOldAndNewSquares) {
+  TCard* m = Add("M", 80, 40, 10, 10, Grey(1));
+  List();
+  TakeUpdate();
+  m->SetBounds(85, 45, 10, 10);
+  EXPECT_EQ(TakeUpdate(), " [80,40,90,45] [80,45,95,50] [85,50,95,55]");
+  EXPECT_EQ(Dump(List()).substr(0, 24), "M 0 @85,45 85,45,95,55\nR") << "the list follows the move";
+}
+
+TEST_F(PaintListTest, OnlyOpaqueControlsAndContainersOutdateTheListWhenTheirAlphaCrossesTheEnds) {
+  TCard* opaque = Add("O", 10, 10, 10, 10, Grey(1));
+  TCard* transparent = Add("T", 30, 10, 10, 10, Grey(2));
+  transparent->SetTransparent(true);
+  struct TCase {
+    TCard* Control;
+    int32_t Alpha;
+    bool Outdated;
+  };
+  const TCase cases[] = {{opaque, 128, true},       {opaque, 100, false},      {opaque, 0, true},
+                         {opaque, 256, true},       {transparent, 128, false}, {transparent, 0, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(Name(c.Control) + " to " + std::to_string(c.Alpha));
+    List();
+    c.Control->SetPaintAlpha(c.Alpha);
+    EXPECT_EQ(Root->QuickCanvas()->PaintList->Valid == 0, c.Outdated);
+  }
+}
+
+TEST_F(PaintListTest, ComposedPaintingMixesTranslucentControlsExactly) {
+  TCard* behind = Add("S", 60, 30, 10, 10, Grey(50));
+  TPanel* window = AddPanel("W", 60, 30, 30, 20, Grey(100));
+  window->SetPaintAlpha(128);
+  Add("C", 0, 0, 10, 10, Grey(0), window);
+  TCard* half = Add("A", 10, 10, 20, 20, Grey(100));
+  half->SetPaintAlpha(128);
+  TCard* covered = Add("H", 40, 10, 10, 10, Grey(9));
+  Add("F", 35, 5, 20, 20, Grey(30));
+  TCard* invisible = Add("Z", 0, 40, 10, 10, Grey(7));
+  invisible->SetPaintAlpha(0);
+  Repaint();
+  struct TProbeCase {
+    const char* What;
+    int32_t X, Y;
+    uint32_t Expected;
+  };
+  const TProbeCase probes[] = {
+      {"the root", 95, 55, Grey(200)},
+      {"grey 100 at 128 over grey 200", 15, 15, Grey(150)},
+      {"an opaque card", 40, 10, Grey(30)},
+      {"alpha 0 shows what is behind", 5, 45, Grey(200)},
+      {"a translucent window over the root", 85, 45, Grey(150)},
+      {"its opaque card over the sibling that shows through", 65, 35, Grey(25)},
+  };
+  for (const TProbeCase& p : probes) {
+    SCOPED_TRACE(p.What);
+    EXPECT_EQ(PixelAt(p.X, p.Y), p.Expected);
+  }
+  EXPECT_EQ(covered->Paints, 0) << "hidden parts are never painted";
+  EXPECT_EQ(invisible->Paints, 0) << "alpha 0 is never called";
+  EXPECT_EQ(behind->Paints, 1);
+  ASSERT_EQ(half->Clips.size(), 1u);
+  EXPECT_EQ(half->Clips[0], (TRect{0, 0, 20, 20})) << "in its own coordinates";
+}
+
+TEST_F(PaintListTest, PartlyCoveredControlsAreClippedAndClipRectControlsPaintPerRectangle) {
+  TCard* back = Add("Q", 10, 10, 40, 30, Grey(1));
+  Add("F", 30, 20, 40, 30, Grey(2));
+  for (bool perRectangle : {false, true}) {
+    SCOPED_TRACE(perRectangle ? "qcClipRects" : "once");
+    back->SetQuickFlags(perRectangle ? back->QuickFlags() | qcClipRects : back->QuickFlags() & ~qcClipRects);
+    back->Clips.clear();
+    Repaint();
+    const std::vector<TRect> expected =
+        perRectangle ? std::vector<TRect>{{0, 0, 40, 10}, {0, 10, 20, 30}} : std::vector<TRect>{{0, 0, 40, 30}};
+    EXPECT_EQ(back->Clips, expected);
+  }
+}
+
+TEST_F(PaintListTest, OverlayPassIsSeenByPaintAndEachPaintPresentsOnce) {
+  Root->SetQuickFlags(Root->QuickFlags() | qcOverlay);
+  Add("A", 10, 10, 10, 10, Grey(1));
+  WinSysHeadlessRecordClear();
+  Root->OverlayBits.clear();
+  Repaint();
+  EXPECT_EQ(Root->OverlayBits, (std::vector<int>{0, 1})) << "background first, overlay pass last";
+  int presents = 0;
+  for (uint32_t i = 0; i < WinSysHeadlessRecordCount(); ++i) {
+    WsRECORD record{};
+    WinSysHeadlessRecordAt(i, &record);
+    presents += record.kind == WsRecordPresent && record.hwnd == Root->Handle();
+  }
+  EXPECT_EQ(presents, 1);
+}
+
+TEST_F(PaintListTest, AnOrdinaryChildWindowIsNeverPaintedOver) {
+  auto* plain = new TCustomControl(Root);
+  plain->SetBounds(60, 0, 40, 30);
+  plain->SetParent(Root);
+  Made.push_back(plain);
+  plain->Handle();
+  Pump();
+  const uint32_t before = PixelAt(70, 10);
+  Add("A", 50, 0, 30, 20, Grey(77));
+  Repaint();
+  EXPECT_EQ(PixelAt(55, 5), Grey(77));
+  EXPECT_EQ(PixelAt(70, 10), before) << "the ordinary window keeps its pixels";
+}
