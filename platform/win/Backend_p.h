@@ -20,6 +20,8 @@ class TBackend {
   virtual bool OpenDisplay() = 0;
   // The descriptor of the display connection, joined to every queue's wait; -1 for none.
   virtual int ConnectionFd() const = 0;
+  // Takes in what the display connection has delivered; run before every wait.
+  virtual void Drain() {}
   virtual void ReadScreen(WsSCREEN& screen) const = 0;
 
   // Real windows (top-levels, popups, embedded children): their store changed size, they were
@@ -43,7 +45,7 @@ class TBackend {
   virtual void DropFinished(uint32_t fileCount) = 0;
 };
 
-// The headless backend (the only one until the X11 backend joins).
 TBackend& HeadlessBackend();
+TBackend& X11Backend();
 
 }  // namespace winsys

@@ -15,9 +15,10 @@ std::mutex BackendLock;
 std::atomic<TBackend*> ChosenBackend{nullptr};
 
 TBackend* Choose(WsBackend requested) {
-  // Until the X11 backend joins, every choice lands on headless; asking for X11 fails.
-  (void)requested;
-  TBackend& backend = HeadlessBackend();
+  // Choosing X11 opens nothing: the connection waits for the first real window.
+  const char* display = std::getenv("DISPLAY");
+  const bool x11 = requested == WsBackendX11 || (requested == WsBackendAuto && display && *display);
+  TBackend& backend = x11 ? X11Backend() : HeadlessBackend();
   SetManualClock(backend.ManualClock());
   return &backend;
 }
@@ -71,13 +72,12 @@ extern "C" {
 bool WinSysSelectBackend(WsBackend backend) {
   {
     std::lock_guard lock(BackendLock);
-    if (!ChosenBackend.load() && backend != WsBackendX11) {
+    if (!ChosenBackend.load()) {
       ChosenBackend.store(Choose(backend), std::memory_order_release);
       return true;
     }
   }
-  Fail(backend == WsBackendX11 ? WsERROR_NOT_SUPPORTED : WsERROR_ALREADY_INITIALIZED,
-       "WinSysSelectBackend");
+  Fail(WsERROR_ALREADY_INITIALIZED, "WinSysSelectBackend");
   return false;
 }
 

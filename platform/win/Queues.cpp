@@ -160,6 +160,7 @@ bool Peek(TQueue& queue, WsMSG& out, WsHWND filter, uint32_t first, uint32_t las
 
 // Waits for the queue or the display connection; answers whether either has work.
 bool Wait(TQueue& queue, int timeoutMs) {
+  Backend().Drain();
   if (queue.SettleSignal()) return true;
   pollfd descriptors[2] = {{queue.EventFd, POLLIN, 0}, {Backend().ConnectionFd(), POLLIN, 0}};
   const int count = descriptors[1].fd >= 0 ? 2 : 1;
@@ -335,6 +336,7 @@ uintptr_t WsGetMessageExtraInfo(void) { return CurrentQueue().Last.extraInfo; }
 
 bool WinSysProcessDue(int32_t* exitCode) {
   TQueue& queue = CurrentQueue();
+  Backend().Drain();
   WsMSG message;
   while (Peek(queue, message, nullptr, 0, 0, true)) {
     if (message.message == WsWM_QUIT) {

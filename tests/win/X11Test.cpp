@@ -1,0 +1,205 @@
+// The X11 backend against a real server: pictures, input, embedding, exposure, the pointer, the
+// screen facts and a dead foreign window.
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/win/x11/WinSysX11.h"
+#include "tests/win/X11Session.h"
+
+namespace {
+
+using TX11Test = TX11Session;
+
+bool Painted(TX11Test& test, WsHWND hwnd) { return test.Count(hwnd, WsWM_PAINT) > 0; }
+
+TEST_F(TX11Test, WindowShowsTheHeadlessPicturePixelForPixel) {
+  const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{40, 30, 40 + 203, 30 + 117});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  Settle();
+  int32_t storeWidth = 0, storeHeight = 0, shownWidth = 0, shownHeight = 0;
+  const std::vector<uint32_t> store = ReadBack(hwnd, storeWidth, storeHeight);
+  const std::vector<uint32_t> shown = Xwd(WinSysX11WindowId(hwnd), shownWidth, shownHeight);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shownWidth, 203);
+  EXPECT_EQ(shownHeight, 117);
+  ASSERT_EQ(storeWidth, shownWidth);
+  ASSERT_EQ(storeHeight, shownHeight);
+  size_t differing = 0;
+  for (size_t index = 0; index < store.size(); ++index) differing += store[index] != shown[index];
+  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(shown[0], 0xD02010u);  // the picture is really there, not two blank pictures
+}
+
+TEST_F(TX11Test, ClickAndDragArriveAsOurMessages) {
+  const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{100, 100, 400, 300});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  ASSERT_EQ(Run("xdotool mousemove 150 160 click 1"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_LBUTTONUP) == 1; }));
+  for (const TLogged& entry : Log)
+    if (entry.Message == WsWM_LBUTTONDOWN) {
+      EXPECT_EQ(WsGET_X_LPARAM(entry.LParam), 50);
+      EXPECT_EQ(WsGET_Y_LPARAM(entry.LParam), 60);
+    }
+  EXPECT_EQ(Count(hwnd, WsWM_LBUTTONDOWN), 1u);
+
+  Log.clear();
+  ASSERT_EQ(Run("xdotool mousemove 120 120 mousedown 3 mousemove 200 220 mouseup 3"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_RBUTTONUP) == 1; }));
+  bool draggedWithButton = false;
+  for (const TLogged& entry : Log)
+    if (entry.Message == WsWM_MOUSEMOVE && WsGET_X_LPARAM(entry.LParam) == 100 && WsGET_Y_LPARAM(entry.LParam) == 120)
+      draggedWithButton = (entry.WParam & WsMK_RBUTTON) != 0;
+  EXPECT_TRUE(draggedWithButton);
+  EXPECT_EQ(Count(hwnd, WsWM_RBUTTONDOWN), 1u);
+}
+
+TEST_F(TX11Test, WheelNotchesArriveAsWheelMessages) {
+  const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{100, 100, 400, 300});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  ASSERT_EQ(Run("xdotool mousemove 200 200 click 4 click 5 click 5"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_MOUSEWHEEL) == 3; }));
+  int32_t total = 0;
+  for (const TLogged& entry : Log)
+    if (entry.Message == WsWM_MOUSEWHEEL) total += WsGET_WHEEL_DELTA(entry.WParam);
+  EXPECT_EQ(total, -WsWHEEL_DELTA);
+}
+
+TEST_F(TX11Test, EmbeddedWindowIsTheOnlyChildOfTheForeignWindow) {
+  // The host's window, made on another connection.
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(Probe)).data;
+  const xcb_window_t host = xcb_generate_id(Probe);
+  xcb_create_window(Probe, XCB_COPY_FROM_PARENT, host, screen->root, 10, 10, 500, 400, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+  xcb_map_window(Probe, host);
+  std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
+
+  const WsHWND foreign = WsWrapForeignWindow(host);
+  ASSERT_NE(foreign, nullptr);
+  const WsHWND hwnd = Create(WsKindChild, WsRECT{0, 0, 320, 240}, foreign);
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  const xcb_window_t ours = WinSysX11WindowId(hwnd);
+  ASSERT_NE(ours, 0u);
+
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(Probe, xcb_query_tree(Probe, host), nullptr);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(xcb_query_tree_children_length(tree), 1);
+  EXPECT_EQ(xcb_query_tree_children(tree)[0], ours);
+  std::free(tree);
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(Probe, xcb_get_geometry(Probe, ours), nullptr);
+  ASSERT_NE(geometry, nullptr);
+  EXPECT_EQ(geometry->width, 320);
+  EXPECT_EQ(geometry->height, 240);
+  std::free(geometry);
+
+  // The host goes away first: our window goes with it, and ours survives that.
+  xcb_destroy_window(Probe, host);
+  std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
+  Settle();
+  EXPECT_EQ(WinSysX11WindowId(hwnd), 0u);
+  WsInvalidateRect(hwnd, nullptr, false);
+  Settle();
+  EXPECT_TRUE(WsDestroyWindow(hwnd));
+}
+
+TEST_F(TX11Test, CoverAndUncoverPresentsAgainWithoutPainting) {
+  const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{50, 50, 250, 200});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  Settle();
+  const uint32_t paints = Count(hwnd, WsWM_PAINT);
+
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(Probe)).data;
+  const xcb_window_t cover = xcb_generate_id(Probe);
+  const uint32_t values[] = {screen->black_pixel, 1};
+  xcb_create_window(Probe, XCB_COPY_FROM_PARENT, cover, screen->root, 0, 0, 400, 400, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+  xcb_map_window(Probe, cover);
+  std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
+  xcb_destroy_window(Probe, cover);
+  std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
+  Settle();
+
+  EXPECT_EQ(Count(hwnd, WsWM_PAINT), paints);
+  int32_t storeWidth = 0, storeHeight = 0, shownWidth = 0, shownHeight = 0;
+  const std::vector<uint32_t> store = ReadBack(hwnd, storeWidth, storeHeight);
+  EXPECT_EQ(Xwd(WinSysX11WindowId(hwnd), shownWidth, shownHeight), store);
+}
+
+TEST_F(TX11Test, WarpReadsBackAtOnceAndMakesNoUserMotion) {
+  const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{0, 0, 300, 300});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  ASSERT_EQ(Run("xdotool mousemove 10 10"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_MOUSEMOVE) > 0; }));
+  Log.clear();
+  ASSERT_TRUE(WsSetCursorPos(123, 77));
+  WsPOINT at{};
+  ASSERT_TRUE(WsGetCursorPos(&at));
+  EXPECT_EQ(at.x, 123);
+  EXPECT_EQ(at.y, 77);
+  Settle();
+  for (const TLogged& entry : Log)
+    EXPECT_NE(entry.Message, uint32_t(WsWM_MOUSEMOVE)) << "the warp came back as a move";
+  // The server has the pointer there too.
+  xcb_query_pointer_reply_t* pointer =
+      xcb_query_pointer_reply(Probe, xcb_query_pointer(Probe, xcb_setup_roots_iterator(xcb_get_setup(Probe)).data->root), nullptr);
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_EQ(pointer->root_x, 123);
+  EXPECT_EQ(pointer->root_y, 77);
+  std::free(pointer);
+}
+
+TEST_F(TX11Test, CloseButtonOfTheWindowManagerBecomesAClose) {
+  const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{0, 0, 100, 100});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  const xcb_window_t window = WinSysX11WindowId(hwnd);
+  auto atom = [&](const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(Probe, xcb_intern_atom(Probe, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t value = reply->atom;
+    std::free(reply);
+    return value;
+  };
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = atom("WM_PROTOCOLS");
+  message.data.data32[0] = atom("WM_DELETE_WINDOW");
+  xcb_send_event(Probe, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+  xcb_flush(Probe);
+  EXPECT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_CLOSE) == 1; }));
+}
+
+TEST_F(TX11Test, ScreenPpiComesFromXftDpi) {
+  WsSCREEN before{};
+  WsGetScreen(&before);
+  if (!before.provisional) GTEST_SKIP() << "needs a process of its own, as ctest runs it";
+  ASSERT_EQ(Run("echo 'Xft.dpi: 144' | xrdb -merge -"), 0);
+  ASSERT_TRUE(WinSysOpenDisplay());
+  WsSCREEN screen{};
+  ASSERT_TRUE(WsGetScreen(&screen));
+  Run("xrdb -remove");
+  EXPECT_EQ(screen.ppi, 144);
+  EXPECT_FALSE(screen.provisional);
+  EXPECT_EQ(screen.desktopWidth, xcb_setup_roots_iterator(xcb_get_setup(Probe)).data->width_in_pixels);
+}
+
+TEST_F(TX11Test, NothingConnectsBeforeARealWindow) {
+  WsSCREEN before{};
+  WsGetScreen(&before);
+  if (!before.provisional) GTEST_SKIP() << "needs a process of its own, as ctest runs it";
+  // Windows that are never shown on the screen, and the screen facts, open no connection.
+  WsCREATEWINDOW options{};
+  options.className = PainterClass;
+  options.kind = WsKindMessage;
+  const WsHWND hwnd = WsCreateWindow(&options);
+  ASSERT_NE(hwnd, nullptr);
+  Created.push_back(hwnd);
+  WsSCREEN screen{};
+  ASSERT_TRUE(WsGetScreen(&screen));
+  EXPECT_TRUE(screen.provisional);
+  EXPECT_EQ(WinSysGetBackend(), WsBackendX11);
+}
+
+}  // namespace
