@@ -10,6 +10,8 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev libfontconfig-dev python3-fonttools fonts-open-sans fonts-liberation
   lv2-dev lilv-utils jalv liblilv-dev jackd2
   sox
+  libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb-render0-dev libxcb-randr0-dev libxcb-xkb-dev
+  libxcb-cursor-dev libxkbcommon-x11-dev xvfb xdotool x11-apps x11-xserver-utils
 )
 missing=()
 for package in "${PACKAGES[@]}"; do

@@ -6,6 +6,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh -DSTERVANE_WERROR=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=ON
+# One Xvfb at depth 24 for the tests labelled x11, given to them alone (the rest stay headless);
+# stopped by its pid however the script ends.
+XVFB_DISPLAY=:$((90 + RANDOM % 400))
+Xvfb "$XVFB_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  [[ -e /tmp/.X11-unix/X${XVFB_DISPLAY#:} ]] && break
+  sleep 0.1
+done
+if [[ -e /tmp/.X11-unix/X${XVFB_DISPLAY#:} ]]; then
+  export STERVANE_X11_DISPLAY=$XVFB_DISPLAY
+else
+  echo "Xvfb did not start within 5 s: the x11 tests will skip"
+fi
 (cd build && ctest --output-on-failure --no-tests=error -j "$(nproc)")
 echo "== the same tests under AddressSanitizer and UBSan =="
 BUILD_DIR=build-asan scripts/build.sh -DSTERVANE_WERROR=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=OFF \
