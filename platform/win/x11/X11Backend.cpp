@@ -312,6 +312,11 @@ void TX11Backend::Present(TWindow& window, const WsRECT& area) {
   PutPixels(found->second, window, area);
 }
 
+void TX11Backend::AllowShm(bool allowed) {
+  std::lock_guard lock(Lock);
+  ShmAllowed = allowed;
+}
+
 void TX11Backend::PointerShown(int32_t count) {
   std::lock_guard lock(Lock);
   if (!Connection) return;
@@ -418,3 +423,5 @@ extern "C" uint32_t WinSysX11WindowId(WsHWND hwnd) {
   if (Backend().Kind() != WsBackendX11) return Fail(WsERROR_NOT_SUPPORTED, "WinSysX11WindowId"), 0;
   return X11().PublishedId(hwnd);
 }
+
+extern "C" void WinSysX11SetShm(bool allowed) { X11().AllowShm(allowed); }

@@ -37,7 +37,7 @@ class TX11Backend final : public TBackend {
   void DropFinished(uint32_t) override {}
 
   // Presenting without MIT-SHM, for the benchmark and for servers that lack it.
-  void DisableShm() { ShmAllowed = false; }
+  void AllowShm(bool allowed);
   // The X window behind a real window of ours, or 0, after a flush and a round trip.
   xcb_window_t PublishedId(WsHWND hwnd);
 
