@@ -70,26 +70,18 @@ void TWinControl::RemoveControl(TControl* Control) {
   Realign();
 }
 
-void TWinControl::BringToFront(TControl* Child) {
-  if (auto* windowed = dynamic_cast<TWinControl*>(Child)) {
-    MoveInList(FWinControls, windowed, true);
-    if (windowed->FHandle)
-      WsSetWindowPos(windowed->FHandle, WsHWND_TOP, 0, 0, 0, 0,
-                     WsSWP_NOMOVE | WsSWP_NOSIZE | WsSWP_NOACTIVATE);
-  } else {
-    MoveInList(FControls, Child, true);
-    Child->Invalidate();
-  }
-}
+void TWinControl::BringToFront(TControl* Child) { Restack(Child, true); }
 
-void TWinControl::SendToBack(TControl* Child) {
+void TWinControl::SendToBack(TControl* Child) { Restack(Child, false); }
+
+void TWinControl::Restack(TControl* Child, bool ToFront) {
   if (auto* windowed = dynamic_cast<TWinControl*>(Child)) {
-    MoveInList(FWinControls, windowed, false);
+    MoveInList(FWinControls, windowed, ToFront);
     if (windowed->FHandle)
-      WsSetWindowPos(windowed->FHandle, WsHWND_BOTTOM, 0, 0, 0, 0,
+      WsSetWindowPos(windowed->FHandle, ToFront ? WsHWND_TOP : WsHWND_BOTTOM, 0, 0, 0, 0,
                      WsSWP_NOMOVE | WsSWP_NOSIZE | WsSWP_NOACTIVATE);
   } else {
-    MoveInList(FControls, Child, false);
+    MoveInList(FControls, Child, ToFront);
     Child->Invalidate();
   }
 }

@@ -95,6 +95,7 @@ class TWinControl : public TControl {
  private:
   void AnchorChildren(int32_t OldClientWidth, int32_t OldClientHeight);
   void PaddingChanged(void* Sender);
+  void Restack(TControl* Child, bool ToFront);
   void UpdateMouseControl(TControl* Control);
   // Hands a mouse message of the window to the windowless child it is for; false when it is
   // the window's own.
