@@ -87,6 +87,7 @@ struct TQueue {
 
   const uint32_t ThreadId;
   int EventFd = -1;
+  int ReadyFd = -1;  // readable when EventFd or the display connection is: what hosts poll
   std::atomic<bool> Signaled{false};
 
   // Owner thread only.
@@ -110,6 +111,8 @@ struct TQueue {
   std::vector<TInputMessage> InboxInput;
   std::atomic<bool> InboxFilled{false};
 
+  // Joins the display connection's descriptor to ReadyFd, or takes it out.
+  void WatchConnection(int fd, bool watch);
   // Makes the event descriptor readable (once per batch).
   void Signal();
   // Clears the descriptor when nothing is left; re-signals when the inbox filled meanwhile.
@@ -202,6 +205,9 @@ void PostInput(TQueue& queue, const TInputMessage& input);
 void DropWindowMessages(TQueue& queue, WsHWND hwnd);
 WsMSG MakeMessage(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam);
 std::shared_ptr<TQueue> QueueOfThread(uint32_t threadId);  // under the lock
+// Joins the display connection to every queue's ReadyFd (when it opens), or takes it out (before
+// it closes); queues made later join it themselves.
+void WatchConnection(int fd, bool watch);
 
 // Painting: adds to or removes from a window's update region and keeps its queue's paint count.
 void AddUpdate(TWindow& window, const TRegion& region, bool erase, bool withChildren);

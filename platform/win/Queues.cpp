@@ -2,6 +2,7 @@
 // WM_QUIT. Other threads post into an inbox the owner empties before it looks; the event
 // descriptor is written once per batch, so a burst of posts costs one system call.
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -14,10 +15,25 @@ namespace winsys {
 
 TQueue::TQueue(uint32_t threadId) : ThreadId(threadId) {
   EventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  ReadyFd = epoll_create1(EPOLL_CLOEXEC);
+  epoll_event readable{EPOLLIN, {.fd = EventFd}};
+  epoll_ctl(ReadyFd, EPOLL_CTL_ADD, EventFd, &readable);
 }
 
 TQueue::~TQueue() {
+  if (ReadyFd >= 0) close(ReadyFd);
   if (EventFd >= 0) close(EventFd);
+}
+
+void TQueue::WatchConnection(int fd, bool watch) {
+  epoll_event readable{EPOLLIN, {.fd = fd}};
+  epoll_ctl(ReadyFd, watch ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, fd, &readable);
+}
+
+void WatchConnection(int fd, bool watch) {
+  std::lock_guard lock(Books().Lock);
+  for (auto& [id, weak] : Books().Queues)
+    if (const std::shared_ptr<TQueue> queue = weak.lock()) queue->WatchConnection(fd, watch);
 }
 
 void TQueue::Signal() {
@@ -181,6 +197,7 @@ uint32_t AssignThreadId() {
 TQueue& MakeThreadQueue() {
   QueueOwner.Queue = std::make_shared<TQueue>(CurrentThreadId());
   ThreadQueueValue = QueueOwner.Queue.get();
+  if (const int connection = Backend().ConnectionFd(); connection >= 0) ThreadQueueValue->WatchConnection(connection, true);
   std::lock_guard lock(Books().Lock);
   Books().Queues[ThreadQueueValue->ThreadId] = QueueOwner.Queue;
   return *ThreadQueueValue;
@@ -350,6 +367,6 @@ bool WinSysProcessDue(int32_t* exitCode) {
   return false;
 }
 
-int WinSysEventFd(void) { return CurrentQueue().EventFd; }
+int WinSysEventFd(void) { return CurrentQueue().ReadyFd; }
 
 }  // extern "C"

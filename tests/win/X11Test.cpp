@@ -1,5 +1,6 @@
 // The X11 backend against a real server: pictures, input, embedding, exposure, the pointer, the
 // screen facts and a dead foreign window.
+#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -200,6 +201,28 @@ TEST_F(TX11Test, NothingConnectsBeforeARealWindow) {
   ASSERT_TRUE(WsGetScreen(&screen));
   EXPECT_TRUE(screen.provisional);
   EXPECT_EQ(WinSysGetBackend(), WsBackendX11);
+}
+
+TEST_F(TX11Test, EventFdWakesForTheDisplayAndAKilledConnectionIsSurvived) {
+  const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{0, 0, 200, 200});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  Settle();
+  // A click waiting on the connection makes the descriptor a host polls readable.
+  ASSERT_EQ(Run("xdotool mousemove 20 20 click 1"), 0);
+  pollfd ready{WinSysEventFd(), POLLIN, 0};
+  EXPECT_EQ(poll(&ready, 1, 2000), 1);
+  EXPECT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_LBUTTONUP) == 1; }));
+
+  xcb_kill_client(Probe, WinSysX11WindowId(hwnd));
+  std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
+  Settle();
+  EXPECT_EQ(WinSysX11WindowId(hwnd), 0u);
+  // Nothing keeps the descriptor readable once the queue is empty: no busy wait on a dead socket.
+  WinSysProcessDue(nullptr);
+  EXPECT_EQ(poll(&ready, 1, 0), 0);
+  WsInvalidateRect(hwnd, nullptr, false);
+  EXPECT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_PAINT) >= 2; }));
+  EXPECT_TRUE(WsDestroyWindow(hwnd));
 }
 
 }  // namespace

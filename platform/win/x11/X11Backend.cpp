@@ -134,9 +134,14 @@ bool TX11Backend::OpenDisplay() {
     opened = Connect();
   }
   if (!opened) return false;
+  Connected();
+  return true;
+}
+
+void TX11Backend::Connected() {
+  WatchConnection(ConnectionFd(), true);
   // The screen is real now: every top-level and listener hears of it.
   AnnounceDisplayChange();
-  return true;
 }
 
 int TX11Backend::ConnectionFd() const {
@@ -226,7 +231,7 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
     }
     xcb_flush(Connection);
   }
-  if (announce) AnnounceDisplayChange();
+  if (announce) Connected();
 }
 
 void TX11Backend::RealWindowDestroyed(TWindow& window) {
@@ -340,13 +345,30 @@ void TX11Backend::PointerWarped(WsPOINT point) {
 }
 
 void TX11Backend::Drain() {
-  std::unique_lock lock(Lock);
-  if (!Connection) return;
-  while (xcb_generic_event_t* event = xcb_poll_for_event(Connection)) {
-    HandleEvent(*event);
-    std::free(event);
+  int lost = -1;
+  {
+    std::lock_guard lock(Lock);
+    if (!Connection) return;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(Connection)) {
+      HandleEvent(*event);
+      std::free(event);
+    }
+    if (!xcb_connection_has_error(Connection)) {
+      xcb_flush(Connection);
+      return;
+    }
+    // The server is gone or closed us: our windows live on in the books, shown nowhere.
+    DebugLine("WinSys: the X connection was lost");
+    lost = xcb_get_file_descriptor(Connection);
   }
-  xcb_flush(Connection);
+  WatchConnection(lost, false);
+  std::lock_guard lock(Lock);
+  for (auto& [hwnd, xwindow] : Windows)
+    if (xwindow.ShmPixels) shmdt(xwindow.ShmPixels);
+  Windows.clear();
+  xcb_disconnect(Connection);
+  Connection = nullptr;
+  ConnectFailed = true;
 }
 
 void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {

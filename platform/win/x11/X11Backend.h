@@ -52,6 +52,7 @@ class TX11Backend final : public TBackend {
     size_t ShmBytes = 0;
   };
   bool Connect();  // under Lock
+  void Connected();  // after Connect, outside Lock
   void ReadScreenFacts();
   bool Checked(xcb_void_cookie_t cookie, const char* what);
   xcb_atom_t Atom(const char* name);
