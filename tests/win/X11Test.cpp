@@ -68,6 +68,21 @@ TEST_F(TX11Test, WheelNotchesArriveAsWheelMessages) {
   EXPECT_EQ(total, -WsWHEEL_DELTA);
 }
 
+TEST_F(TX11Test, KeysArriveThroughTheKeymap) {
+  const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{100, 100, 400, 300});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  WsSetFocus(hwnd);
+  ASSERT_EQ(Run("xdotool mousemove 200 200 key --window " + std::to_string(WinSysX11WindowId(hwnd)) + " shift+q Left"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_KEYUP) >= 3; }));
+  std::vector<WsWPARAM> downs, characters;
+  for (const TLogged& entry : Log) {
+    if (entry.Message == WsWM_KEYDOWN) downs.push_back(entry.WParam);
+    if (entry.Message == WsWM_CHAR) characters.push_back(entry.WParam);
+  }
+  EXPECT_EQ(downs, (std::vector<WsWPARAM>{WsVK_SHIFT, WsVK_A + ('Q' - 'A'), WsVK_LEFT}));
+  EXPECT_EQ(characters, std::vector<WsWPARAM>{'Q'});
+}
+
 TEST_F(TX11Test, EmbeddedWindowIsTheOnlyChildOfTheForeignWindow) {
   // The host's window, made on another connection.
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(Probe)).data;

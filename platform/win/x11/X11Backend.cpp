@@ -58,6 +58,11 @@ int32_t ResourcePpi(xcb_connection_t* connection, xcb_window_t root) {
   return ppi;
 }
 
+uint32_t ModifiersOf(uint16_t state) {
+  return (state & XCB_MOD_MASK_SHIFT ? WsMK_SHIFT : 0) | (state & XCB_MOD_MASK_CONTROL ? WsMK_CONTROL : 0) |
+         (state & XCB_MOD_MASK_1 ? WsMK_ALT : 0);
+}
+
 }  // namespace
 
 bool TX11Backend::Checked(xcb_void_cookie_t cookie, const char* what) {
@@ -104,6 +109,7 @@ bool TX11Backend::Connect() {
   if (const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
       fixes && fixes->present)
     std::free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
+  if (!Keys.Load(connection)) DebugLine("WinSys: no XKB keymap; keys are not delivered");
   ReadScreenFacts();
   return true;
 }
@@ -389,6 +395,7 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
     case XCB_MOTION_NOTIFY: {
       const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
       const WsPOINT at{motion.root_x, motion.root_y};
+      DeliverModifiers(ModifiersOf(motion.state));
       if (WarpPending && at.x == WarpTarget.x && at.y == WarpTarget.y) {
         WarpPending = false;
         break;
@@ -400,6 +407,7 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
     case XCB_BUTTON_RELEASE: {
       const auto& button = reinterpret_cast<const xcb_button_press_event_t&>(event);
       const bool down = (event.response_type & 0x7F) == XCB_BUTTON_PRESS;
+      DeliverModifiers(ModifiersOf(button.state));
       DeliverPointerMove(WsPOINT{button.root_x, button.root_y});
       switch (button.detail) {
         case 1: DeliverButton(WsButtonLeft, down); break;
@@ -414,6 +422,15 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
           break;
         default: break;
       }
+      break;
+    }
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+      const auto& press = reinterpret_cast<const xcb_key_press_event_t&>(event);
+      const bool down = (event.response_type & 0x7F) == XCB_KEY_PRESS;
+      DeliverModifiers(ModifiersOf(press.state));
+      const TX11Keys::TKey key = Keys.Translate(press.detail, down);
+      if (key.VirtualKey) DeliverKey(key.VirtualKey, down, key.Character >= 0x20 ? key.Character : 0);
       break;
     }
     case XCB_CLIENT_MESSAGE: {

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/win/Backend_p.h"
+#include "platform/win/x11/X11Keys.h"
 
 namespace winsys {
 
@@ -71,6 +72,7 @@ class TX11Backend final : public TBackend {
   bool ShmPresent = false;
   xcb_atom_t WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, NetWmOpacity = 0;
   WsSCREEN Facts{};
+  TX11Keys Keys;
   std::map<WsHWND, TXWindow> Windows;
   WsPOINT WarpTarget{};
   bool WarpPending = false;
