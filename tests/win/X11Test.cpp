@@ -199,6 +199,15 @@ TEST_F(TX11Test, ScreenPpiComesFromXftDpi) {
   EXPECT_EQ(screen.ppi, 144);
   EXPECT_FALSE(screen.provisional);
   EXPECT_EQ(screen.desktopWidth, xcb_setup_roots_iterator(xcb_get_setup(Probe)).data->width_in_pixels);
+  // Xvfb: one monitor over the whole screen, no window manager to shrink its work area, and no
+  // compositor.
+  ASSERT_GE(screen.monitorCount, 1u);
+  EXPECT_EQ(screen.monitors[0].bounds.right - screen.monitors[0].bounds.left, screen.desktopWidth);
+  EXPECT_EQ(screen.monitors[0].workArea.bottom, screen.monitors[0].bounds.bottom);
+  EXPECT_GT(screen.monitors[0].rawDpiX, 0.f);
+  EXPECT_EQ(screen.monitors[0].effectiveDpiX, 144.f);
+  EXPECT_FALSE(screen.compositor.active);
+  EXPECT_FALSE(screen.compositor.hasTiming);
 }
 
 TEST_F(TX11Test, NothingConnectsBeforeARealWindow) {

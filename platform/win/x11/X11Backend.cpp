@@ -1,6 +1,7 @@
 #include "platform/win/x11/X11Backend.h"
 
 #include "platform/win/x11/WinSysX11.h"
+#include "platform/win/x11/X11Screen.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -34,28 +35,6 @@ void LogXError(const char* what, const xcb_generic_error_t& error) {
   std::snprintf(line, sizeof line, "WinSys: X request %s failed (error %u, major %u, minor %u)", what,
                 error.error_code, error.major_code, error.minor_code);
   DebugLine(line);
-}
-
-// Xft.dpi from the resource database on the root window, else 96.
-int32_t ResourcePpi(xcb_connection_t* connection, xcb_window_t root) {
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16), nullptr);
-  int32_t ppi = 96;
-  if (reply) {
-    const std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
-                           size_t(xcb_get_property_value_length(reply)));
-    for (size_t start = 0; start < text.size();) {
-      const size_t end = std::min(text.find('\n', start), text.size());
-      const std::string line = text.substr(start, end - start);
-      if (line.rfind("Xft.dpi:", 0) == 0) {
-        const double value = std::atof(line.c_str() + 8);
-        if (value > 0) ppi = int32_t(value + 0.5);
-      }
-      start = end + 1;
-    }
-    std::free(reply);
-  }
-  return ppi;
 }
 
 uint32_t ModifiersOf(uint16_t state) {
@@ -110,26 +89,8 @@ bool TX11Backend::Connect() {
       fixes && fixes->present)
     std::free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
   if (!Keys.Load(connection)) DebugLine("WinSys: no XKB keymap; keys are not delivered");
-  ReadScreenFacts();
+  ReadX11Screen(connection, *Screen, screenNumber, Facts);
   return true;
-}
-
-void TX11Backend::ReadScreenFacts() {
-  WinSysHeadlessDefaultScreen(&Facts);
-  Facts.desktopWidth = Screen->width_in_pixels;
-  Facts.desktopHeight = Screen->height_in_pixels;
-  Facts.ppi = ResourcePpi(Connection, Screen->root);
-  Facts.monitorCount = 1;
-  WsMONITOR& monitor = Facts.monitors[0];
-  monitor.bounds = WsRECT{0, 0, Facts.desktopWidth, Facts.desktopHeight};
-  monitor.workArea = monitor.bounds;
-  monitor.primary = true;
-  if (Screen->width_in_millimeters && Screen->height_in_millimeters) {
-    monitor.rawDpiX = float(Screen->width_in_pixels) * 25.4f / float(Screen->width_in_millimeters);
-    monitor.rawDpiY = float(Screen->height_in_pixels) * 25.4f / float(Screen->height_in_millimeters);
-  }
-  monitor.effectiveDpiX = monitor.effectiveDpiY = float(Facts.ppi);
-  Facts.provisional = false;
 }
 
 bool TX11Backend::OpenDisplay() {

@@ -54,7 +54,6 @@ class TX11Backend final : public TBackend {
   };
   bool Connect();  // under Lock
   void Connected();  // after Connect, outside Lock
-  void ReadScreenFacts();
   bool Checked(xcb_void_cookie_t cookie, const char* what);
   xcb_atom_t Atom(const char* name);
   void PutPixels(TXWindow& xwindow, const TWindow& window, const WsRECT& area);
