@@ -78,12 +78,7 @@ class QuickPaintTest : public ::testing::Test {
     Pump();
   }
   uint32_t PixelAt(int32_t X, int32_t Y) const {
-    int32_t width = 0, height = 0;
-    WinSysHeadlessPictureSize(Form->Handle(), &width, &height);
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    WsBUFFER buffer{pixels.data(), width, height, width * 4};
-    WinSysHeadlessReadPixels(Form->Handle(), &buffer);
-    return pixels.at(static_cast<size_t>(Y) * width + X);
+    return HeadlessPixel(Form->Handle(), X, Y);
   }
   template <typename TChild>
   TChild* Add(const std::u16string& Name, int32_t Left, int32_t Top, int32_t Width, int32_t Height,

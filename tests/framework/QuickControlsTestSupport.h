@@ -13,6 +13,16 @@
 
 using TLog = std::vector<std::string>;
 
+// One pixel of a headless window's picture.
+inline uint32_t HeadlessPixel(WsHWND Window, int32_t X, int32_t Y) {
+  int32_t width = 0, height = 0;
+  WinSysHeadlessPictureSize(Window, &width, &height);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  WsBUFFER buffer{pixels.data(), width, height, width * 4};
+  WinSysHeadlessReadPixels(Window, &buffer);
+  return pixels.at(static_cast<size_t>(Y) * width + X);
+}
+
 // Logs presses, releases and clicks as "Name event x,y".
 template <typename TBase>
 class TLogged : public TBase {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QuickControlsTestSupport.h"
 #include "framework/QuickControls.h"
 #include "framework/QuickPaintList.h"
 #include "graphics/DIBmp.h"
@@ -135,12 +136,7 @@ class PaintListTest : public ::testing::Test {
     Pump();
   }
   uint32_t PixelAt(int32_t X, int32_t Y) const {
-    int32_t width = 0, height = 0;
-    WinSysHeadlessPictureSize(Root->Handle(), &width, &height);
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    WsBUFFER buffer{pixels.data(), width, height, width * 4};
-    WinSysHeadlessReadPixels(Root->Handle(), &buffer);
-    return pixels.at(static_cast<size_t>(Y) * width + X);
+    return HeadlessPixel(Root->Handle(), X, Y);
   }
   // The root's update region as text, and validates it.
   std::string TakeUpdate() {
