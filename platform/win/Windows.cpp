@@ -340,6 +340,7 @@ WsHWND WsCreateWindow(const WsCREATEWINDOW* options) {
 
 WsHWND WsWrapForeignWindow(uint64_t foreignId) {
   if (!foreignId) return Fail(WsERROR_INVALID_PARAMETER, "WsWrapForeignWindow"), nullptr;
+  if (!Backend().ForeignWindowExists(foreignId)) return Fail(WsERROR_INVALID_WINDOW_HANDLE, "WsWrapForeignWindow"), nullptr;
   TQueue& queue = CurrentQueue();
   std::lock_guard lock(Books().Lock);
   std::unique_ptr<TWindow>* slot = nullptr;

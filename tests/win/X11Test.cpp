@@ -120,6 +120,37 @@ TEST_F(TX11Test, EmbeddedWindowIsTheOnlyChildOfTheForeignWindow) {
   EXPECT_TRUE(WsDestroyWindow(hwnd));
 }
 
+TEST_F(TX11Test, EmbeddingIntoAMissingWindowFailsCleanly) {
+  const xcb_window_t missing = xcb_generate_id(Probe);  // never created
+  EXPECT_EQ(WsWrapForeignWindow(missing), nullptr);
+  EXPECT_EQ(WsGetLastError(), uint32_t(WsERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_EQ(WsWrapForeignWindow(uint64_t(1) << 40), nullptr);
+}
+
+TEST_F(TX11Test, RealWindowsCarryTheirTitleAndPopupsBypassTheWindowManager) {
+  const WsHWND top = Create(WsKindTopLevel, WsRECT{0, 0, 100, 100});
+  const WsHWND popup = Create(WsKindPopup, WsRECT{120, 0, 220, 100}, top);
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, popup); }));
+  auto overrides = [&](WsHWND hwnd) {
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(Probe, xcb_get_window_attributes(Probe, WinSysX11WindowId(hwnd)), nullptr);
+    const bool value = reply && reply->override_redirect;
+    std::free(reply);
+    return value;
+  };
+  EXPECT_FALSE(overrides(top));
+  EXPECT_TRUE(overrides(popup));
+  xcb_intern_atom_reply_t* name = xcb_intern_atom_reply(Probe, xcb_intern_atom(Probe, 0, 12, "_NET_WM_NAME"), nullptr);
+  ASSERT_NE(name, nullptr);
+  xcb_get_property_reply_t* title = xcb_get_property_reply(
+      Probe, xcb_get_property(Probe, 0, WinSysX11WindowId(top), name->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+  std::free(name);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(xcb_get_property_value(title)), size_t(xcb_get_property_value_length(title))),
+            "Stervane test");
+  std::free(title);
+}
+
 TEST_F(TX11Test, CoverAndUncoverPresentsAgainWithoutPainting) {
   const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{50, 50, 250, 200});
   ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));

@@ -126,6 +126,17 @@ void TX11Backend::ReadScreen(WsSCREEN& screen) const {
   }
 }
 
+bool TX11Backend::ForeignWindowExists(uint64_t id) {
+  if (id > UINT32_MAX || !OpenDisplay()) return false;
+  std::lock_guard lock(Lock);
+  xcb_generic_error_t* error = nullptr;
+  std::free(xcb_get_window_attributes_reply(Connection, xcb_get_window_attributes(Connection, xcb_window_t(id)), &error));
+  if (!error) return true;
+  LogXError("GetWindowAttributes (the window to embed into)", *error);
+  std::free(error);
+  return false;
+}
+
 xcb_window_t TX11Backend::PublishedId(WsHWND hwnd) {
   std::lock_guard lock(Lock);
   auto found = Windows.find(hwnd);

@@ -20,6 +20,7 @@ class TX11Backend final : public TBackend {
   int ConnectionFd() const override;
   void Drain() override;
   void ReadScreen(WsSCREEN& screen) const override;
+  bool ForeignWindowExists(uint64_t id) override;
 
   void RealWindowChanged(TWindow& window) override;
   void RealWindowDestroyed(TWindow& window) override;
