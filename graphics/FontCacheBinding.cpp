@@ -50,14 +50,13 @@ const TFontCacheProcs* FontCacheProcs() {
     binding.Tried = true;
     binding.Library = LoadFontCacheLibrary();
     if (binding.Library) {
-      // The shared animation timer comes with the user-interface message loop; nothing asks for
-      // it yet, so it is not bound.
       binding.Procs = {Export<TFontCache_AcquireFont>(binding.Library, "FontCache_AcquireFont"),
                        Export<TFontCache_CleanUp>(binding.Library, "FontCache_CleanUp"),
                        Export<TFontCache_GetStats>(binding.Library, "FontCache_GetStats"),
-                       Export<TAcquireSharedThreadBank>(binding.Library, "AcquireSharedThreadBank")};
+                       Export<TAcquireSharedThreadBank>(binding.Library, "AcquireSharedThreadBank"),
+                       Export<TAcquireSharedAnimTimer>(binding.Library, "AcquireSharedAnimTimer")};
       if (!binding.Procs.AcquireFont || !binding.Procs.CleanUp || !binding.Procs.GetStats ||
-          !binding.Procs.AcquireSharedThreadBank) {
+          !binding.Procs.AcquireSharedThreadBank || !binding.Procs.AcquireSharedAnimTimer) {
         dlclose(binding.Library);
         binding.Library = nullptr;
       }

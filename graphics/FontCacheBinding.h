@@ -9,6 +9,7 @@ struct TFontCacheProcs {
   TFontCache_CleanUp CleanUp;
   TFontCache_GetStats GetStats;
   TAcquireSharedThreadBank AcquireSharedThreadBank;
+  TAcquireSharedAnimTimer AcquireSharedAnimTimer;
 };
 
 // The bound exports; null when the library or one of them is missing. A failure is kept: the

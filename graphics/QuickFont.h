@@ -12,15 +12,7 @@
 
 #include "graphics/Colors.h"
 #include "platform/native/VozuvIzuvOzuri/FontCacheAbi.h"
-
-// A comparable delegate: the object and the function it is called with.
-struct TNotifyEvent {
-  void* Object = nullptr;
-  void (*Code)(void* Object, void* Sender) = nullptr;
-
-  explicit operator bool() const { return Code != nullptr; }
-  bool operator==(const TNotifyEvent&) const = default;
-};
+#include "platform/toolkit/Events.h"
 
 // The few facts of a platform font that a TQuickFont takes over. The toolkit has no font class
 // yet; this is what its font hands over once it has one.

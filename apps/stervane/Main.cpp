@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "apps/stervane/RenderCommand.h"
 #include "apps/stervane/Session.h"
 #include "apps/stervane/StateFile.h"
 #include "apps/support/CommandLine.h"
+#include "platform/win/WinSys.h"
 
 namespace {
 
@@ -54,9 +56,17 @@ void PrintInfo(TSession& Session, bool Raw) {
   }
 }
 
+// The window system's debug output is a developer's, like a debugger's output window: it
+// reaches stderr only with STERVANE_DEBUG set, so errors stay the one line a script reads.
+void RouteDebugOutput() {
+  if (std::getenv("STERVANE_DEBUG")) return;
+  WsSetDebugSink([](void*, const char*) {}, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  RouteDebugOutput();
   CLI::App app{"Renders audio through the Stervane stereo-image effect", "stervane"};
   app.set_version_flag("--version", "stervane " STERVANE_VERSION);
   app.require_subcommand(1);

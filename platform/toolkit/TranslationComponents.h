@@ -1,8 +1,8 @@
 #pragma once
 // Translating a form or module: every published text property of it and of the components it
 // owns takes its translation, except in the components excluded by name (a logo stays as it
-// is). The toolkit's components answer TTranslatableComponent; until they exist this is the
-// seam the editor form and its menu module will use.
+// is). Every TComponent answers TTranslatableComponent with the string properties its class
+// table marks translatable; names, font names, theme ids and file names never are.
 
 #include <functional>
 #include <set>

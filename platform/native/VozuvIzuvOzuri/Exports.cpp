@@ -1,7 +1,8 @@
 // The exported entry points of the font cache library: one-line trampolines into the cache and
-// the thread bank. Nothing may throw across this boundary.
+// the thread bank, and the animation timer. Nothing may throw across this boundary.
 
 #include "FontCache.h"
+#include "SharedAnimTimer.h"
 #include "ThreadBank.h"
 
 #define FONTCACHE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -29,3 +30,5 @@ FONTCACHE_EXPORT void FontCache_GetStats(TFontCacheStats* Stats) {
 }
 
 FONTCACHE_EXPORT IThreadBank* AcquireSharedThreadBank() { return &TThreadBank::Instance(); }
+
+FONTCACHE_EXPORT ISharedAnimTimer* AcquireSharedAnimTimer() { return TSharedAnimTimer::Acquire(); }

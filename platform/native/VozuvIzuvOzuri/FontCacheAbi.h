@@ -185,12 +185,40 @@ struct TFontCacheStats {
   int64_t Misses;         // acquisitions that made a new font object
 };
 
-// The exports, resolved by name. The shared animation timer ("AcquireSharedAnimTimer") needs
-// the user-interface message loop and is not exported yet.
+// A method the animation timer calls: a function and the object it is called with.
+using TAnimCallback = void (*)(void* Object);
+
+// The process's one shared animation timer. It calls the registered methods once per tick on
+// the user-interface thread that first acquired it, in registration order, and ticks only while
+// something is registered. Every acquisition is given back with Release.
+class ISharedAnimTimer {
+ public:
+  // Periods since the previous delivery; 0 outside a delivery.
+  virtual int32_t ElapsedTicks() = 0;
+  // Milliseconds since the previous delivery; 0 outside a delivery.
+  virtual int32_t ElapsedMs() = 0;
+  // The tick period in ms; the phase starts again from now.
+  virtual void SetInterval(int32_t Ms) = 0;
+  virtual void Release() = 0;
+  // A window has become visible: ticking resumes if something is registered.
+  virtual void Wake() = 0;
+  // 0 not registered, 1 registered, 2 it already was.
+  virtual int32_t AddCallback(TAnimCallback Code, void* Object) = 0;
+  // Removes the registration of exactly this code and object.
+  virtual bool RemoveCallback(TAnimCallback Code, void* Object) = 0;
+  // Removes every registration of Object; answers whether there was one.
+  virtual bool RemoveObjectCallbacks(void* Object) = 0;
+
+ protected:
+  ~ISharedAnimTimer() = default;
+};
+
+// The exports, resolved by name.
 extern "C" {
 using TFontCache_AcquireFont = IFontObject* (*)(const char* FileName,
                                                 const TFontDescriptor* Descriptor);
 using TFontCache_CleanUp = void (*)();
 using TFontCache_GetStats = void (*)(TFontCacheStats* Stats);
 using TAcquireSharedThreadBank = IThreadBank* (*)();
+using TAcquireSharedAnimTimer = ISharedAnimTimer* (*)();
 }

@@ -1,0 +1,312 @@
+// Painting and invalidation of quick controls: paint roots, invalidation in the root (through
+// the paint list when it can be used), a windowless control painting itself (on the context or
+// through a surface), a window painting its background and windowless children, and painting
+// into a given surface.
+
+#include <vector>
+
+#include "framework/DeviceContextAdapter.h"
+#include "framework/QuickControls.h"
+#include "framework/QuickControls_p.h"
+#include "framework/QuickPaintList.h"
+#include "graphics/DIBmp.h"
+
+namespace {
+
+TRect FromWs(const WsRECT& R) { return {R.left, R.top, R.right, R.bottom}; }
+
+TRect Offset(TRect R, int32_t Dx, int32_t Dy) {
+  OffsetRect(R, Dx, Dy);
+  return R;
+}
+
+void InvalidatePlainInRoot(TWinControl* Window, const TRect& R) {
+  TPoint offset;
+  TWinControl* root = FindPaintRoot(Window, offset);
+  if (!root->HandleAllocated() || !WsIsWindowVisible(root->Handle())) return;
+  const WsRECT rect{R.Left + offset.X, R.Top + offset.Y, R.Right + offset.X, R.Bottom + offset.Y};
+  // The root draws its quick child windows itself: they need no update region of their own.
+  WsRedrawWindow(root->Handle(), &rect, nullptr, WsRDW_INVALIDATE | WsRDW_NOCHILDREN);
+}
+
+// A quick child window is drawn by its root when there is one above it.
+bool ComposedByRoot(TQuickWinControl& Window) {
+  if (!Window.Parent() || (Window.QuickFlags() & qcPaintRoot)) return false;
+  auto* custom = dynamic_cast<TQuickCustomControl*>(&Window);
+  if (!custom) return false;
+  TPoint offset;
+  return FindPaintRoot(&Window, offset) != &Window;
+}
+
+// Copies P of the scratch surface to DC at P's top-left and gives it back.
+void PresentScratch(TDIB* Scratch, WsHDC DC, const TRect& P) {
+  TWsDeviceContext device(DC);
+  Scratch->DrawToDC(device, P.Left, P.Top, P);
+  ReleaseScratchSurface(Scratch);
+}
+
+}  // namespace
+
+// The rectangles of Region within Bounds.
+std::vector<TRect> RegionRects(WsHRGN Region, const TRect& Bounds) {
+  WsHRGN bounds = WsCreateRectRgn(Bounds.Left, Bounds.Top, Bounds.Right, Bounds.Bottom);
+  WsCombineRgn(Region, Region, bounds, WsRGN_AND);
+  WsDeleteRgn(bounds);
+  std::vector<WsRECT> rects(WsGetRegionRects(Region, nullptr, 0));
+  WsGetRegionRects(Region, rects.data(), static_cast<uint32_t>(rects.size()));
+  std::vector<TRect> result;
+  for (const WsRECT& rect : rects) result.push_back(FromWs(rect));
+  return result;
+}
+
+TRect ClipBox(WsHDC DC) {
+  WsRECT box{};
+  WsGetClipBox(DC, &box);
+  return FromWs(box);
+}
+
+// A pooled section of P's size whose origin maps P's coordinates onto it.
+TDIB* AcquireScratchFor(const TRect& P) {
+  TDIB* scratch = AcquireScratchSurface(P.Width(), P.Height(), false);
+  scratch->MoveOrigin(-P.Left, -P.Top);
+  scratch->SetClip(P);
+  return scratch;
+}
+
+TWinControl* FindPaintRoot(TWinControl* Window, TPoint& Offset) {
+  TPoint passed;
+  for (TWinControl* window = Window; window; window = window->Parent()) {
+    auto* quick = dynamic_cast<TQuickCustomControl*>(window);
+    if (quick && (quick->QuickCanvas()->Flags & qcPaintRoot)) {
+      Offset.X += passed.X;
+      Offset.Y += passed.Y;
+      return window;
+    }
+    passed.X += window->Left();
+    passed.Y += window->Top();
+  }
+  return Window;
+}
+
+void InvalidateInRoot(TWinControl* Window, TControl* Control, const TRect& R) {
+  TPoint offset;
+  TWinControl* root = FindPaintRoot(Window, offset);
+  if (!root->HandleAllocated() || !WsIsWindowVisible(root->Handle())) return;
+  // Without a usable list there is no entry to narrow R to: the whole rectangle goes.
+  if (!InvalidateThroughList(*root, offset, Window, Control, R)) InvalidatePlainInRoot(Window, R);
+}
+
+void InvalidatePaintList(TWinControl* Window) {
+  if (TQuickPaintList* list = RootPaintList(Window)) list->Valid = 0;
+}
+
+// ---- Windowless
+
+void TQuickGraphicControl::InvalidateRect(const TRect& R) {
+  if (!Parent() || !Visible()) return;
+  TRect area;
+  if (!IntersectRect(area, R, GetRect_Outside())) return;
+  InvalidateInRoot(Parent(), this, Offset(area, Left(), Top()));
+}
+
+void TQuickGraphicControl::InvalidateChange(const TRect& OldBounds, bool WasVisible) {
+  // Plain rectangles: a paint list may be out of date while bounds and visibility change.
+  if (!Parent()) return;
+  InvalidatePaintList(Parent());
+  const TRect outside = GetRect_Outside();
+  if (WasVisible) InvalidatePlainInRoot(Parent(), Offset(outside, OldBounds.Left, OldBounds.Top));
+  if (Visible()) InvalidatePlainInRoot(Parent(), Offset(outside, Left(), Top()));
+}
+
+void TQuickGraphicControl::PaintMessage(WsHDC DC, TDIB* Surface) {
+  if (!DC) return;
+  TQuickControlCanvasEx& canvas = *QuickCanvas();
+  if (!(FQuickFlags & qcNoFlicker)) {
+    canvas.SetHandle(DC);
+    Paint();
+    canvas.SetHandle(nullptr);
+    return;
+  }
+  TRect P{0, 0, Width(), Height()};
+  TDIB* scratch = nullptr;
+  if (!Surface) {
+    if (!IntersectRect(P, ClipBox(DC), P)) return;
+    scratch = AcquireScratchFor(P);
+  }
+  TDIB& target = Surface ? *Surface : *scratch;
+  {
+    // The context the canvas draws on: the given one, or one on the scratch surface.
+    std::unique_ptr<TSurfaceDC> scratchDC = scratch ? std::make_unique<TSurfaceDC>(*scratch) : nullptr;
+    WsHDC drawDC = scratch ? scratchDC->Handle() : DC;
+    if (scratch && (FQuickFlags & qcTransparent) && Parent()) {
+      // The parent's background first, so this control draws over it.
+      TShiftedOrigin parentOrigin(drawDC, scratch, -Left(), -Top());
+      if (auto* quickParent = dynamic_cast<TQuickCustomControl*>(Parent()))
+        quickParent->PaintBackground(drawDC, scratch);
+      else
+        scratch->FillRect(scratch->GetClip(), ColorToPixel(Parent()->Color()));
+    }
+    const TRect savedClip = target.GetClip();
+    target.IntersectClip(P);
+    if (!target.ClipIsEmpty()) {
+      canvas.Target = &target;
+      if (!(FQuickFlags & qcNoCanvasHandle)) canvas.SetHandle(drawDC);
+      if (FQuickFlags & qcClipRects) {
+        // Once per rectangle: of the context's clip into a given surface, of what the system
+        // shows of the parent window on the screen.
+        WsHRGN region = WsCreateRectRgn(0, 0, 0, 0);
+        if (Surface)
+          WsGetClipRgn(DC, region);
+        else if (Parent()->HandleAllocated() && WsGetSystemVisibleRgn(Parent()->Handle(), region) != WsRGN_ERROR)
+          WsOffsetRgn(region, -Left(), -Top());
+        const TRect clip = target.GetClip();
+        for (const TRect& rect : RegionRects(region, clip)) {
+          target.SetClip(rect);
+          Paint();
+        }
+        target.SetClip(clip);
+        WsDeleteRgn(region);
+      } else {
+        Paint();
+      }
+      canvas.SetHandle(nullptr);
+      canvas.Target = nullptr;
+    }
+    target.SetClip(savedClip);
+  }
+  if (scratch) PresentScratch(scratch, DC, P);
+}
+
+// ---- Windowed
+
+void TQuickWinControl::InvalidateRect(const TRect& R) {
+  TRect area;
+  if (!IntersectRect(area, R, GetRect_Outside())) return;
+  if (ComposedByRoot(*this))
+    InvalidateInRoot(Parent(), this, Offset(area, Left(), Top()));
+  else
+    TWinControl::InvalidateRect(area);
+}
+
+void TQuickCustomControl::PaintBackground(WsHDC DC, TDIB* Surface) {
+  if (FQuickFlags & qcSkipPaintList) return;
+  FCanvas->SetHandle(DC);
+  FCanvas->Target = Surface;
+  Paint();
+  FCanvas->Target = nullptr;
+  FCanvas->SetHandle(nullptr);
+}
+
+void TQuickCustomControl::PaintMessage(WsHDC DC, TDIB* Surface) {
+  if (!DC && !Surface) {
+    if (!HandleAllocated()) return;
+    TPoint offset;
+    if (FindPaintRoot(this, offset) != this) {
+      // The root draws this window.
+      WsValidateRect(Handle(), nullptr);
+      return;
+    }
+    WsPAINTSTRUCT paint{};
+    WsHDC dc = WsBeginPaint(Handle(), &paint);
+    if (dc) PaintMessage(dc, nullptr);
+    WsEndPaint(Handle(), &paint);
+    return;
+  }
+  if (InState(csDestroying)) return;
+  if (Surface) {
+    std::unique_ptr<TSurfaceDC> surfaceDC = DC ? nullptr : std::make_unique<TSurfaceDC>(*Surface);
+    PaintContents(DC ? DC : surfaceDC->Handle(), Surface, Surface->GetClip());
+    return;
+  }
+  TRect P = ClipBox(DC);
+  if (P.IsEmpty()) return;
+  TQuickPaintList* list = FCanvas->PaintList.get();
+  if (!(FQuickFlags & qcNoFlicker) && !list) {
+    PaintContents(DC, nullptr, P);
+    return;
+  }
+  if (!list || !list->Valid) RebuildPaintList(*this);
+  list = FCanvas->PaintList.get();
+  const int32_t saved = WsSaveDC(DC);
+  WsHRGN clip = WsCreateRectRgn(0, 0, 0, 0);
+  if (WsGetClipRgn(DC, clip) != WsRGN_ERROR && list->BaseClip) {
+    // Ordinary child windows are cut out: the root never paints over them.
+    WsCombineRgn(clip, clip, list->BaseClip, WsRGN_AND);
+    WsSelectClipRgn(DC, clip);
+    P = ClipBox(DC);
+  }
+  if (!P.IsEmpty()) {
+    TDIB* scratch = AcquireScratchFor(P);
+    {
+      TSurfaceDC scratchDC(*scratch);
+      // Only what the update region asks for is drawn.
+      WsSelectClipRgn(scratchDC.Handle(), clip);
+      PaintContents(scratchDC.Handle(), scratch, P);
+    }
+    PresentScratch(scratch, DC, P);
+  }
+  WsDeleteRgn(clip);
+  WsRestoreDC(DC, saved);
+}
+
+void TQuickCustomControl::PaintContents(WsHDC DC, TDIB* Surface, const TRect& P) {
+  if (Surface && FCanvas->PaintList && !(ControlState() & csPaintCopy)) {
+    PaintListEntries(*this, DC, *Surface, P);
+    return;
+  }
+  std::vector<TControl*> children;
+  for (TControl* child : GraphicControls())
+    if (child->Visible() && RectsIntersect(child->BoundsRect(), P)) children.push_back(child);
+  // Opaque children cover their part of the background; straight on the screen, transparent
+  // quick children draw the background under them themselves.
+  const int32_t saved = WsSaveDC(DC);
+  for (TControl* child : children) {
+    const bool excluded =
+        (child->ControlStyle() & csOpaque) || (!Surface && (child->ControlStyle() & csQuickTransparent));
+    if (excluded) {
+      const TRect bounds = child->BoundsRect();
+      WsExcludeClipRect(DC, bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
+    }
+  }
+  WsRECT box{};
+  if (WsGetClipBox(DC, &box) != WsNULLREGION) PaintBackground(DC, Surface);
+  WsRestoreDC(DC, saved);
+  const TControlState copying = ControlState() & csPaintCopy;
+  for (TControl* child : children) {
+    const int32_t before = WsSaveDC(DC);
+    {
+      TShiftedOrigin origin(DC, Surface, child->Left(), child->Top());
+      if (WsIntersectClipRect(DC, 0, 0, child->Width(), child->Height()) != WsNULLREGION) {
+        child->SetControlState(child->ControlState() | copying);
+        child->Perform(WsWM_PAINT, reinterpret_cast<WsWPARAM>(DC), reinterpret_cast<WsLPARAM>(Surface));
+        child->SetControlState(child->ControlState() & ~copying);
+      }
+    }
+    WsRestoreDC(DC, before);
+  }
+}
+
+// ---- Into a given surface
+
+void PaintControlTo(TControl& Control, TDIB& Surface, int32_t X, int32_t Y) {
+  Surface.MoveOrigin(X, Y);
+  const TRect savedClip = Surface.GetClip();
+  Control.SetControlState(Control.ControlState() | csPaintCopy);
+  if (auto* windowed = dynamic_cast<TQuickCustomControl*>(&Control)) {
+    Surface.IntersectClip(windowed->GetRect_Outside());
+    TSurfaceDC dc(Surface);
+    windowed->Perform(WsWM_PAINT, reinterpret_cast<WsWPARAM>(dc.Handle()), reinterpret_cast<WsLPARAM>(&Surface));
+  } else if (auto* windowless = dynamic_cast<TQuickGraphicControl*>(&Control)) {
+    Surface.SetClip(windowless->GetRect_Outside());
+    TSurfaceDC dc(Surface);
+    TQuickControlCanvasEx& canvas = *windowless->QuickCanvas();
+    canvas.Target = &Surface;
+    if (!(windowless->QuickFlags() & qcNoCanvasHandle)) canvas.SetHandle(dc.Handle());
+    windowless->Paint();
+    canvas.SetHandle(nullptr);
+    canvas.Target = nullptr;
+  }
+  Control.SetControlState(Control.ControlState() & ~csPaintCopy);
+  Surface.SetClip(savedClip);
+  Surface.MoveOrigin(-X, -Y);
+}

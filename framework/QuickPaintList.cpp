@@ -1,0 +1,287 @@
+// The paint list: rebuilding it front to back with occlusion, invalidating through it, and
+// painting a window's entries back to front, translucent ones through a scratch surface mixed
+// back with the surface cross-fade.
+
+#include "framework/QuickPaintList.h"
+
+#include <new>
+
+#include "framework/DeviceContextAdapter.h"
+#include "framework/QuickControls.h"
+#include "framework/QuickControls_p.h"
+#include "graphics/DIBmp.h"
+#include "graphics/Geometry.h"
+
+namespace {
+
+WsRECT ToWs(const TRect& R) { return {R.Left, R.Top, R.Right, R.Bottom}; }
+
+TRect Moved(TRect R, int32_t Dx, int32_t Dy) {
+  OffsetRect(R, Dx, Dy);
+  return R;
+}
+
+TQuickControlCanvasEx* QuickCanvasOf(TControl* Control) {
+  if (auto* windowless = dynamic_cast<TQuickGraphicControl*>(Control)) return windowless->QuickCanvas();
+  if (auto* windowed = dynamic_cast<TQuickCustomControl*>(Control)) return windowed->QuickCanvas();
+  return nullptr;
+}
+
+TQuickPaintList& EnsureList(TQuickCustomControl& Window) {
+  std::unique_ptr<TQuickPaintList>& list = Window.QuickCanvas()->PaintList;
+  if (!list) list = std::make_unique<TQuickPaintList>();
+  return *list;
+}
+
+// A quick window whose parent composes it.
+TQuickCustomControl* TakingPart(TWinControl* Child) {
+  auto* quick = dynamic_cast<TQuickCustomControl*>(Child);
+  return quick && !(quick->QuickCanvas()->Flags & qcPaintRoot) ? quick : nullptr;
+}
+
+void ClearHiddenLists(TWinControl& Window) {
+  for (TWinControl* child : Window.WinControls())
+    if (TQuickCustomControl* quick = TakingPart(child)) {
+      TQuickPaintList& list = EnsureList(*quick);
+      list.ClearEntries();
+      list.Valid = 1;
+    }
+}
+
+void Rebuild(TQuickCustomControl& W, WsHRGN Remaining, WsHRGN BaseClip, const TRect& Passed, bool IsRoot) {
+  if (W.InState(csDestroying)) return;
+  TQuickPaintList& list = EnsureList(W);
+  list.ClearEntries();
+  list.Valid = 1;
+  if (!W.Visible()) {
+    ClearHiddenLists(W);
+    return;
+  }
+  const uint32_t flags = W.QuickCanvas()->Flags;
+  if (IsRoot && (flags & qcPaintRoot)) BaseClip = list.BaseClip = W.GetRgn_BaseClip();
+  TRect clip;
+  IntersectRect(clip, TRect{0, 0, W.Width(), W.Height()}, Passed);
+  TRect outside;
+  IntersectRect(outside, W.GetRect_Outside(), clip);
+  if (flags & qcOverlay) list.AddEntry(Remaining, &W, outside, {}, peSelf | peOverlayPass | peNoOcclusion);
+
+  const auto& windows = W.WinControls();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    TWinControl& child = **it;
+    TRect r;
+    IntersectRect(r, Moved(child.GetRect_Outside(), child.Left(), child.Top()), clip);
+    if (TQuickCustomControl* quick = TakingPart(&child)) {
+      if (child.HandleAllocated() && child.Visible())
+        list.AddEntry(Remaining, &child, r, {child.Left(), child.Top()}, peWindowed);
+      // Nothing inside a translucent child hides what lies behind the child.
+      WsHRGN remaining = Remaining;
+      if (child.PaintAlpha() < 256) {
+        remaining = WsCreateRectRgn(0, 0, 0, 0);
+        WsCombineRgn(remaining, Remaining, nullptr, WsRGN_COPY);
+      }
+      WsOffsetRgn(remaining, -child.Left(), -child.Top());
+      if (BaseClip) WsOffsetRgn(BaseClip, -child.Left(), -child.Top());
+      Rebuild(*quick, remaining, BaseClip, Moved(r, -child.Left(), -child.Top()), false);
+      if (BaseClip) WsOffsetRgn(BaseClip, child.Left(), child.Top());
+      if (remaining != Remaining)
+        WsDeleteRgn(remaining);
+      else
+        WsOffsetRgn(Remaining, child.Left(), child.Top());
+    } else if (child.Visible() && BaseClip) {
+      // The root never paints over an ordinary child window.
+      TRect bounds;
+      IntersectRect(bounds, child.BoundsRect(), clip);
+      WsHRGN cut = WsCreateRectRgn(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
+      WsCombineRgn(Remaining, Remaining, cut, WsRGN_DIFF);
+      WsCombineRgn(BaseClip, BaseClip, cut, WsRGN_DIFF);
+      WsDeleteRgn(cut);
+    }
+  }
+
+  const auto& controls = W.GraphicControls();
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+    TControl& child = **it;
+    auto* quick = dynamic_cast<TQuickGraphicControl*>(&child);
+    if (!child.Visible() || (quick && (quick->QuickFlags() & qcSkipPaintList))) continue;
+    TRect r;
+    IntersectRect(r, Moved(child.GetRect_Outside(), child.Left(), child.Top()), clip);
+    list.AddEntry(Remaining, &child, r, {child.Left(), child.Top()}, 0);
+  }
+
+  if (!(flags & qcSkipPaintList)) list.AddEntry(Remaining, &W, outside, {}, peSelf);
+
+  if (IsRoot && list.BaseClip) {
+    // Nothing was cut out: the whole rectangle needs no clip.
+    WsHRGN whole = WsCreateRectRgn(Passed.Left, Passed.Top, Passed.Right, Passed.Bottom);
+    if (WsEqualRgn(whole, list.BaseClip)) {
+      WsDeleteRgn(list.BaseClip);
+      list.BaseClip = nullptr;
+    }
+    WsDeleteRgn(whole);
+  }
+}
+
+// Paints one entry of a list at full opacity: a windowed child composes its own list into the
+// same surface, the overlay pass sets the canvas bit around Paint.
+void PaintDirect(TControl& Control, TQuickControlCanvasEx& Canvas, int32_t Kind, WsHDC DC, TDIB& Surface) {
+  if (Kind & peWindowed) {
+    Control.Perform(WsWM_PAINT, reinterpret_cast<WsWPARAM>(DC), reinterpret_cast<WsLPARAM>(&Surface));
+    return;
+  }
+  Canvas.Target = &Surface;
+  if (!(Canvas.Flags & qcNoCanvasHandle)) Canvas.SetHandle(DC);
+  if (Kind & peOverlayPass) Canvas.OverlayPass = 1;
+  Control.Paint();
+  Canvas.OverlayPass = 0;
+  Canvas.SetHandle(nullptr);
+  Canvas.Target = nullptr;
+}
+
+// Full opacity paints directly; 0 paints nothing; between, the control paints into a copy of the
+// area, which is mixed back as target + (copy − target) × A / 256.
+void PaintEntry(TControl& Control, TQuickControlCanvasEx& Canvas, int32_t Kind, WsHDC DC, TDIB& Surface) {
+  const int32_t alpha = Control.PaintAlpha();
+  if (alpha > 255 || (Kind & peSelf)) return PaintDirect(Control, Canvas, Kind, DC, Surface);
+  if (alpha < 1) return;
+  const TRect area = Surface.GetClip();
+  TDIB* copy = AcquireScratchFor(area);
+  Surface.CopyTo(*copy, area.Left, area.Top, area);
+  {
+    TSurfaceDC copyDC(*copy);
+    PaintDirect(Control, Canvas, Kind, copyDC.Handle(), *copy);
+  }
+  copy->BlendTo(Surface, area.Left, area.Top, area, -alpha);
+  ReleaseScratchSurface(copy);
+}
+
+}  // namespace
+
+TQuickPaintList::TQuickPaintList()
+    : TBufList(sizeof(TQuickPaintEntry), true), FWork(WsCreateRectRgn(0, 0, 0, 0)) {}
+
+TQuickPaintList::~TQuickPaintList() {
+  ClearEntries();
+  WsDeleteRgn(FWork);
+}
+
+TQuickPaintEntry* TQuickPaintList::Find(const TControl* Control) const {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (Entry(i).Control == Control) return &Entry(i);
+  return nullptr;
+}
+
+void TQuickPaintList::ClearEntries() {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (Entry(i).Region) WsDeleteRgn(Entry(i).Region);
+  SetCount(0);
+  if (BaseClip) WsDeleteRgn(BaseClip);
+  BaseClip = nullptr;
+}
+
+void TQuickPaintList::AddEntry(WsHRGN Remaining, TControl* Control, const TRect& R, TPoint Offset, int32_t Kind) {
+  const WsRECT rect = ToWs(R);
+  if (R.IsEmpty() || !WsRectInRegion(Remaining, &rect)) return;
+  WsHRGN region = WsCreateRectRgnIndirect(&rect);
+  const int32_t complexity = WsCombineRgn(region, region, Remaining, WsRGN_AND);
+  if (complexity == WsNULLREGION || complexity == WsRGN_ERROR) {
+    WsDeleteRgn(region);
+    return;
+  }
+  WsRECT box{};
+  WsGetRgnBox(region, &box);
+  const TRect bounds{box.left, box.top, box.right, box.bottom};
+  // One rectangle (R itself included) is all in Bounds.
+  if (complexity == WsSIMPLEREGION) {
+    WsDeleteRgn(region);
+    region = nullptr;
+  }
+  new (Add()) TQuickPaintEntry{Control, Offset, bounds, region, Kind};
+  if (Kind & (peWindowed | peNoOcclusion)) return;
+  TRect opaque;
+  if (!IntersectRect(opaque, Moved(Control->GetRect_Opacity(), Offset.X, Offset.Y), R)) return;
+  WsSetRectRgn(FWork, opaque.Left, opaque.Top, opaque.Right, opaque.Bottom);
+  WsCombineRgn(Remaining, Remaining, FWork, WsRGN_DIFF);
+}
+
+TQuickPaintList* RootPaintList(TWinControl* Window) {
+  TPoint offset;
+  auto* root = dynamic_cast<TQuickCustomControl*>(FindPaintRoot(Window, offset));
+  if (!root || !(root->QuickCanvas()->Flags & qcPaintRoot)) return nullptr;
+  return &EnsureList(*root);
+}
+
+void RebuildPaintList(TQuickCustomControl& Root) {
+  const TRect outside = Root.GetRect_Outside();
+  WsHRGN remaining = WsCreateRectRgn(outside.Left, outside.Top, outside.Right, outside.Bottom);
+  Rebuild(Root, remaining, nullptr, outside, true);
+  WsDeleteRgn(remaining);
+}
+
+bool InvalidateThroughList(TWinControl& Root, TPoint Offset, TWinControl* Window, TControl* Control, const TRect& R) {
+  auto* root = dynamic_cast<TQuickCustomControl*>(&Root);
+  auto* window = dynamic_cast<TQuickCustomControl*>(Window);
+  if (!root || !window || (root->ControlState() & csPaintCopy)) return false;
+  TQuickPaintList* rootList = root->QuickCanvas()->PaintList.get();
+  if (!rootList || !window->QuickCanvas()->PaintList || rootList->LockCount > 0) return false;
+  if (!rootList->Valid) RebuildPaintList(*root);
+  const TQuickPaintEntry* entry = window->QuickCanvas()->PaintList->Find(Control);
+  // A control without an entry shows nothing.
+  if (!entry) return true;
+  TRect area;
+  if (!IntersectRect(area, R, entry->Bounds)) return true;
+  WsHRGN region = WsCreateRectRgn(area.Left, area.Top, area.Right, area.Bottom);
+  if (entry->Region) WsCombineRgn(region, region, entry->Region, WsRGN_AND);
+  WsOffsetRgn(region, Offset.X, Offset.Y);
+  WsRedrawWindow(Root.Handle(), nullptr, region, WsRDW_INVALIDATE | WsRDW_NOCHILDREN);
+  WsDeleteRgn(region);
+  return true;
+}
+
+void PaintListEntries(TQuickCustomControl& Window, WsHDC DC, TDIB& Surface, const TRect& P) {
+  TQuickPaintList& list = *Window.QuickCanvas()->PaintList;
+  for (int32_t i = list.Count() - 1; i >= 0; --i) {
+    const TQuickPaintEntry& entry = list.Entry(i);
+    if (!RectsIntersect(entry.Bounds, P)) continue;
+    TQuickControlCanvasEx* canvas = QuickCanvasOf(entry.Control);
+    if (!canvas) continue;
+    const int32_t saved = WsSaveDC(DC);
+    WsIntersectClipRect(DC, entry.Bounds.Left, entry.Bounds.Top, entry.Bounds.Right, entry.Bounds.Bottom);
+    if (entry.Region) {
+      // Clip regions live in device coordinates: the region follows the window origin.
+      WsPOINT origin{};
+      WsGetViewportOrgEx(DC, &origin);
+      WsHRGN clip = WsCreateRectRgn(0, 0, 0, 0);
+      WsGetClipRgn(DC, clip);
+      WsOffsetRgn(entry.Region, origin.x, origin.y);
+      WsCombineRgn(clip, clip, entry.Region, WsRGN_AND);
+      WsOffsetRgn(entry.Region, -origin.x, -origin.y);
+      WsSelectClipRgn(DC, clip);
+      WsDeleteRgn(clip);
+    }
+    {
+      TShiftedOrigin shifted(DC, &Surface, entry.Offset.X, entry.Offset.Y);
+      const TRect box = ClipBox(DC);
+      if (!box.IsEmpty()) {
+        const TRect savedClip = Surface.GetClip();
+        Surface.SetClip(box);
+        if ((canvas->Flags & qcClipRects) && !(entry.Kind & peWindowed)) {
+          // Once per rectangle of the context's clip, each time as a plain entry.
+          WsPOINT origin{};
+          WsGetViewportOrgEx(DC, &origin);
+          WsHRGN clip = WsCreateRectRgn(0, 0, 0, 0);
+          WsGetClipRgn(DC, clip);
+          WsOffsetRgn(clip, -origin.x, -origin.y);
+          for (const TRect& rect : RegionRects(clip, box)) {
+            Surface.SetClip(rect);
+            if (!Surface.ClipIsEmpty()) PaintEntry(*entry.Control, *canvas, 0, DC, Surface);
+          }
+          WsDeleteRgn(clip);
+        } else if (!Surface.ClipIsEmpty()) {
+          PaintEntry(*entry.Control, *canvas, entry.Kind, DC, Surface);
+        }
+        Surface.SetClip(savedClip);
+      }
+    }
+    WsRestoreDC(DC, saved);
+  }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The paint list of a quick window: which control paints which part of the window, built front
+// to back with occlusion and painted back to front. A paint root composes its quick descendants
+// through these lists into one surface per paint. UI thread only.
+
+#include <cstdint>
+
+#include "graphics/QuickLists.h"
+#include "platform/toolkit/Rect.h"
+#include "platform/toolkit/Types.h"
+#include "platform/win/WinSys.h"
+
+class TControl;
+class TDIB;
+class TQuickCustomControl;
+class TWinControl;
+
+enum TPaintEntryKind : int32_t {
+  peWindowed = 1,     // a windowed child, painted through its own list
+  peSelf = 2,         // the list owner itself, always at full opacity
+  peOverlayPass = 4,  // the owner again, above everything else
+  peNoOcclusion = 8,  // hides nothing behind it
+};
+
+struct TQuickPaintEntry {
+  TControl* Control;
+  TPoint Offset;  // the control's left/top in the owner's client coordinates
+  TRect Bounds;   // what the entry may paint, owner coordinates
+  WsHRGN Region;  // the exact area when it is not all of Bounds
+  int32_t Kind;
+};
+
+class TQuickPaintList : public TBufList {
+ public:
+  TQuickPaintList();
+  ~TQuickPaintList() override;
+
+  TQuickPaintEntry& Entry(int32_t Index) const { return *static_cast<TQuickPaintEntry*>(Item(Index)); }
+  // The first entry painting Control, or null.
+  TQuickPaintEntry* Find(const TControl* Control) const;
+  // Empties the list (its blocks stay for reuse), deleting every region and the BaseClip.
+  void ClearEntries();
+  // Appends the part of R (owner coordinates) not yet hidden in Remaining, and takes Control's
+  // opaque part out of Remaining unless Kind says it hides nothing.
+  void AddEntry(WsHRGN Remaining, TControl* Control, const TRect& R, TPoint Offset, int32_t Kind);
+
+  uint16_t Valid = 0;
+  uint16_t LockCount = 0;
+  WsHRGN BaseClip = nullptr;
+
+ private:
+  WsHRGN FWork;  // reused for the opacity cut
+};
+
+// The list of Window's paint root when the root is a quick paint root, else null.
+TQuickPaintList* RootPaintList(TWinControl* Window);
+// Rebuilds the lists of Root and of every quick child window below it.
+void RebuildPaintList(TQuickCustomControl& Root);
+// Invalidates R (Window's coordinates) of Control through the list of Window: only its visible
+// part. False when no list can be used, so the caller invalidates the plain rectangle.
+bool InvalidateThroughList(TWinControl& Root, TPoint Offset, TWinControl* Window, TControl* Control, const TRect& R);
+// Paints Window's list back to front on DC and into Surface, limited to P.
+void PaintListEntries(TQuickCustomControl& Window, WsHDC DC, TDIB& Surface, const TRect& P);

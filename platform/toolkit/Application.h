@@ -1,0 +1,90 @@
+#pragma once
+// TApplication: the process's message loop for programs that own one (a plug-in never does),
+// with its hooks: OnMessage sees every message first, OnIdle runs when the queue is empty until
+// it says it is done, OnHint fires when the hint of the control under the pointer changes, and
+// OnException gets every exception a handler throws while a message is dispatched, after
+// which the loop goes on. Application() answers the one instance.
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "platform/toolkit/Component.h"
+#include "platform/toolkit/Messages.h"
+
+class TControl;
+
+using TMessageEvent = TEvent<WsMSG&, bool&>;
+using TIdleEvent = TEvent<void*, bool&>;
+using TExceptionEvent = TEvent<void*, const std::exception&>;
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+
+  // Takes and dispatches messages until a quit or Terminate.
+  void Run();
+  // Dispatches every message due now, then returns.
+  void ProcessMessages();
+  // Dispatches one message, waiting for it after an idle pass when there is none.
+  void HandleMessage();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+
+  // Reports an exception caught at dispatch: OnException, else a debug line.
+  void HandleException(const std::exception& Error);
+
+  const std::u16string& Hint() const { return FHint; }
+  void SetHint(const std::u16string& Value);
+  // The control under the pointer as the idle search last found it.
+  TControl* MouseControl() const { return FMouseControl; }
+  bool IdleMouseSearch() const { return FIdleMouseSearch; }
+  void SetIdleMouseSearch(bool Value) { FIdleMouseSearch = Value; }
+  // Finds the control under the pointer now and takes its hint.
+  void UpdateMouseControl();
+
+  // The window that stands for the application (the host's, for a plug-in).
+  WsHWND Handle() const { return FHandle; }
+  void SetHandle(WsHWND Value) { FHandle = Value; }
+  int ModalLevel() const { return FModalLevel; }
+  void ModalStarted() { ++FModalLevel; }
+  void ModalFinished() {
+    if (FModalLevel > 0) --FModalLevel;
+  }
+
+  TMessageEvent OnMessage;
+  TIdleEvent OnIdle;
+  TNotifyEvent OnHint;
+  TExceptionEvent OnException;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  // false when there was no message (or a quit).
+  bool ProcessMessage(WsMSG& Message);
+  void Idle();
+  void SetMouseControl(TControl* Control);
+
+  bool FTerminated = false;
+  std::u16string FHint;
+  TControl* FMouseControl = nullptr;
+  bool FIdleMouseSearch = true;
+  WsHWND FHandle = nullptr;
+  int FModalLevel = 0;
+};
+
+TApplication& Application();
+
+// Runs Call and hands any exception to Application().HandleException: nothing a handler throws
+// reaches the window system.
+template <typename TCall>
+void CatchAtDispatch(TCall&& Call) {
+  try {
+    Call();
+  } catch (const std::exception& error) {
+    Application().HandleException(error);
+  } catch (...) {
+    Application().HandleException(std::runtime_error("Unknown exception"));
+  }
+}

@@ -1,0 +1,167 @@
+#include "platform/toolkit/Forms.h"
+
+#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Screen.h"
+#include "platform/toolkit/Utf.h"
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+  // A form appears when shown, not when made.
+  SetVisible(false);
+  Screen().AddForm(this);
+  AddGlobalRoot(this);
+}
+
+TForm::~TForm() {
+  RemoveGlobalRoot(this);
+  Screen().RemoveForm(this);
+}
+
+void TForm::AfterConstruction() {
+  ReadFormText(*this);
+  OnCreate(this);
+}
+
+void TForm::BeforeDestruction() { OnDestroy(this); }
+
+void TForm::Loaded() {
+  TWinControl::Loaded();
+  int32_t screenPPI = Screen().PixelsPerInch();
+  if (FScaled && FPixelsPerInch > 0 && screenPPI != FPixelsPerInch) {
+    ChangeScale(screenPPI, FPixelsPerInch);
+    FPixelsPerInch = screenPPI;
+  }
+}
+
+void TForm::SetCaption(const std::u16string& Value) {
+  FCaption = Value;
+  if (HandleAllocated()) WsSetWindowText(Handle(), Utf16ToUtf8(Value).c_str());
+}
+
+void TForm::SetFormStyle(TFormStyle Value) {
+  if (Value == FFormStyle) return;
+  FFormStyle = Value;
+  if (HandleAllocated())
+    WsSetWindowPos(Handle(), Value == fsStayOnTop ? WsHWND_TOPMOST : WsHWND_NOTOPMOST, 0, 0, 0, 0,
+                   WsSWP_NOMOVE | WsSWP_NOSIZE | WsSWP_NOACTIVATE);
+}
+
+void TForm::CreateParams(WsCREATEWINDOW& Params) {
+  TWinControl::CreateParams(Params);
+  if (FFormStyle == fsStayOnTop) Params.exStyle |= WsWS_EX_TOPMOST;
+}
+
+void TForm::PlaceOnScreen() {
+  if (FPlaced || Parent() || ParentWindow()) return;
+  FPlaced = true;
+  if (FPosition != poScreenCenter && FPosition != poMainFormCenter &&
+      FPosition != poOwnerFormCenter)
+    return;
+  WsSCREEN screen{};
+  if (!WsGetScreen(&screen)) return;
+  SetBounds((screen.desktopWidth - Width()) / 2, (screen.desktopHeight - Height()) / 2, Width(),
+            Height());
+}
+
+void TForm::Show() {
+  PlaceOnScreen();
+  SetVisible(true);
+  Handle();
+  if (HandleAllocated() && !FCaption.empty())
+    WsSetWindowText(Handle(), Utf16ToUtf8(FCaption).c_str());
+}
+
+bool TForm::CloseQuery() {
+  bool canClose = true;
+  OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TForm::Close() {
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  OnClose(this, action);
+  switch (action) {
+    case caHide:
+    case caMinimize:
+      Hide();
+      if (Application().ModalLevel() > 0 && FModalResult == 0) FModalResult = -1;
+      break;
+    case caFree:
+      Release();
+      break;
+    case caNone:
+      break;
+  }
+}
+
+void TForm::Release() { WsPostMessage(Handle(), CM_RELEASE, 0, 0); }
+
+int TForm::ShowModal() {
+  FModalResult = 0;
+  Application().ModalStarted();
+  Show();
+  while (FModalResult == 0 && !Application().Terminated()) Application().HandleMessage();
+  Application().ModalFinished();
+  Hide();
+  return FModalResult;
+}
+
+void TForm::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_RELEASE) {
+    Free();
+    return;
+  }
+  if (Message.Msg == WsWM_CLOSE) {
+    Close();
+    return;
+  }
+  TWinControl::WndProc(Message);
+}
+
+const TClassInfo& TForm::StaticClassInfo() {
+  using F = TForm;
+  auto caption = ValueProperty<std::u16string, F>("Caption", &F::Caption, &F::SetCaption,
+                                                  std::u16string());
+  caption.Translatable = true;
+  static const TClassInfo info(
+      "TForm", &TWinControl::StaticClassInfo(),
+      [](TComponent* Owner) -> TComponent* { return new TForm(Owner); },
+      {caption,
+       EnumProperty<TFormBorderStyle, F>("BorderStyle", &F::BorderStyle, &F::SetBorderStyle,
+                                         {"bsNone", "bsSingle", "bsSizeable", "bsDialog",
+                                          "bsToolWindow", "bsSizeToolWin"},
+                                         bsSizeable),
+       EnumProperty<TFormStyle, F>("FormStyle", &F::FormStyle, &F::SetFormStyle,
+                                   {"fsNormal", "fsStayOnTop"}, fsNormal),
+       EnumProperty<TPosition, F>("Position", &F::Position, &F::SetPosition,
+                                  {"poDesigned", "poDefault", "poScreenCenter",
+                                   "poMainFormCenter", "poOwnerFormCenter"},
+                                  poDesigned),
+       ValueProperty<int32_t, F>("PixelsPerInch", &F::PixelsPerInch, &F::SetPixelsPerInch,
+                                 int64_t{96}),
+       ValueProperty<bool, F>("Scaled", &F::Scaled, &F::SetScaled, true),
+       EventProperty<F>("OnCreate", &F::OnCreate), EventProperty<F>("OnDestroy", &F::OnDestroy),
+       EventProperty<F>("OnClose", &F::OnClose),
+       EventProperty<F>("OnCloseQuery", &F::OnCloseQuery)});
+  return info;
+}
+
+TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) { AddGlobalRoot(this); }
+
+TDataModule::~TDataModule() { RemoveGlobalRoot(this); }
+
+void TDataModule::AfterConstruction() {
+  ReadFormText(*this);
+  OnCreate(this);
+}
+
+void TDataModule::BeforeDestruction() { OnDestroy(this); }
+
+const TClassInfo& TDataModule::StaticClassInfo() {
+  using M = TDataModule;
+  static const TClassInfo info(
+      "TDataModule", &TComponent::StaticClassInfo(),
+      [](TComponent* Owner) -> TComponent* { return new TDataModule(Owner); },
+      {EventProperty<M>("OnCreate", &M::OnCreate), EventProperty<M>("OnDestroy", &M::OnDestroy)});
+  return info;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Input as a backend delivers it: the core routes it (capture, hit tests, disabled and
+// transparent windows), makes double-clicks and mouse-leaves, and queues it for the owner.
+#include "platform/win/Core_p.h"
+
+namespace winsys {
+
+// The window under a screen point as routing finds it, with its hit-test answer; hit tests go
+// to windows of the calling thread, others count as client.
+struct THit {
+  WsHWND Window = nullptr;
+  int32_t Code = WsHT_NOWHERE;
+};
+THit Route(WsPOINT screenPoint);
+
+void DeliverPointerMove(WsPOINT screenPoint);
+void DeliverButton(int32_t button, bool down);  // WsButton values
+void DeliverWheel(int32_t delta, bool horizontal);
+bool DeliverKey(int32_t virtualKey, bool down, uint32_t character);
+void DeliverModifiers(uint32_t modifiers);
+void DeliverExtraInfo(uintptr_t extraInfo);
+void DeliverApplicationActive(bool active);
+
+}  // namespace winsys

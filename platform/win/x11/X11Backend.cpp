@@ -1,0 +1,438 @@
+#include "platform/win/x11/X11Backend.h"
+
+#include "platform/win/x11/WinSysX11.h"
+#include "platform/win/x11/X11Screen.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xfixes.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/win/Core_p.h"
+#include "platform/win/Input_p.h"
+#include "platform/win/Screen_p.h"
+
+namespace winsys {
+
+TX11Backend& X11() {
+  // Never destroyed, like the books: threads may still present at exit.
+  static auto* backend = new TX11Backend;
+  return *backend;
+}
+
+TBackend& X11Backend() { return X11(); }
+
+namespace {
+
+void LogXError(const char* what, const xcb_generic_error_t& error) {
+  char line[160];
+  std::snprintf(line, sizeof line, "WinSys: X request %s failed (error %u, major %u, minor %u)", what,
+                error.error_code, error.major_code, error.minor_code);
+  DebugLine(line);
+}
+
+uint32_t ModifiersOf(uint16_t state) {
+  return (state & XCB_MOD_MASK_SHIFT ? WsMK_SHIFT : 0) | (state & XCB_MOD_MASK_CONTROL ? WsMK_CONTROL : 0) |
+         (state & XCB_MOD_MASK_1 ? WsMK_ALT : 0);
+}
+
+}  // namespace
+
+bool TX11Backend::Checked(xcb_void_cookie_t cookie, const char* what) {
+  if (xcb_generic_error_t* error = xcb_request_check(Connection, cookie)) {
+    LogXError(what, *error);
+    std::free(error);
+    return false;
+  }
+  return true;
+}
+
+xcb_atom_t TX11Backend::Atom(const char* name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(Connection, xcb_intern_atom(Connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(reply);
+  return atom;
+}
+
+bool TX11Backend::Connect() {
+  if (Connection) return true;
+  if (ConnectFailed) return false;
+  int screenNumber = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    ConnectFailed = true;
+    DebugLine("WinSys: cannot open the X display");
+    return false;
+  }
+  Connection = connection;
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int skip = 0; skip < screenNumber && screens.rem; ++skip) xcb_screen_next(&screens);
+  Screen = screens.data;
+  Gc = xcb_generate_id(connection);
+  Checked(xcb_create_gc_checked(connection, Gc, Screen->root, 0, nullptr), "CreateGC");
+  WmProtocols = Atom("WM_PROTOCOLS");
+  WmDeleteWindow = Atom("WM_DELETE_WINDOW");
+  NetWmName = Atom("_NET_WM_NAME");
+  Utf8String = Atom("UTF8_STRING");
+  NetWmOpacity = Atom("_NET_WM_WINDOW_OPACITY");
+  if (const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id); shm && shm->present)
+    ShmPresent = true;
+  if (const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+      fixes && fixes->present)
+    std::free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
+  if (!Keys.Load(connection)) DebugLine("WinSys: no XKB keymap; keys are not delivered");
+  ReadX11Screen(connection, *Screen, screenNumber, Facts);
+  return true;
+}
+
+bool TX11Backend::OpenDisplay() {
+  bool opened = false;
+  {
+    std::lock_guard lock(Lock);
+    if (Connection) return true;
+    opened = Connect();
+  }
+  if (!opened) return false;
+  Connected();
+  return true;
+}
+
+void TX11Backend::Connected() {
+  WatchConnection(ConnectionFd(), true);
+  // The screen is real now: every top-level and listener hears of it.
+  AnnounceDisplayChange();
+}
+
+int TX11Backend::ConnectionFd() const {
+  std::lock_guard lock(Lock);
+  return Connection ? xcb_get_file_descriptor(Connection) : -1;
+}
+
+void TX11Backend::ReadScreen(WsSCREEN& screen) const {
+  std::lock_guard lock(Lock);
+  if (Connection) {
+    screen = Facts;
+  } else {
+    WinSysHeadlessDefaultScreen(&screen);
+    screen.provisional = true;
+  }
+}
+
+bool TX11Backend::ForeignWindowExists(uint64_t id) {
+  if (id > UINT32_MAX || !OpenDisplay()) return false;
+  std::lock_guard lock(Lock);
+  xcb_generic_error_t* error = nullptr;
+  std::free(xcb_get_window_attributes_reply(Connection, xcb_get_window_attributes(Connection, xcb_window_t(id)), &error));
+  if (!error) return true;
+  LogXError("GetWindowAttributes (the window to embed into)", *error);
+  std::free(error);
+  return false;
+}
+
+xcb_window_t TX11Backend::PublishedId(WsHWND hwnd) {
+  std::lock_guard lock(Lock);
+  auto found = Windows.find(hwnd);
+  if (!Connection || found == Windows.end()) return 0;
+  std::free(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
+  return found->second.Id;
+}
+
+WsHWND TX11Backend::HandleOf(xcb_window_t id) const {
+  for (const auto& [hwnd, xwindow] : Windows)
+    if (xwindow.Id == id) return hwnd;
+  return nullptr;
+}
+
+void TX11Backend::RealWindowChanged(TWindow& window) {
+  bool announce = false;
+  {
+    std::lock_guard lock(Lock);
+    if (!Connection) {
+      if (!Connect()) return;
+      announce = true;
+    }
+    TXWindow& xwindow = Windows[window.Handle];
+    const int32_t width = std::max(1, window.Width()), height = std::max(1, window.Height());
+    if (!xwindow.Id) {
+      xcb_window_t parent = Screen->root;
+      WsPOINT at{window.Rect.left, window.Rect.top};
+      if (window.Kind == WsKindChild && window.Parent && window.Parent->Kind == WsKindForeign)
+        parent = xcb_window_t(window.Parent->ForeignId);
+      xwindow.Id = xcb_generate_id(Connection);
+      const uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
+      const uint32_t values[] = {
+          XCB_BACK_PIXMAP_NONE, window.Kind == WsKindPopup ? 1u : 0u,
+          XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+              XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+              XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE};
+      if (!Checked(xcb_create_window_checked(Connection, Screen->root_depth, xwindow.Id, parent, int16_t(at.x),
+                                             int16_t(at.y), uint16_t(width), uint16_t(height), 0,
+                                             XCB_WINDOW_CLASS_INPUT_OUTPUT, Screen->root_visual, mask, values),
+                   "CreateWindow")) {
+        Windows.erase(window.Handle);
+        return;
+      }
+      xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, WmProtocols, XCB_ATOM_ATOM, 32, 1,
+                          &WmDeleteWindow);
+      xwindow.Width = width;
+      xwindow.Height = height;
+    } else if (xwindow.Width != width || xwindow.Height != height) {
+      const uint32_t size[] = {uint32_t(width), uint32_t(height)};
+      xcb_configure_window(Connection, xwindow.Id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+      xwindow.Width = width;
+      xwindow.Height = height;
+    }
+    xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, NetWmName, Utf8String, 8,
+                        uint32_t(window.Title.size()), window.Title.data());
+    if (window.Alpha < 255) {
+      const uint32_t opacity = uint32_t(window.Alpha) * 0x01010101u;
+      xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, NetWmOpacity, XCB_ATOM_CARDINAL, 32, 1,
+                          &opacity);
+    } else {
+      xcb_delete_property(Connection, xwindow.Id, NetWmOpacity);
+    }
+    const bool shown = (window.Style & WsWS_VISIBLE) != 0;
+    if (shown != xwindow.Mapped) {
+      if (shown)
+        xcb_map_window(Connection, xwindow.Id);
+      else
+        xcb_unmap_window(Connection, xwindow.Id);
+      xwindow.Mapped = shown;
+    }
+    xcb_flush(Connection);
+  }
+  if (announce) Connected();
+}
+
+void TX11Backend::RealWindowDestroyed(TWindow& window) {
+  std::lock_guard lock(Lock);
+  auto found = Windows.find(window.Handle);
+  if (found == Windows.end()) return;
+  ReleaseShm(found->second);
+  xcb_destroy_window(Connection, found->second.Id);
+  xcb_flush(Connection);
+  Windows.erase(found);
+}
+
+void TX11Backend::ReleaseShm(TXWindow& xwindow) {
+  if (xwindow.ShmSegment) xcb_shm_detach(Connection, xwindow.ShmSegment);
+  if (xwindow.ShmPixels) shmdt(xwindow.ShmPixels);
+  xwindow.ShmSegment = 0;
+  xwindow.ShmPixels = nullptr;
+  xwindow.ShmBytes = 0;
+}
+
+bool TX11Backend::EnsureShm(TXWindow& xwindow, size_t bytes) {
+  if (xwindow.ShmBytes >= bytes) return true;
+  ReleaseShm(xwindow);
+  const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (id < 0) return false;
+  void* pixels = shmat(id, nullptr, 0);
+  // Marked for removal at once: the segment goes when both sides detach, even after a crash.
+  shmctl(id, IPC_RMID, nullptr);
+  if (pixels == reinterpret_cast<void*>(-1)) return false;
+  const uint32_t segment = xcb_generate_id(Connection);
+  if (!Checked(xcb_shm_attach_checked(Connection, segment, uint32_t(id), 0), "ShmAttach")) {
+    shmdt(pixels);
+    ShmPresent = false;
+    return false;
+  }
+  xwindow.ShmSegment = segment;
+  xwindow.ShmPixels = pixels;
+  xwindow.ShmBytes = bytes;
+  return true;
+}
+
+void TX11Backend::PutPixels(TXWindow& xwindow, const TWindow& window, const WsRECT& requested) {
+  const int32_t storeWidth = window.Width();
+  WsRECT area{std::max(0, requested.left), std::max(0, requested.top), std::min(requested.right, storeWidth),
+              std::min(requested.bottom, window.Height())};
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  if (window.Store.size() < size_t(storeWidth) * size_t(window.Height())) return;
+  const int32_t width = area.right - area.left, height = area.bottom - area.top;
+  const size_t rowBytes = sizeof(uint32_t) * size_t(width);
+  auto copyRows = [&](uint8_t* into, int32_t firstRow, int32_t rows) {
+    for (int32_t row = 0; row < rows; ++row)
+      std::memcpy(into + size_t(row) * rowBytes,
+                  &window.Store[size_t(area.top + firstRow + row) * size_t(storeWidth) + size_t(area.left)], rowBytes);
+  };
+  if (ShmAllowed && ShmPresent && EnsureShm(xwindow, rowBytes * size_t(height))) {
+    // One put for the whole area; the server is done reading when it answers the next request,
+    // so the segment is refilled only after the completion round trip below.
+    copyRows(static_cast<uint8_t*>(xwindow.ShmPixels), 0, height);
+    xcb_shm_put_image(Connection, xwindow.Id, Gc, uint16_t(width), uint16_t(height), 0, 0, uint16_t(width),
+                      uint16_t(height), int16_t(area.left), int16_t(area.top), Screen->root_depth,
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, xwindow.ShmSegment, 0);
+    std::free(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
+    return;
+  }
+  // Without SHM: as many rows per request as the server takes.
+  const size_t maximum = size_t(xcb_get_maximum_request_length(Connection)) * 4 - 64;
+  const int32_t rowsPerPut = int32_t(std::max<size_t>(1, maximum / rowBytes));
+  std::vector<uint8_t> chunk(rowBytes * size_t(std::min(rowsPerPut, height)));
+  for (int32_t first = 0; first < height; first += rowsPerPut) {
+    const int32_t rows = std::min(rowsPerPut, height - first);
+    copyRows(chunk.data(), first, rows);
+    xcb_put_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, xwindow.Id, Gc, uint16_t(width), uint16_t(rows),
+                  int16_t(area.left), int16_t(area.top + first), 0, Screen->root_depth,
+                  uint32_t(rowBytes * size_t(rows)), chunk.data());
+  }
+  xcb_flush(Connection);
+}
+
+void TX11Backend::Present(TWindow& window, const WsRECT& area) {
+  std::lock_guard lock(Lock);
+  auto found = Windows.find(window.Handle);
+  if (!Connection || found == Windows.end()) return;
+  PutPixels(found->second, window, area);
+}
+
+void TX11Backend::AllowShm(bool allowed) {
+  std::lock_guard lock(Lock);
+  ShmAllowed = allowed;
+}
+
+void TX11Backend::PointerShown(int32_t count) {
+  std::lock_guard lock(Lock);
+  if (!Connection) return;
+  for (const auto& [hwnd, xwindow] : Windows) {
+    if (count < 0)
+      xcb_xfixes_hide_cursor(Connection, xwindow.Id);
+    else
+      xcb_xfixes_show_cursor(Connection, xwindow.Id);
+  }
+  xcb_flush(Connection);
+}
+
+void TX11Backend::PointerWarped(WsPOINT point) {
+  std::lock_guard lock(Lock);
+  if (!Connection) return;
+  // The core already moved its cached position; the motion the warp causes is not the user's.
+  WarpTarget = point;
+  WarpPending = true;
+  xcb_warp_pointer(Connection, XCB_NONE, Screen->root, 0, 0, 0, 0, int16_t(point.x), int16_t(point.y));
+  xcb_flush(Connection);
+}
+
+void TX11Backend::Drain() {
+  int lost = -1;
+  {
+    std::lock_guard lock(Lock);
+    if (!Connection) return;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(Connection)) {
+      HandleEvent(*event);
+      std::free(event);
+    }
+    if (!xcb_connection_has_error(Connection)) {
+      xcb_flush(Connection);
+      return;
+    }
+    // The server is gone or closed us: our windows live on in the books, shown nowhere.
+    DebugLine("WinSys: the X connection was lost");
+    lost = xcb_get_file_descriptor(Connection);
+  }
+  WatchConnection(lost, false);
+  std::lock_guard lock(Lock);
+  for (auto& [hwnd, xwindow] : Windows)
+    if (xwindow.ShmPixels) shmdt(xwindow.ShmPixels);
+  Windows.clear();
+  xcb_disconnect(Connection);
+  Connection = nullptr;
+  ConnectFailed = true;
+}
+
+void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
+  switch (event.response_type & 0x7F) {
+    case 0:
+      LogXError("(asynchronous)", reinterpret_cast<const xcb_generic_error_t&>(event));
+      break;
+    case XCB_EXPOSE: {
+      const auto& expose = reinterpret_cast<const xcb_expose_event_t&>(event);
+      const WsHWND hwnd = HandleOf(expose.window);
+      // The store still holds the picture: it is put again, nothing is painted.
+      std::lock_guard books(Books().Lock);
+      if (TWindow* window = hwnd ? FindWindow(hwnd) : nullptr)
+        PutPixels(Windows[hwnd], *window,
+                  WsRECT{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
+      break;
+    }
+    case XCB_MOTION_NOTIFY: {
+      const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
+      const WsPOINT at{motion.root_x, motion.root_y};
+      DeliverModifiers(ModifiersOf(motion.state));
+      if (WarpPending && at.x == WarpTarget.x && at.y == WarpTarget.y) {
+        WarpPending = false;
+        break;
+      }
+      DeliverPointerMove(at);
+      break;
+    }
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE: {
+      const auto& button = reinterpret_cast<const xcb_button_press_event_t&>(event);
+      const bool down = (event.response_type & 0x7F) == XCB_BUTTON_PRESS;
+      DeliverModifiers(ModifiersOf(button.state));
+      DeliverPointerMove(WsPOINT{button.root_x, button.root_y});
+      switch (button.detail) {
+        case 1: DeliverButton(WsButtonLeft, down); break;
+        case 2: DeliverButton(WsButtonMiddle, down); break;
+        case 3: DeliverButton(WsButtonRight, down); break;
+        case 8: DeliverButton(WsButtonX1, down); break;
+        case 9: DeliverButton(WsButtonX2, down); break;
+        case 4: case 5: case 6: case 7:
+          // A notch is a press and a release; the press counts.
+          if (down) DeliverWheel(button.detail == 4 || button.detail == 7 ? WsWHEEL_DELTA : -WsWHEEL_DELTA,
+                                 button.detail >= 6);
+          break;
+        default: break;
+      }
+      break;
+    }
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+      const auto& press = reinterpret_cast<const xcb_key_press_event_t&>(event);
+      const bool down = (event.response_type & 0x7F) == XCB_KEY_PRESS;
+      DeliverModifiers(ModifiersOf(press.state));
+      const TX11Keys::TKey key = Keys.Translate(press.detail, down);
+      if (key.VirtualKey) DeliverKey(key.VirtualKey, down, key.Character >= 0x20 ? key.Character : 0);
+      break;
+    }
+    case XCB_CLIENT_MESSAGE: {
+      const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+      if (message.type == WmProtocols && message.data.data32[0] == WmDeleteWindow)
+        if (const WsHWND hwnd = HandleOf(message.window)) WsPostMessage(hwnd, WsWM_CLOSE, 0, 0);
+      break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const auto& destroyed = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+      // The window went with a foreign parent: forget it, so nothing more is sent to it.
+      for (auto it = Windows.begin(); it != Windows.end(); ++it)
+        if (it->second.Id == destroyed.window) {
+          ReleaseShm(it->second);
+          Windows.erase(it);
+          break;
+        }
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace winsys
+
+using namespace winsys;
+
+extern "C" uint32_t WinSysX11WindowId(WsHWND hwnd) {
+  if (Backend().Kind() != WsBackendX11) return Fail(WsERROR_NOT_SUPPORTED, "WinSysX11WindowId"), 0;
+  return X11().PublishedId(hwnd);
+}
+
+extern "C" void WinSysX11SetShm(bool allowed) { X11().AllowShm(allowed); }

@@ -1,0 +1,83 @@
+#pragma once
+// The X11 backend: one xcb connection per process, opened at the first real window (or when
+// asked). Only top-levels, popups and embedded windows become X windows; the core composes
+// everything inside them into their store, and a paint is presented with one put.
+#include <xcb/xcb.h>
+
+#include <map>
+#include <mutex>
+
+#include "platform/win/Backend_p.h"
+#include "platform/win/x11/X11Keys.h"
+
+namespace winsys {
+
+class TX11Backend final : public TBackend {
+ public:
+  WsBackend Kind() const override { return WsBackendX11; }
+  bool ManualClock() const override { return false; }
+  bool OpenDisplay() override;
+  int ConnectionFd() const override;
+  void Drain() override;
+  void ReadScreen(WsSCREEN& screen) const override;
+  bool ForeignWindowExists(uint64_t id) override;
+
+  void RealWindowChanged(TWindow& window) override;
+  void RealWindowDestroyed(TWindow& window) override;
+  void Present(TWindow& window, const WsRECT& area) override;
+
+  void CursorCreated(WsHCURSOR, const WsCURSORINFO&) override {}
+  void CursorDestroyed(WsHCURSOR) override {}
+  void CursorSet(WsHWND, WsHCURSOR) override {}
+  void PointerShown(int32_t count) override;
+  void PointerClipped(const WsRECT*) override {}
+  void PointerWarped(WsPOINT point) override;
+
+  void ResolutionChanged(bool, uint32_t) override {}
+  void DebugLine(const char*) override {}
+  void ForeignMessage(WsHWND, uint32_t, WsWPARAM, WsLPARAM) override {}
+  void DropFinished(uint32_t) override {}
+
+  // Presenting without MIT-SHM, for the benchmark and for servers that lack it.
+  void AllowShm(bool allowed);
+  // The X window behind a real window of ours, or 0, after a flush and a round trip.
+  xcb_window_t PublishedId(WsHWND hwnd);
+
+ private:
+  struct TXWindow {
+    xcb_window_t Id = 0;
+    int32_t Width = 0, Height = 0;
+    bool Mapped = false;
+    uint32_t ShmSegment = 0;  // 0: none attached
+    int ShmId = -1;
+    void* ShmPixels = nullptr;
+    size_t ShmBytes = 0;
+  };
+  bool Connect();  // under Lock
+  void Connected();  // after Connect, outside Lock
+  bool Checked(xcb_void_cookie_t cookie, const char* what);
+  xcb_atom_t Atom(const char* name);
+  void PutPixels(TXWindow& xwindow, const TWindow& window, const WsRECT& area);
+  bool EnsureShm(TXWindow& xwindow, size_t bytes);
+  void ReleaseShm(TXWindow& xwindow);
+  void HandleEvent(const xcb_generic_event_t& event);
+  WsHWND HandleOf(xcb_window_t id) const;
+
+  mutable std::recursive_mutex Lock;
+  xcb_connection_t* Connection = nullptr;
+  bool ConnectFailed = false;
+  xcb_screen_t* Screen = nullptr;
+  xcb_gcontext_t Gc = 0;
+  bool ShmAllowed = true;
+  bool ShmPresent = false;
+  xcb_atom_t WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, NetWmOpacity = 0;
+  WsSCREEN Facts{};
+  TX11Keys Keys;
+  std::map<WsHWND, TXWindow> Windows;
+  WsPOINT WarpTarget{};
+  bool WarpPending = false;
+};
+
+TX11Backend& X11();
+
+}  // namespace winsys

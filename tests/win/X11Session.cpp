@@ -1,0 +1,136 @@
+#include "tests/win/X11Session.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+TX11Session* TX11Session::Current = nullptr;
+
+// Four blocks and a stripe: enough that a shifted, swapped or half-put picture differs.
+WsLRESULT TX11Session::PainterProc(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
+  if (Current) Current->Log.push_back(TLogged{hwnd, message, wParam, lParam});
+  if (message == WsWM_PAINT) {
+    WsPAINTSTRUCT paint{};
+    const WsHDC hdc = WsBeginPaint(hwnd, &paint);
+    WsRECT client{};
+    WsGetClientRect(hwnd, &client);
+    const int32_t midX = client.right / 2, midY = client.bottom / 2;
+    const WsRECT blocks[] = {{0, 0, midX, midY}, {midX, 0, client.right, midY}, {0, midY, midX, client.bottom},
+                             {midX, midY, client.right, client.bottom}, {3, 5, client.right - 7, 9}};
+    const uint32_t colours[] = {0xFFD02010, 0xFF10A040, 0xFF2040E0, 0xFFF0F0F0, 0xFF808000};
+    for (size_t index = 0; index < std::size(blocks); ++index) WsFillRect(hdc, &blocks[index], colours[index]);
+    WsEndPaint(hwnd, &paint);
+    return 0;
+  }
+  return WsDefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void TX11Session::SetUp() {
+  const char* display = std::getenv("STERVANE_X11_DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display for tests: set STERVANE_X11_DISPLAY (scripts/test.sh starts Xvfb)";
+  setenv("DISPLAY", display, 1);
+  // Each test runs in its own process under ctest; run together, the first one chose.
+  if (!WinSysSelectBackend(WsBackendX11)) {
+    ASSERT_EQ(WinSysGetBackend(), WsBackendX11);
+  }
+  Probe = xcb_connect(display, nullptr);
+  ASSERT_EQ(xcb_connection_has_error(Probe), 0);
+  Current = this;
+  WsWNDCLASS windowClass{0, PainterProc, nullptr, PainterClass, nullptr};
+  ASSERT_TRUE(WsRegisterClass(&windowClass));
+}
+
+void TX11Session::TearDown() {
+  for (WsHWND hwnd : Created)
+    if (WsIsWindow(hwnd)) WsDestroyWindow(hwnd);
+  WsUnregisterClass(PainterClass, WsGetModuleInstance(reinterpret_cast<const void*>(&PainterProc)));
+  Current = nullptr;
+  if (Probe) xcb_disconnect(Probe);
+}
+
+WsHWND TX11Session::Create(WsWindowKind kind, WsRECT rect, WsHWND parent) {
+  WsCREATEWINDOW options{};
+  options.className = PainterClass;
+  options.title = "Stervane test";
+  options.kind = kind;
+  options.style = WsWS_VISIBLE;
+  options.x = rect.left;
+  options.y = rect.top;
+  options.width = rect.right - rect.left;
+  options.height = rect.bottom - rect.top;
+  options.parent = parent;
+  const WsHWND hwnd = WsCreateWindow(&options);
+  EXPECT_NE(hwnd, nullptr);
+  Created.push_back(hwnd);
+  return hwnd;
+}
+
+bool TX11Session::PumpUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < end) {
+    WinSysProcessDue(nullptr);
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+void TX11Session::Settle() {
+  std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
+  PumpUntil([] { return false; });
+}
+
+uint32_t TX11Session::Count(WsHWND hwnd, uint32_t message) const {
+  uint32_t count = 0;
+  for (const TLogged& entry : Log) count += entry.Window == hwnd && entry.Message == message;
+  return count;
+}
+
+int TX11Session::Run(const std::string& command) const { return std::system(command.c_str()); }
+
+std::vector<uint32_t> TX11Session::ReadBack(WsHWND hwnd, int32_t& width, int32_t& height) const {
+  std::vector<uint32_t> pixels;
+  if (!WinSysHeadlessPictureSize(hwnd, &width, &height)) return pixels;
+  pixels.resize(size_t(width) * size_t(height));
+  const WsBUFFER buffer{pixels.data(), width, height, width * 4};
+  if (!WinSysHeadlessReadPixels(hwnd, &buffer)) return {};
+  for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  return pixels;
+}
+
+namespace {
+uint32_t BigEndian(const uint8_t* at) { return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3]; }
+}  // namespace
+
+std::vector<uint32_t> TX11Session::Xwd(xcb_window_t window, int32_t& width, int32_t& height) const {
+  const std::string path = ::testing::TempDir() + "x11-" + std::to_string(getpid()) + ".xwd";
+  if (Run("xwd -silent -id " + std::to_string(window) + " -out " + path) != 0) return {};
+  std::vector<uint8_t> file;
+  if (FILE* in = std::fopen(path.c_str(), "rb")) {
+    uint8_t block[65536];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) file.insert(file.end(), block, block + got);
+    std::fclose(in);
+  }
+  std::remove(path.c_str());
+  if (file.size() < 100) return {};
+  // The header: 25 big-endian words, the window name, then the colour table and the rows.
+  const uint32_t headerSize = BigEndian(&file[0]), byteOrder = BigEndian(&file[28]);
+  const uint32_t bitsPerPixel = BigEndian(&file[44]), bytesPerLine = BigEndian(&file[48]);
+  const uint32_t colours = BigEndian(&file[76]);
+  width = int32_t(BigEndian(&file[16]));
+  height = int32_t(BigEndian(&file[20]));
+  const size_t start = headerSize + size_t(colours) * 12;
+  if (bitsPerPixel != 32 || file.size() < start + size_t(bytesPerLine) * size_t(height)) return {};
+  std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* at = &file[start + size_t(y) * bytesPerLine + size_t(x) * 4];
+      const uint32_t value = byteOrder == 0 ? uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24
+                                            : BigEndian(at);
+      pixels[size_t(y) * size_t(width) + size_t(x)] = value & 0xFFFFFF;
+    }
+  return pixels;
+}
