@@ -159,12 +159,15 @@ TEST(HostExecutableFolderTest, HoldsThisTestProgram) {
 }
 
 // Runs in a process of its own under ctest; within this program nothing else binds or locates
-// the libraries, so the engine folder and the binding are first read here.
-TEST(IppAudioFailureTest, AMissingLibraryIsReportedOnEveryCall) {
+// the libraries, so the engine folder and the binding are first read here. The library in the
+// shared folder is damaged rather than missing: a missing one would be looked up by its bare name,
+// and this program's own run path (it links the window system) leads to the real one.
+TEST(IppAudioFailureTest, ALibraryThatCannotLoadIsReportedOnEveryCall) {
   TTemporarySettings settings;
   settings.WriteFile("REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Korrin\\Shared\\Paths]\n"
                      "\"Velmora engine\"=\"" + settings.Folder + "engine\"\n");
   std::ofstream(settings.Folder + "VozuvIzuvOzuri_x64.so") << "x";
+  std::ofstream(settings.Folder + "dsp_ippv2_x64.so") << "x";
   for (int call = 0; call < 2; ++call) {
     SCOPED_TRACE(call);
     try {
@@ -172,7 +175,7 @@ TEST(IppAudioFailureTest, AMissingLibraryIsReportedOnEveryCall) {
       ADD_FAILURE() << "IppAudio bound a library that is not there";
     } catch (const Exception& error) {
       EXPECT_THAT(error.what(), testing::StartsWith("Could not load dsp_ippv2_x64.so: "));
-      EXPECT_THAT(error.what(), testing::HasSubstr("dsp_ippv2_x64.so: cannot open"));
+      EXPECT_THAT(error.what(), testing::HasSubstr(settings.Folder + "dsp_ippv2_x64.so: "));
     }
   }
 }
