@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tests/win/WindowOptions.h"
+
 TWinSysFixture* TWinSysFixture::Current = nullptr;
 
 WsLRESULT TWinSysFixture::RecorderProc(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
@@ -38,16 +40,7 @@ void TWinSysFixture::TearDown() {
 
 WsHWND TWinSysFixture::Create(WsWindowKind kind, WsRECT rect, WsHWND parent, uint32_t style, uint32_t exStyle,
                               const char* className) {
-  WsCREATEWINDOW options{};
-  options.className = className;
-  options.kind = kind;
-  options.style = style;
-  options.exStyle = exStyle;
-  options.x = rect.left;
-  options.y = rect.top;
-  options.width = rect.right - rect.left;
-  options.height = rect.bottom - rect.top;
-  options.parent = parent;
+  const WsCREATEWINDOW options = WindowOptions(className, kind, rect, parent, style, exStyle);
   const WsHWND hwnd = WsCreateWindow(&options);
   EXPECT_NE(hwnd, nullptr);
   Created.push_back(hwnd);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "tests/win/WindowOptions.h"
+
 TX11Session* TX11Session::Current = nullptr;
 
 // Four blocks and a stripe: enough that a shifted, swapped or half-put picture differs.
@@ -52,16 +54,8 @@ void TX11Session::TearDown() {
 }
 
 WsHWND TX11Session::Create(WsWindowKind kind, WsRECT rect, WsHWND parent) {
-  WsCREATEWINDOW options{};
-  options.className = PainterClass;
+  WsCREATEWINDOW options = WindowOptions(PainterClass, kind, rect, parent, WsWS_VISIBLE);
   options.title = "Stervane test";
-  options.kind = kind;
-  options.style = WsWS_VISIBLE;
-  options.x = rect.left;
-  options.y = rect.top;
-  options.width = rect.right - rect.left;
-  options.height = rect.bottom - rect.top;
-  options.parent = parent;
   const WsHWND hwnd = WsCreateWindow(&options);
   EXPECT_NE(hwnd, nullptr);
   Created.push_back(hwnd);

@@ -2,6 +2,7 @@
 // screen facts and a dead foreign window.
 #include <poll.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -195,6 +196,33 @@ TEST_F(TX11Test, WarpReadsBackAtOnceAndMakesNoUserMotion) {
   EXPECT_EQ(pointer->root_x, 123);
   EXPECT_EQ(pointer->root_y, 77);
   std::free(pointer);
+}
+
+TEST_F(TX11Test, RoleCursorsReachTheServer) {
+  const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{0, 0, 300, 300});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  ASSERT_EQ(Run("xdotool mousemove 100 100"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_MOUSEMOVE) > 0; }));
+  std::free(xcb_xfixes_query_version_reply(Probe, xcb_xfixes_query_version(Probe, 4, 0), nullptr));
+  auto shownCursor = [&] {
+    std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
+    xcb_xfixes_get_cursor_image_reply_t* image =
+        xcb_xfixes_get_cursor_image_reply(Probe, xcb_xfixes_get_cursor_image(Probe), nullptr);
+    const uint32_t serial = image ? image->cursor_serial : 0;
+    std::free(image);
+    return serial;
+  };
+  WsSetCursor(WsLoadCursor(WsIDC_ARROW));
+  Settle();
+  const uint32_t arrow = shownCursor();
+  WsSetCursor(WsLoadCursor(WsIDC_HAND));
+  Settle();
+  const uint32_t hand = shownCursor();
+  EXPECT_NE(arrow, 0u);
+  EXPECT_NE(hand, arrow);
+  WsSetCursor(WsLoadCursor(WsIDC_ARROW));
+  Settle();
+  EXPECT_EQ(shownCursor(), arrow) << "a role's cursor is made once and reused";
 }
 
 TEST_F(TX11Test, CloseButtonOfTheWindowManagerBecomesAClose) {

@@ -88,6 +88,7 @@ bool TX11Backend::Connect() {
   if (const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
       fixes && fixes->present)
     std::free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
+  if (xcb_cursor_context_new(connection, Screen, &CursorContext) < 0) CursorContext = nullptr;
   if (!Keys.Load(connection)) DebugLine("WinSys: no XKB keymap; keys are not delivered");
   ReadX11Screen(connection, *Screen, screenNumber, Facts);
   return true;
@@ -295,6 +296,65 @@ void TX11Backend::Present(TWindow& window, const WsRECT& area) {
   PutPixels(found->second, window, area);
 }
 
+namespace {
+
+// The cursor theme's names for our roles.
+const char* ThemeName(int32_t role) {
+  switch (role) {
+    case WsIDC_ARROW: return "left_ptr";
+    case WsIDC_IBEAM: return "xterm";
+    case WsIDC_WAIT: return "watch";
+    case WsIDC_CROSS: return "crosshair";
+    case WsIDC_UPARROW: return "sb_up_arrow";
+    case WsIDC_SIZENWSE: return "bottom_right_corner";
+    case WsIDC_SIZENESW: return "bottom_left_corner";
+    case WsIDC_SIZEWE: return "sb_h_double_arrow";
+    case WsIDC_SIZENS: return "sb_v_double_arrow";
+    case WsIDC_SIZEALL: return "fleur";
+    case WsIDC_NO: return "crossed_circle";
+    case WsIDC_HAND: return "hand2";
+    case WsIDC_APPSTARTING: return "left_ptr_watch";
+    case WsIDC_HELP: return "question_arrow";
+    default: return "left_ptr";
+  }
+}
+
+}  // namespace
+
+void TX11Backend::CursorCreated(WsHCURSOR cursor, const WsCURSORINFO& info) {
+  std::lock_guard lock(Lock);
+  CursorRoles[cursor] = info.role;
+}
+
+void TX11Backend::CursorDestroyed(WsHCURSOR cursor) {
+  std::lock_guard lock(Lock);
+  CursorRoles.erase(cursor);
+  if (auto found = RealisedCursors.find(cursor); found != RealisedCursors.end()) {
+    if (Connection) xcb_free_cursor(Connection, found->second);
+    RealisedCursors.erase(found);
+  }
+}
+
+void TX11Backend::CursorSet(WsHWND over, WsHCURSOR cursor) {
+  WsHWND root = nullptr;
+  {
+    std::lock_guard books(Books().Lock);
+    if (TWindow* window = RootOf(over ? FindWindow(over) : nullptr)) root = window->Handle;
+  }
+  std::lock_guard lock(Lock);
+  auto target = Windows.find(root);
+  if (!Connection || target == Windows.end()) return;
+  xcb_cursor_t shown = XCB_NONE;
+  if (auto known = CursorRoles.find(cursor); known != CursorRoles.end()) {
+    auto& realised = RealisedCursors[cursor];
+    // Roles come from the cursor theme at its size; images are not realised yet and show the arrow.
+    if (!realised && CursorContext) realised = xcb_cursor_load_cursor(CursorContext, ThemeName(known->second));
+    shown = realised;
+  }
+  xcb_change_window_attributes(Connection, target->second.Id, XCB_CW_CURSOR, &shown);
+  xcb_flush(Connection);
+}
+
 void TX11Backend::AllowShm(bool allowed) {
   std::lock_guard lock(Lock);
   ShmAllowed = allowed;
@@ -344,6 +404,9 @@ void TX11Backend::Drain() {
   for (auto& [hwnd, xwindow] : Windows)
     if (xwindow.ShmPixels) shmdt(xwindow.ShmPixels);
   Windows.clear();
+  RealisedCursors.clear();
+  if (CursorContext) xcb_cursor_context_free(CursorContext);
+  CursorContext = nullptr;
   xcb_disconnect(Connection);
   Connection = nullptr;
   ConnectFailed = true;

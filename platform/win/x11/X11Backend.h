@@ -3,6 +3,7 @@
 // asked). Only top-levels, popups and embedded windows become X windows; the core composes
 // everything inside them into their store, and a paint is presented with one put.
 #include <xcb/xcb.h>
+#include <xcb/xcb_cursor.h>
 
 #include <map>
 #include <mutex>
@@ -26,9 +27,9 @@ class TX11Backend final : public TBackend {
   void RealWindowDestroyed(TWindow& window) override;
   void Present(TWindow& window, const WsRECT& area) override;
 
-  void CursorCreated(WsHCURSOR, const WsCURSORINFO&) override {}
-  void CursorDestroyed(WsHCURSOR) override {}
-  void CursorSet(WsHWND, WsHCURSOR) override {}
+  void CursorCreated(WsHCURSOR cursor, const WsCURSORINFO& info) override;
+  void CursorDestroyed(WsHCURSOR cursor) override;
+  void CursorSet(WsHWND over, WsHCURSOR cursor) override;
   void PointerShown(int32_t count) override;
   void PointerClipped(const WsRECT*) override {}
   void PointerWarped(WsPOINT point) override;
@@ -73,6 +74,9 @@ class TX11Backend final : public TBackend {
   xcb_atom_t WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, NetWmOpacity = 0;
   WsSCREEN Facts{};
   TX11Keys Keys;
+  xcb_cursor_context_t* CursorContext = nullptr;
+  std::map<WsHCURSOR, int32_t> CursorRoles;          // every live cursor with its role (0: image)
+  std::map<WsHCURSOR, xcb_cursor_t> RealisedCursors;  // made on first use
   std::map<WsHWND, TXWindow> Windows;
   WsPOINT WarpTarget{};
   bool WarpPending = false;
