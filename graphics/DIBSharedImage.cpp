@@ -1,4 +1,5 @@
 #include "graphics/DIBSharedImage.h"
+#include "graphics/Immortal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -89,9 +90,9 @@ void TDIBSharedImage::SetBitCount(int32_t Bits) {
 
 TDIBSharedImage* TDIBSharedImage::Empty() {
   static TDIBSharedImage* const empty = [] {
-    auto* image = new TDIBSharedImage();
-    image->RefCount = 1 << 30;
-    return image;
+    static TImmortal<TDIBSharedImage> image;
+    (*image).RefCount = 1 << 30;
+    return &*image;
   }();
   return empty;
 }

@@ -1,4 +1,5 @@
 #include "graphics/QuickFont.h"
+#include "graphics/Immortal.h"
 
 #include <filesystem>
 
@@ -6,7 +7,7 @@ namespace {
 
 // Held for the process's life: font folders are asked for until its very end.
 std::vector<std::string>& Folders() {
-  static auto* folders = new std::vector<std::string>;
+  static TImmortal<std::vector<std::string>> folders;
   return *folders;
 }
 
@@ -34,7 +35,7 @@ void SetSystemFontFolder(const std::string& Path) {
     Folders()[0] = folder;
 }
 
-void ClearFontFolders() { Folders().clear(); }
+void ClearFontFolders() { std::vector<std::string>().swap(Folders()); }
 
 std::string ResolveFontFile(const std::string& File) {
   const size_t nameStart = FileNameStart(File);

@@ -1,4 +1,5 @@
 #include "graphics/QuickFont.h"
+#include "graphics/Immortal.h"
 
 #include "platform/toolkit/Registry.h"
 #include "platform/toolkit/Utf.h"
@@ -13,7 +14,7 @@ constexpr const char* InstalledFontsKey = "SOFTWARE\\Microsoft\\Windows NT\\Curr
 
 // Held for the process's life, as the other font lists.
 std::vector<TInstalledFont>& Installed() {
-  static auto* fonts = new std::vector<TInstalledFont>;
+  static TImmortal<std::vector<TInstalledFont>> fonts;
   return *fonts;
 }
 

@@ -1,4 +1,5 @@
 #include "graphics/FontCacheBinding.h"
+#include "graphics/Immortal.h"
 #include "graphics/NativeServices.h"
 #include "graphics/QuickFont.h"
 #include "platform/toolkit/Exceptions.h"
@@ -19,9 +20,9 @@ struct TPresetState {
   std::vector<std::unique_ptr<TQuickFont>> Presets;
 };
 
-// Held for the process's life (see DoneFontPresets).
+// Held for the process's life; DoneFontPresets empties it.
 TPresetState& State() {
-  static auto* state = new TPresetState;
+  static TImmortal<TPresetState> state;
   return *state;
 }
 
@@ -161,7 +162,7 @@ void InitFontPresets() {
 
 void DoneFontPresets() {
   TPresetState& state = State();
-  state.Presets.clear();
+  std::vector<std::unique_ptr<TQuickFont>>().swap(state.Presets);
   SetInstalledFonts({});
   ClearFontFolders();
   ReleaseFontCache();
