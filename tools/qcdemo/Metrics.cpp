@@ -40,10 +40,11 @@ TDemoEnvironment::TDemoEnvironment(const TScreenOptions& Options) {
   std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Korrin\\Shared\\General]\n";
   for (const std::string& setting : Options.Settings) {
     const size_t at = setting.find('=');
-    if (at == std::string::npos) throw std::invalid_argument("--set takes NAME=VALUE: " + setting);
+    if (at == std::string::npos) throw std::invalid_argument(std::string("--set takes NAME=VALUE: ").append(setting));
     char hex[16];
     std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(std::stoi(setting.substr(at + 1))));
-    text += "\"" + setting.substr(0, at) + "\"=dword:" + hex + "\n";
+    // Appended piece by piece: a string built from a literal trips GCC's -Wrestrict at -O3.
+    text.append("\"").append(setting, 0, at).append("\"=dword:").append(hex).append("\n");
   }
   const std::string file = FFolder + "/registry.reg";
   std::ofstream(file) << text;
