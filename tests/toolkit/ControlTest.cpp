@@ -70,15 +70,15 @@ TEST(Control, AlignsByKindWithMarginsAndPadding) {
     std::vector<TControl*> children;
     // As when a form loads: the children are all there before the first alignment.
     parent.DisableAlign();
-    for (const TChild& spec : test.Children) {
+    for (const TChild& wanted : test.Children) {
       auto* child = new TGraphicControl(&parent);
-      child->SetBounds(0, spec.Top, spec.Width, spec.Height);
-      child->SetVisible(spec.Visible);
+      child->SetBounds(0, wanted.Top, wanted.Width, wanted.Height);
+      child->SetVisible(wanted.Visible);
       child->Margins()->SetBounds(test.Margins.Left, test.Margins.Top, test.Margins.Right,
                                   test.Margins.Bottom);
       child->SetAlignWithMargins(test.WithMargins);
       child->SetParent(&parent);
-      child->SetAlign(spec.Align);
+      child->SetAlign(wanted.Align);
       children.push_back(child);
     }
     parent.EnableAlign();

@@ -36,14 +36,14 @@ void Probe(void* parameter) {
 }
 
 TEST(TimerQueueTest, RoutinesFireAtTheirDueTimesInOrder) {
-  struct TTimerSpec {
+  struct TTimerSetUp {
     uint32_t Due, Period;
     int ChangeAt = 0;
     uint32_t NewDue = 0, NewPeriod = 0;
   };
   struct TCase {
     const char* Name;
-    std::vector<TTimerSpec> Timers;
+    std::vector<TTimerSetUp> Timers;
     uint32_t Advance;
     std::vector<TFiring> Expected;  // times relative to the start
   };
@@ -64,8 +64,8 @@ TEST(TimerQueueTest, RoutinesFireAtTheirDueTimesInOrder) {
     std::vector<TTimerProbe> probes(test.Timers.size());
     const uint64_t start = WsGetTickCount64();
     for (size_t i = 0; i < test.Timers.size(); ++i) {
-      const TTimerSpec& spec = test.Timers[i];
-      probes[i] = TTimerProbe{int(i), nullptr, spec.ChangeAt, spec.NewDue, spec.NewPeriod, 0, &lock, &out};
+      const TTimerSetUp& timer = test.Timers[i];
+      probes[i] = TTimerProbe{int(i), nullptr, timer.ChangeAt, timer.NewDue, timer.NewPeriod, 0, &lock, &out};
     }
     // Handles are set before any routine can run: routines run only inside Advance.
     for (size_t i = 0; i < test.Timers.size(); ++i)
