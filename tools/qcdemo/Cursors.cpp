@@ -1,6 +1,12 @@
+// qcdemo cursors: every cursor slot drawn into a sheet, with its hot spots listed.
+
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "QcDemo.h"
 #include "framework/QuickDispMetrics.h"
@@ -11,6 +17,14 @@
 #include "platform/win/WinSysHeadless.h"
 
 namespace {
+
+struct TCursorOptions {
+  int32_t CursorsPpi = 0;
+  int32_t CursorSize = 0;
+  int32_t Device = 0;
+  bool Shadow = false;
+  std::string OutFolder;
+};
 
 constexpr int32_t Columns = 8;
 constexpr int32_t Gap = 8;
@@ -47,8 +61,6 @@ void DrawSheet(TDIB& Sheet, const std::vector<std::pair<int32_t, TCursorImage>>&
     Sheet.PlotPixel(left + image.HotX, top + image.HotY, 0xFFFF0000);
   }
 }
-
-}  // namespace
 
 int RunCursors(const TCursorOptions& Options) {
   TScreenOptions screenOptions;
@@ -87,4 +99,17 @@ int RunCursors(const TCursorOptions& Options) {
   std::printf("%s/cursors.png\n%s/cursors.txt\n", Options.OutFolder.c_str(), Options.OutFolder.c_str());
   StopFramework();
   return 0;
+}
+
+}  // namespace
+
+void AddCursorsPage(CLI::App& App, TDemoRun& Run) {
+  auto options = std::make_shared<TCursorOptions>();
+  CLI::App* command = App.add_subcommand("cursors", "draw every cursor slot into cursors.png and cursors.txt");
+  command->add_option("--cursors-ppi", options->CursorsPpi, "the Cursors PPI setting");
+  command->add_option("--cursor-size", options->CursorSize, "the system cursor size");
+  command->add_option("--device", options->Device, "input device type 0, 1 or 2")->check(CLI::Range(0, 2));
+  command->add_flag("--shadow", options->Shadow, "the system's cursor shadow is on");
+  command->add_option("--out", options->OutFolder, "output folder")->required();
+  command->callback([&Run, options] { Run = [options] { return RunCursors(*options); }; });
 }

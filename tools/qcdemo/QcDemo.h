@@ -1,9 +1,18 @@
 #pragma once
-// The qcdemo commands.
+// The qcdemo pages. Each page lives in a source of its own and adds its subcommand to the
+// command line; the subcommand's callback leaves the work to run in TDemoRun.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+}
+
+// What the parsed command line asks for; returns the exit code.
+using TDemoRun = std::function<int()>;
 
 struct TScreenOptions {
   std::string Screen;   // "WxH"
@@ -29,13 +38,9 @@ class TDemoEnvironment {
   std::string FFolder;
 };
 
-int RunMetrics(const TScreenOptions& Options);
+// Adds the screen options (headless screen facts and settings) to a page's subcommand.
+void AddScreenOptions(CLI::App& Command, TScreenOptions& Options);
 
-struct TCursorOptions {
-  int32_t CursorsPpi = 0;
-  int32_t CursorSize = 0;
-  int32_t Device = 0;
-  bool Shadow = false;
-  std::string OutFolder;
-};
-int RunCursors(const TCursorOptions& Options);
+// The pages, in the order the help lists them.
+void AddMetricsPage(CLI::App& App, TDemoRun& Run);
+void AddCursorsPage(CLI::App& App, TDemoRun& Run);
