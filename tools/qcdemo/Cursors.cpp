@@ -10,7 +10,6 @@
 
 #include "QcDemo.h"
 #include "framework/QuickDispMetrics.h"
-#include "framework/QuickFramework.h"
 #include "graphics/DIBmp.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Utf.h"
@@ -72,11 +71,11 @@ int RunCursors(const TCursorOptions& Options) {
   if (Options.CursorSize > 0) screen.cursorWidth = screen.cursorHeight = Options.CursorSize;
   screen.cursorShadow = Options.Shadow;
   WinSysHeadlessSetScreen(&screen);
-  StartFramework();
+  TFrameworkRun framework;
   SetInputDeviceType(Options.Device, false);
 
   std::vector<std::pair<int32_t, TCursorImage>> drawn;
-  std::ofstream text(Options.OutFolder + "/cursors.txt");
+  std::ofstream text(MakeOutFolder(Options.OutFolder) + "/cursors.txt");
   int32_t cell = 16;
   for (int32_t slot = -22; slot <= 213; slot = slot == 0 ? 200 : slot + 1) {
     const char16_t glyph = CursorGlyph(slot);
@@ -97,7 +96,6 @@ int RunCursors(const TCursorOptions& Options) {
   DrawSheet(sheet, drawn, cell);
   sheet.SaveToFile(Options.OutFolder + "/cursors.png");
   std::printf("%s/cursors.png\n%s/cursors.txt\n", Options.OutFolder.c_str(), Options.OutFolder.c_str());
-  StopFramework();
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "QcDemo.h"
+#include "framework/QuickFramework.h"
 #include "platform/toolkit/RegistryStore_p.h"
 #include "platform/win/WinSysHeadless.h"
 
@@ -76,4 +77,12 @@ TDemoEnvironment::TDemoEnvironment(const TScreenOptions& Options) {
 TDemoEnvironment::~TDemoEnvironment() {
   std::error_code error;
   std::filesystem::remove_all(FFolder, error);
+}
+
+TFrameworkRun::TFrameworkRun() { StartFramework(); }
+TFrameworkRun::~TFrameworkRun() { StopFramework(); }
+
+const std::string& MakeOutFolder(const std::string& Folder) {
+  std::filesystem::create_directories(Folder);
+  return Folder;
 }

@@ -7,7 +7,6 @@
 
 #include "QcDemo.h"
 #include "framework/QuickDispMetrics.h"
-#include "framework/QuickFramework.h"
 #include "framework/QuickTimers.h"
 #include "platform/toolkit/Utf.h"
 
@@ -24,7 +23,7 @@ void PrintMetrics(const char* Name, const TDispMetrics* M) {
 
 int RunMetrics(const TScreenOptions& Options) {
   TDemoEnvironment environment(Options);
-  StartFramework();
+  TFrameworkRun framework;
   PrintMetrics("DefaultMetrics", DefaultMetrics);
   PrintMetrics("MainMetrics", MainMetrics);
   PrintMetrics("PopupMetrics", PopupMetrics);
@@ -34,7 +33,6 @@ int RunMetrics(const TScreenOptions& Options) {
   std::printf("TwoPhysicalPixels=%d\n", TwoPhysicalPixels);
   std::printf("AnimInterval=%d\n", AnimInterval);
   std::printf("SmoothingCoefficient=%.9g\n", SmoothingCoefficient);
-  StopFramework();
   return 0;
 }
 

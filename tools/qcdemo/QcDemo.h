@@ -38,6 +38,18 @@ class TDemoEnvironment {
   std::string FFolder;
 };
 
+// The framework runs for the object's life, so a page that fails stops it too.
+class TFrameworkRun {
+ public:
+  TFrameworkRun();
+  ~TFrameworkRun();
+  TFrameworkRun(const TFrameworkRun&) = delete;
+  TFrameworkRun& operator=(const TFrameworkRun&) = delete;
+};
+
+// Makes the output folder and its parents; returns Folder.
+const std::string& MakeOutFolder(const std::string& Folder);
+
 // Adds the screen options (headless screen facts and settings) to a page's subcommand.
 void AddScreenOptions(CLI::App& Command, TScreenOptions& Options);
 
