@@ -214,6 +214,21 @@ const TClassInfo& TWPControl::StaticClassInfo() {
 
 // ---- the wheel
 
+bool IsKeyMessage(uint32_t Msg) {
+  return Msg == WsWM_KEYDOWN || Msg == WsWM_KEYUP || Msg == WsWM_SYSKEYDOWN || Msg == WsWM_SYSKEYUP;
+}
+
+void FireKeyEvent(void* Sender, const TMessage& Message, const TKeyEvent& Down, const TKeyEvent& Up) {
+  uint16_t key = static_cast<uint16_t>(Message.WParam);
+  const bool down = Message.Msg == WsWM_KEYDOWN || Message.Msg == WsWM_SYSKEYDOWN;
+  (down ? Down : Up)(Sender, key, 0);
+}
+
+void TWheelRouter::Take(TWinControl& Window, TMessage& Message, bool OnCapture) {
+  Message.Msg = WsWM_MOUSEWHEEL;
+  if (!Route(Window, Message, OnCapture)) Message.Result = 0;
+}
+
 bool TWheelRouter::Route(TWinControl& Window, TMessage& Message, bool OnCapture) {
   if (FBusy) return false;
   Message.Result = 1;
@@ -302,30 +317,18 @@ void TWPControlForm::PlaceInControl(TWinControl* Control) {
 }
 
 void TWPControlForm::WndProc(TMessage& Message) {
-  switch (Message.Msg) {
-    case WsWM_KEYDOWN:
-    case WsWM_KEYUP:
-    case WsWM_SYSKEYDOWN:
-    case WsWM_SYSKEYUP: {
-      uint16_t key = static_cast<uint16_t>(Message.WParam);
-      const bool down = Message.Msg == WsWM_KEYDOWN || Message.Msg == WsWM_SYSKEYDOWN;
-      (down ? OnKeyDown : OnKeyUp)(this, key, 0);
-      TWPControl::WndProc(Message);
-      // Then on to the host window, unchanged, unless the key has no code.
-      if (Message.WParam != 0 && HandleAllocated())
-        if (WsHWND host = WsGetParent(Handle())) WsSendMessage(host, Message.Msg, Message.WParam, Message.LParam);
-      return;
-    }
-    case WheelFirstMessage:
-    case WsWM_MOUSEWHEEL:
-      // Back from the control it was offered to: not handled there, and not routed again.
-      Message.Msg = WsWM_MOUSEWHEEL;
-      if (!FWheel.Route(*this, Message, Options() & wpWheelOnCapture)) Message.Result = 0;
-      return;
-    default:
-      break;
+  if (IsKeyMessage(Message.Msg)) {
+    FireKeyEvent(this, Message, OnKeyDown, OnKeyUp);
+    TWPControl::WndProc(Message);
+    // Then on to the host window, unchanged, unless the key has no code.
+    if (Message.WParam != 0 && HandleAllocated())
+      if (WsHWND host = WsGetParent(Handle())) WsSendMessage(host, Message.Msg, Message.WParam, Message.LParam);
+    return;
   }
-  TWPControl::WndProc(Message);
+  if (Message.Msg == WsWM_MOUSEWHEEL || Message.Msg == WheelFirstMessage)
+    FWheel.Take(*this, Message, Options() & wpWheelOnCapture);
+  else
+    TWPControl::WndProc(Message);
 }
 
 const TClassInfo& TWPControlForm::StaticClassInfo() {

@@ -112,8 +112,16 @@ constexpr uint32_t WheelFirstMessage = WsWM_USER + 0x2E1;
 
 // The wheel of a panel or a form: to the control under the pointer (not the focus), answered at
 // once under a capture, and always reported handled so that it never scrolls the host.
+// Key-down, key-up and their system forms.
+bool IsKeyMessage(uint32_t Msg);
+// Fires Down or Up for a key message, with its key code.
+void FireKeyEvent(void* Sender, const TMessage& Message, const TKeyEvent& Down, const TKeyEvent& Up);
+
 class TWheelRouter {
  public:
+  // Handles a wheel message (or WheelFirstMessage) for Window. Coming back from the control it
+  // was offered to, it answers 0 (not handled there) and is not routed again.
+  void Take(TWinControl& Window, TMessage& Message, bool OnCapture);
   // Handles Message for Window; false when the re-entry guard lets it through to the default.
   bool Route(TWinControl& Window, TMessage& Message, bool OnCapture);
   // While such windows live, their wheel messages come back to them as WheelFirstMessage, before

@@ -158,25 +158,10 @@ void TCustomWPForm::Snap(int32_t Edge, TRect& R, const std::vector<TRect>& Targe
   const bool left = moving || IsLeftEdge(Edge), right = moving || IsRightEdge(Edge);
   const bool top = moving || IsTopEdge(Edge), bottom = moving || IsBottomEdge(Edge);
   TPoint limit{FSnapBuffer, FSnapBuffer};
-  const auto shiftX = [&](int32_t dx, bool atLeft) {
-    if (moving) {
-      R.Left += dx;
-      R.Right += dx;
-    } else if (atLeft) {
-      R.Left += dx;
-    } else {
-      R.Right += dx;
-    }
-  };
-  const auto shiftY = [&](int32_t dy, bool atTop) {
-    if (moving) {
-      R.Top += dy;
-      R.Bottom += dy;
-    } else if (atTop) {
-      R.Top += dy;
-    } else {
-      R.Bottom += dy;
-    }
+  // Moves the near edge or the far one, or both while moving.
+  const auto shift = [moving](int32_t& Near, int32_t& Far, int32_t Delta, bool AtNear) {
+    if (moving || AtNear) Near += Delta;
+    if (moving || !AtNear) Far += Delta;
   };
   for (const TRect& target : Targets) {
     const bool near = R.Left < target.Right + limit.X && R.Right > target.Left - limit.X &&
@@ -185,20 +170,20 @@ void TCustomWPForm::Snap(int32_t Edge, TRect& R, const std::vector<TRect>& Targe
     if (snapX) {
       const int32_t toRight = target.Right - R.Left, toLeft = target.Left - R.Right;
       if (left && std::abs(toRight) < limit.X) {
-        shiftX(toRight, true);
+        shift(R.Left, R.Right, toRight, true);
         limit.X = std::abs(toRight);
       } else if (right && std::abs(toLeft) < limit.X) {
-        shiftX(toLeft, false);
+        shift(R.Left, R.Right, toLeft, false);
         limit.X = std::abs(toLeft);
       }
     }
     if (snapY) {
       const int32_t toBottom = target.Bottom - R.Top, toTop = target.Top - R.Bottom;
       if (top && std::abs(toBottom) < limit.Y) {
-        shiftY(toBottom, true);
+        shift(R.Top, R.Bottom, toBottom, true);
         limit.Y = std::abs(toBottom);
       } else if (bottom && std::abs(toTop) < limit.Y) {
-        shiftY(toTop, false);
+        shift(R.Top, R.Bottom, toTop, false);
         limit.Y = std::abs(toTop);
       }
     }
@@ -282,33 +267,21 @@ void TPluginSupportForm::Paint() {
 }
 
 void TPluginSupportForm::WndProc(TMessage& Message) {
-  switch (Message.Msg) {
-    case WsWM_KEYDOWN:
-    case WsWM_KEYUP:
-    case WsWM_SYSKEYDOWN:
-    case WsWM_SYSKEYUP: {
-      // A key for another window of this program goes there first; its answer is final.
-      WsHWND focus = WsGetFocus();
-      if (focus && HandleAllocated() && focus != Handle() && TWinControl::FindControl(focus)) {
-        if (WsLRESULT answer = WsSendMessage(focus, Message.Msg, Message.WParam, Message.LParam)) {
-          Message.Result = answer;
-          return;
-        }
+  if (IsKeyMessage(Message.Msg)) {
+    // A key for another window of this program goes there first; its answer is final.
+    WsHWND focus = WsGetFocus();
+    if (focus && HandleAllocated() && focus != Handle() && TWinControl::FindControl(focus))
+      if (WsLRESULT answer = WsSendMessage(focus, Message.Msg, Message.WParam, Message.LParam)) {
+        Message.Result = answer;
+        return;
       }
-      uint16_t key = static_cast<uint16_t>(Message.WParam);
-      const bool down = Message.Msg == WsWM_KEYDOWN || Message.Msg == WsWM_SYSKEYDOWN;
-      (down ? OnKeyDown : OnKeyUp)(this, key, 0);
-      return;
-    }
-    case WheelFirstMessage:
-    case WsWM_MOUSEWHEEL:
-      Message.Msg = WsWM_MOUSEWHEEL;
-      if (!FWheel.Route(*this, Message, Options() & wpWheelOnCapture)) Message.Result = 0;
-      return;
-    default:
-      break;
+    FireKeyEvent(this, Message, OnKeyDown, OnKeyUp);
+    return;
   }
-  TCustomWPForm::WndProc(Message);
+  if (Message.Msg == WsWM_MOUSEWHEEL || Message.Msg == WheelFirstMessage)
+    FWheel.Take(*this, Message, Options() & wpWheelOnCapture);
+  else
+    TCustomWPForm::WndProc(Message);
 }
 
 const TClassInfo& TPluginSupportForm::StaticClassInfo() {
