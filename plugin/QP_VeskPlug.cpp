@@ -302,14 +302,21 @@ void TVeskPeltoPlug::Snapshot(intptr_t RecordAddress) {
   std::memcpy(record + 20, &w, 4);
   std::memcpy(record + 24, &h, 4);
   if (w == 0 || h == 0 || !pixels) return;
-  TDIB surface(w, h);
-  surface.FillRect(surface.BoundsRect(), 0xFF000000u);
+  // Kept between requests: a host asks for the picture again and again at one size.
+  if (!SnapshotSurface || SnapshotSurface->Width() != w || SnapshotSurface->Height() != h)
+    SnapshotSurface = std::make_unique<TDIB>(w, h);
+  TDIB& surface = *SnapshotSurface;
+  if (!(control->ControlStyle() & csOpaque)) surface.FillRect(surface.BoundsRect(), 0xFF000000u);
   PaintControlTo(*control, surface, 0, 0);
   // 24-bit blue-green-red, bottom-up, rows without padding.
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* source = surface.RowAddress(y);
     uint8_t* dest = pixels + static_cast<size_t>(h - 1 - y) * w * 3;
-    for (int32_t x = 0; x < w; ++x, source += 4, dest += 3) std::memcpy(dest, source, 3);
+    for (int32_t x = 0; x < w; ++x, source += 4, dest += 3) {
+      dest[0] = source[0];
+      dest[1] = source[1];
+      dest[2] = source[2];
+    }
   }
 }
 

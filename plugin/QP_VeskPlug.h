@@ -18,6 +18,7 @@
 #include "plugin/QP_PlugClass.h"
 
 class TControl;
+class TDIB;
 class TForm;
 class TMenuItem;
 class TVeskPeltoPlug;
@@ -132,6 +133,7 @@ class TVeskPeltoPlug : public TPeltoPlug {
   bool HintsEnabledValue = true;
   // The foreign window the panel lives in, when the host gave an X window id.
   WsHWND ForeignParent = nullptr;
+  std::unique_ptr<TDIB> SnapshotSurface;
 };
 
 // Fills Items from the host's menu for parameter ParamIndex: the separator before the host's
