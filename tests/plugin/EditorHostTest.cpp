@@ -270,6 +270,53 @@ TEST_F(EditorHostTest, DrainingTheQueueGivesTheHostIdleTimeThroughTheFirstInstan
   for (const auto& call : idle) EXPECT_EQ(call.Tag, 31);
 }
 
+// ---- menu navigation (request 23) with a stand-in for the open popup menu
+
+std::vector<WsWPARAM>& MenuKeys() {
+  static std::vector<WsWPARAM> keys;
+  return keys;
+}
+
+WsLRESULT MenuProcedure(WsHWND Window, uint32_t Message, WsWPARAM WParam, WsLPARAM LParam) {
+  if (Message == WsWM_KEYDOWN) MenuKeys().push_back(WParam);
+  return WsDefWindowProc(Window, Message, WParam, LParam);
+}
+
+WsHWND OpenMenu = nullptr;
+
+TEST_F(EditorHostTest, MenuNavigationBecomesKeysForTheOpenMenu) {
+  TTestPlug& plug = AddPlug(1);
+  EXPECT_EQ(plug.HandleRequest(PR_MenuNavigation, 11, 1), 0) << "no menu is open";
+  WsWNDCLASS windowClass{};
+  windowClass.className = "EditorHostTestMenu";
+  windowClass.procedure = MenuProcedure;
+  ASSERT_TRUE(WsRegisterClass(&windowClass));
+  WsCREATEWINDOW options{};
+  options.className = "EditorHostTestMenu";
+  options.kind = WsKindPopup;
+  options.width = options.height = 10;
+  OpenMenu = WsCreateWindow(&options);
+  OpenMenuSeam().TopLevelWindow = [] { return OpenMenu; };
+  struct TCase {
+    intptr_t Code, Step, Result;
+    std::vector<WsWPARAM> Keys;
+  };
+  const TCase cases[] = {
+      {0, 1, 1, {WsVK_DOWN}},   {7, -2, 1, {WsVK_UP}},    {3, 0, 1, {}},           {10, 1, 1, {WsVK_RETURN}},
+      {11, 1, 1, {WsVK_ESCAPE}}, {11, 0, 1, {}},           {13, 1, 1, {WsVK_UP}},   {41, 1, 1, {WsVK_DOWN}},
+      {42, 1, 1, {WsVK_LEFT}},   {43, 1, 1, {WsVK_RIGHT}}, {43, -1, 1, {}},         {12, 1, 0, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Code) + " " + std::to_string(c.Step));
+    MenuKeys().clear();
+    EXPECT_EQ(plug.HandleRequest(PR_MenuNavigation, c.Code, c.Step), c.Result);
+    EXPECT_EQ(MenuKeys(), c.Keys);
+  }
+  OpenMenuSeam().TopLevelWindow = nullptr;
+  WsDestroyWindow(OpenMenu);
+  WsUnregisterClass("EditorHostTestMenu", WsGetModuleInstance(reinterpret_cast<const void*>(&MenuProcedure)));
+}
+
 // ---- the parameter menu
 
 struct THostMenu {
