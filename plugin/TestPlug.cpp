@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "editor/SynthForm.h"
 #include "platform/toolkit/Utf.h"
 
 namespace {
@@ -47,6 +48,9 @@ TTestPlug::TTestPlug(int64_t Tag, THostServices* Host)
   Delay->ElementSize = 4;
   ReserveLongestDelay();
   UpdateDelay();
+  TSynthEditorForm* form = CreateSynthEditorForm();
+  form->Plugin = this;
+  SetEditorForm(form);
   Controls = CreateTableParamControls();
   for (int32_t i = 0; i < ParamCount; ++i)
     if (auto stored = Controls->StoredValue(i)) Params[i].store(*stored, Relaxed);
@@ -55,6 +59,11 @@ TTestPlug::TTestPlug(int64_t Tag, THostServices* Host)
 }
 
 TTestPlug::~TTestPlug() { Delay.reset(); }
+
+TWPControlForm* TTestPlug::EditorPanel() const {
+  auto* form = static_cast<TSynthEditorForm*>(EditorForm());
+  return form ? form->SynthPanel() : nullptr;
+}
 
 void TTestPlug::ApplyAllParams() {
   for (int32_t i = 0; i < ParamCount; ++i) {

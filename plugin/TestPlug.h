@@ -56,6 +56,7 @@ class TTestPlug final : public TVeskPeltoPlug {
 
  protected:
   ~TTestPlug() override;
+  TWPControlForm* EditorPanel() const override;
 
  private:
   void DeriveValue(int32_t Index, int32_t Value);

@@ -1,4 +1,5 @@
-// stervane: renders audio through the effect module, lists its parameters and keeps its state.
+// stervane: renders audio through the effect module, lists its parameters, keeps its state and
+// shows its editor.
 
 #include <fmt/format.h>
 
@@ -6,8 +7,10 @@
 #include <cstdlib>
 #include <exception>
 
+#include "apps/stervane/EditorCommand.h"
 #include "apps/stervane/RenderCommand.h"
 #include "apps/stervane/Session.h"
+#include "apps/stervane/SnapshotCommand.h"
 #include "apps/stervane/StateFile.h"
 #include "apps/support/CommandLine.h"
 #include "platform/win/WinSys.h"
@@ -25,14 +28,6 @@ void AddSessionOptions(CLI::App& Command, TSessionOptions& Options) {
       ->type_name("LANGUAGE");
   Command.add_option("--state", Options.StateFile, "Load a 24-byte state block first")
       ->type_name("FILE");
-}
-
-// A name as a person reads it: without the leading "^" codes that tell a host how to display it
-// ("^b^aPanning" is "Panning").
-std::string PlainName(std::string Name) {
-  size_t start = 0;
-  while (start + 1 < Name.size() && Name[start] == '^' && Name[start + 1] != '^') start += 2;
-  return Name.substr(start);
 }
 
 void PrintInfo(TSession& Session, bool Raw) {
@@ -100,7 +95,25 @@ int main(int argc, char** argv) {
   saveCommand->add_option("FILE", stateFile, "State file to write")->required();
   AddSessionOptions(*saveCommand, saveSession);
 
+  TSessionOptions snapshotSession;
+  TSnapshotOptions snapshot;
+  CLI::App* snapshotCommand =
+      app.add_subcommand("snapshot", "Write a picture of the editor as the module paints it (no display needed)");
+  snapshotCommand->add_option("OUT", snapshot.Output, "PNG file to write")->required();
+  snapshotCommand->add_option("--scale", snapshot.Scale, "GUI scale (1, 1.25, 1.5, 2, …)")->capture_default_str();
+  AddSessionOptions(*snapshotCommand, snapshotSession);
+
+  TSessionOptions editorSession;
+  TEditorOptions editor;
+  CLI::App* editorCommand = app.add_subcommand(
+      "editor", "Open the editor in a window; Escape or closing it prints the settings and ends");
+  editorCommand->add_option("--save", editor.SaveFile, "Write the 24-byte state block here at the end")
+      ->type_name("FILE");
+  AddSessionOptions(*editorCommand, editorSession);
+
   if (const auto status = ParseCommandLine(app, argc, argv)) return *status;
+  // A picture needs no screen: the window system stays headless even on a desktop.
+  if (snapshotCommand->parsed()) WinSysSelectBackend(WsBackendHeadless);
   try {
     if (renderCommand->parsed()) {
       renderSession.ModulePath = modulePath;
@@ -110,6 +123,12 @@ int main(int argc, char** argv) {
       TSession session(infoSession);
       fmt::print("{}\n", session.SettingsLine());
       PrintInfo(session, rawNames);
+    } else if (snapshotCommand->parsed()) {
+      snapshotSession.ModulePath = modulePath;
+      WriteSnapshot(snapshotSession, snapshot);
+    } else if (editorCommand->parsed()) {
+      editorSession.ModulePath = modulePath;
+      RunEditor(editorSession, editor);
     } else if (saveCommand->parsed()) {
       saveSession.ModulePath = modulePath;
       TSession session(saveSession);

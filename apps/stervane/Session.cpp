@@ -91,6 +91,12 @@ TSession::TSession(const TSessionOptions& Options) {
 
 TSession::~TSession() = default;
 
+std::string PlainName(std::string Name) {
+  size_t start = 0;
+  while (start + 1 < Name.size() && Name[start] == '^' && Name[start + 1] != '^') start += 2;
+  return Name.substr(start);
+}
+
 std::string TSession::SettingsLine() {
   std::string line;
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(ParamOptionNames)); ++i) {

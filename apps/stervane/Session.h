@@ -15,6 +15,10 @@
 inline const char* const ParamOptionNames[] = {"pan",   "volume",   "separation",
                                                "phase", "position", "inversion"};
 
+// A text as a person reads it: without the leading "^" codes that tell a host how to display it
+// ("^b^aPanning" is "Panning").
+std::string PlainName(std::string Name);
+
 struct TSessionOptions {
   std::string ModulePath;                 // empty: the module of the install tree
   std::optional<std::string> StateFile;   // loaded before the --set values

@@ -31,9 +31,14 @@ TStandInHost* TStandInHost::Self(THostServices* Host) {
   return static_cast<TStandInHost*>(Host->HostPrivate);
 }
 
-int64_t TStandInHost::HostCall(THostServices* Host, int64_t, int32_t Op, int64_t Index,
+int64_t TStandInHost::HostCall(THostServices* Host, int64_t Tag, int32_t Op, int64_t Index,
                                int64_t Value) {
   TStandInHost* self = Self(Host);
+  const TCallRecord call{Tag, Op, Index, Value};
+  {
+    std::lock_guard<std::mutex> guard(self->RecordLock);
+    Keep(self->Calls, call);
+  }
   switch (Op) {
     case HO_Ready:
       ++self->Ready;
@@ -57,21 +62,29 @@ int64_t TStandInHost::HostCall(THostServices* Host, int64_t, int32_t Op, int64_t
       return 0;
     }
     default:
-      // Attach, main window, idle, side-input announcements, menu queries: nothing to answer.
-      return 0;
+      // Attach, main window, idle, side-input announcements, menu queries: nothing to answer
+      // unless the caller answers.
+      return self->AnswerHostCall ? self->AnswerHostCall(call) : 0;
   }
 }
 
 void TStandInHost::ParamEdited(THostServices* Host, int64_t, int32_t Index, int32_t Value) {
   TStandInHost* self = Self(Host);
-  std::lock_guard<std::mutex> guard(self->RecordLock);
-  Keep(self->Edited, std::pair(Index, Value));
+  {
+    std::lock_guard<std::mutex> guard(self->RecordLock);
+    Keep(self->Edited, std::pair(Index, Value));
+  }
+  if (self->OnParamEdited) self->OnParamEdited(Index, Value);
 }
 
-void TStandInHost::ShowHintText(THostServices* Host, int64_t, const char* Text) {
+void TStandInHost::ShowHintText(THostServices* Host, int64_t Tag, const char* Text) {
   TStandInHost* self = Self(Host);
-  std::lock_guard<std::mutex> guard(self->RecordLock);
-  Keep(self->HintTexts, std::string(Text ? Text : ""));
+  const std::string text(Text ? Text : "");
+  {
+    std::lock_guard<std::mutex> guard(self->RecordLock);
+    Keep(self->HintTexts, std::pair(Tag, text));
+  }
+  if (self->OnHint) self->OnHint(Tag, text);
 }
 
 void TStandInHost::LockProcessing(THostServices* Host, int64_t) {
@@ -126,7 +139,19 @@ std::vector<std::pair<int32_t, int32_t>> TStandInHost::EditedParams() const {
 
 std::vector<std::string> TStandInHost::Hints() const {
   std::lock_guard<std::mutex> guard(RecordLock);
+  std::vector<std::string> hints;
+  for (const auto& hint : HintTexts) hints.push_back(hint.second);
+  return hints;
+}
+
+std::vector<std::pair<int64_t, std::string>> TStandInHost::TaggedHints() const {
+  std::lock_guard<std::mutex> guard(RecordLock);
   return Listed(HintTexts);
+}
+
+std::vector<TStandInHost::TCallRecord> TStandInHost::HostCalls() const {
+  std::lock_guard<std::mutex> guard(RecordLock);
+  return Listed(Calls);
 }
 
 std::vector<std::string> TStandInHost::Errors() const {

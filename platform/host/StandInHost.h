@@ -49,9 +49,19 @@ class TStandInHost {
     return true;
   }
 
+  // One call of the plug-in's HostCall.
+  struct TCallRecord {
+    int64_t Tag;
+    int32_t Op;
+    int64_t Index, Value;
+  };
+
   // What the plug-in told the host, the latest RecordLimit of each.
   std::vector<std::pair<int32_t, int32_t>> EditedParams() const;
   std::vector<std::string> Hints() const;
+  // The hints with the tag of the instance that sent each.
+  std::vector<std::pair<int64_t, std::string>> TaggedHints() const;
+  std::vector<TCallRecord> HostCalls() const;
   std::vector<std::string> Errors() const;
   int ReadyCount() const { return Ready.load(); }
   int LockCount() const { return Locks.load(); }
@@ -59,6 +69,12 @@ class TStandInHost {
 
   // Called when the plug-in reports an error (after it is recorded); the default prints it.
   std::function<void(const std::string&)> OnError;
+  // Told of every hint and every edit as it arrives (after it is recorded), on the caller's thread.
+  std::function<void(int64_t Tag, const std::string& Text)> OnHint;
+  std::function<void(int32_t Index, int32_t Value)> OnParamEdited;
+  // Answers the calls the stand-in has no answer of its own for (the main window, the parameter
+  // menu's items); without it they answer 0.
+  std::function<int64_t(const TCallRecord&)> AnswerHostCall;
 
  private:
   struct TPathObject {
@@ -86,6 +102,7 @@ class TStandInHost {
   std::atomic<int> Depth{0};
   mutable std::mutex RecordLock;
   std::deque<std::pair<int32_t, int32_t>> Edited;
-  std::deque<std::string> HintTexts;
+  std::deque<std::pair<int64_t, std::string>> HintTexts;
+  std::deque<TCallRecord> Calls;
   std::deque<std::string> ErrorTexts;
 };

@@ -1,7 +1,14 @@
-# stervane_form_texts(TARGET file.sfm …): compiles each form text into TARGET, registered under
-# the class name of its root object, so ReadFormText finds it.
+# stervane_form_texts(TARGET [INTERFACE] file.sfm …): compiles each form text into TARGET,
+# registered under the class name of its root object, so ReadFormText finds it. With INTERFACE
+# every binary that links TARGET compiles it, where the linker cannot drop the registration.
 function(stervane_form_texts target)
-  foreach(source ${ARGN})
+  set(scope PRIVATE)
+  set(sources ${ARGN})
+  if(ARGV1 STREQUAL "INTERFACE")
+    set(scope INTERFACE)
+    list(REMOVE_AT sources 0)
+  endif()
+  foreach(source ${sources})
     get_filename_component(path ${source} ABSOLUTE)
     get_filename_component(resource ${source} NAME)
     file(READ ${path} text)
@@ -16,6 +23,6 @@ function(stervane_form_texts target)
 static const TFormTextRegistration FormTextOf${class_name}(\"${class_name}\", \"${resource}\", R\"FORMTEXT(@text@)FORMTEXT\");
 " @ONLY)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
-    target_sources(${target} PRIVATE ${generated})
+    target_sources(${target} ${scope} ${generated})
   endforeach()
 endfunction()

@@ -1,0 +1,90 @@
+#include "apps/stervane/SnapshotCommand.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "apps/stervane/PngFile.h"
+#include "platform/toolkit/Exceptions.h"
+#include "platform/toolkit/Registry.h"
+
+namespace {
+
+// Request 35's record.
+struct TSnapshotRecord {
+  uint8_t* Pixels;
+  int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
+};
+static_assert(offsetof(TSnapshotRecord, WidthOut) == 20 && offsetof(TSnapshotRecord, HeightOut) == 24);
+
+}  // namespace
+
+TScaledSettings::TScaledSettings(double Scale) {
+  if (!(Scale > 0) || !std::isfinite(Scale)) throw Exception(fmt::format("The scale {} is not a positive number", Scale));
+  const std::string user = RegistryFilePath();
+  if (const char* previous = std::getenv("STERVANE_REGISTRY")) {
+    Previous = previous;
+    HadPrevious = true;
+  }
+  char pattern[] = "/tmp/stervane-settings-XXXXXX";
+  const int descriptor = ::mkstemp(pattern);
+  if (descriptor < 0) throw Exception("Could not make a temporary settings file");
+  ::close(descriptor);
+  Path = pattern;
+  std::error_code error;
+  if (std::filesystem::exists(user, error))
+    std::filesystem::copy_file(user, Path, std::filesystem::copy_options::overwrite_existing, error);
+  ::setenv("STERVANE_REGISTRY", Path.c_str(), 1);
+  TRegistry registry(TRegistryRoot::HKEY_CURRENT_USER);
+  if (!registry.OpenKey("Software\\Korrin\\Shared\\General", true)) throw Exception("Could not write the temporary settings");
+  registry.WriteInteger("Main PPI", static_cast<int32_t>(std::lround(96.0 * std::min(Scale, 16.0))));
+}
+
+TScaledSettings::~TScaledSettings() {
+  if (HadPrevious)
+    ::setenv("STERVANE_REGISTRY", Previous.c_str(), 1);
+  else
+    ::unsetenv("STERVANE_REGISTRY");
+  std::error_code error;
+  std::filesystem::remove(Path, error);
+}
+
+void WriteSnapshot(TSessionOptions Options, const TSnapshotOptions& Snapshot) {
+  // Only when asked: without a scale the module reads the user's settings as they are.
+  std::optional<TScaledSettings> settings;
+  if (Snapshot.Scale != 1.0) settings.emplace(Snapshot.Scale);
+  TSession session(Options);
+  TPlugInstance& plug = session.Plug();
+  plug.Request(PR_Editor, 0, 0);
+  int32_t size[4] = {}, ratio[2] = {};
+  plug.Request(PR_EditorSize, reinterpret_cast<intptr_t>(size), reinterpret_cast<intptr_t>(ratio));
+  const int32_t width = size[0], height = size[1];
+  if (width <= 0 || height <= 0) throw Exception("The module shows no editor");
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 3);
+  TSnapshotRecord record{bottomUp.data(), width, height, 0, 0, 0};
+  plug.Request(PR_Snapshot, 0, reinterpret_cast<intptr_t>(&record));
+  if (record.WidthOut != width || record.HeightOut != height)
+    throw Exception(fmt::format("The module gave a picture of {} × {} instead of {} × {}", record.WidthOut,
+                                record.HeightOut, width, height));
+  plug.Request(PR_Editor, 0, 0);
+  // Bottom-up blue-green-red to top-down red-green-blue.
+  std::vector<uint8_t> rgb(bottomUp.size());
+  const size_t row = static_cast<size_t>(width) * 3;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* source = &bottomUp[(height - 1 - y) * row];
+    uint8_t* dest = &rgb[y * row];
+    for (size_t x = 0; x < row; x += 3) {
+      dest[x] = source[x + 2];
+      dest[x + 1] = source[x + 1];
+      dest[x + 2] = source[x];
+    }
+  }
+  WriteRgbPng(Snapshot.Output, rgb, width, height);
+  fmt::print("{}: {} x {}\n", Snapshot.Output, width, height);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// stervane snapshot: the editor's picture through the module's snapshot request, with no display.
+
+#include <string>
+
+#include "apps/stervane/Session.h"
+
+struct TSnapshotOptions {
+  std::string Output;
+  double Scale = 1.0;  // the GUI scale the module is started with
+};
+
+// Raises Exception with a message fit for the user; writes nothing then.
+void WriteSnapshot(TSessionOptions Session, const TSnapshotOptions& Options);
+
+// A copy of the user's settings store with "Main PPI" set for a scale, which the module is
+// pointed at for the life of this object; the user's own store is never written.
+class TScaledSettings {
+ public:
+  explicit TScaledSettings(double Scale);
+  ~TScaledSettings();
+  TScaledSettings(const TScaledSettings&) = delete;
+  TScaledSettings& operator=(const TScaledSettings&) = delete;
+
+ private:
+  std::string Path;
+  std::string Previous;
+  bool HadPrevious = false;
+};

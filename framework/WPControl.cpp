@@ -1,0 +1,339 @@
+// The wallpaper panel and the editor panel: tiling, the window border, display metrics, keys to
+// the host window and the wheel to the control under the pointer.
+
+#include "framework/WPControl.h"
+
+#include <algorithm>
+
+#include "framework/DeviceContextAdapter.h"
+#include "framework/QuickDispMetrics.h"
+#include "graphics/Colors.h"
+#include "graphics/DIBmp.h"
+#include "platform/toolkit/Application.h"
+
+namespace {
+
+// One band of the tiling: where it lands and which source rows (or columns) it takes.
+struct TBand {
+  int32_t Dest, Source, Size;
+};
+
+// The bands covering Length along one axis: the leading part once (from -Offset), the middle
+// (Near .. BitmapSize - Far) repeated, the trailing Far band once at the end.
+std::vector<TBand> TileBands(int32_t Length, int32_t BitmapSize, int32_t Near, int32_t Far, int32_t Offset) {
+  std::vector<TBand> bands;
+  int32_t at = std::min(Length, BitmapSize + Offset) - Far;
+  if (at > 0) bands.push_back({0, -Offset, at});
+  at = std::max(at, 0);
+  const int32_t middle = BitmapSize - Far - Near;
+  if (middle > 0)
+    while (at < Length - Far) {
+      const int32_t size = std::min(Length - Far - at, middle);
+      bands.push_back({at, Near, size});
+      at += size;
+    }
+  if (Far > 0) bands.push_back({at, BitmapSize - Far, Far});
+  return bands;
+}
+
+}  // namespace
+
+void TileWallpaper(TDIB& Target, const TWallpaperTiling& Tiling, int32_t Width, int32_t Height) {
+  const TDIB& bitmap = *Tiling.Bitmap;
+  // The margins count as given; BorderValid only records whether they form a proper rectangle.
+  const TBorderWidths& border = Tiling.Border;
+  const TRect clip = Target.GetClip();
+  const auto rows = TileBands(Height, bitmap.Height(), border.Top, border.Bottom, Tiling.SourceOffset.Y);
+  const auto columns = TileBands(Width, bitmap.Width(), border.Left, border.Right, Tiling.SourceOffset.X);
+  for (const TBand& row : rows) {
+    if (row.Dest >= clip.Bottom) break;
+    if (row.Dest + row.Size <= clip.Top) continue;
+    for (const TBand& column : columns) {
+      if (column.Dest >= clip.Right) break;
+      if (column.Dest + column.Size <= clip.Left) continue;
+      bitmap.CopyTo(Target, column.Dest, row.Dest,
+                    {column.Source, row.Source, column.Source + column.Size, row.Source + row.Size});
+    }
+  }
+}
+
+// ---- TWPControl
+
+TWPControl::TWPControl(TComponent* AOwner)
+    : TExtraQuickCustomControl(AOwner), FWallPaper(std::make_unique<TDIB>()) {
+  SetControlStyle(ControlStyle() | csAcceptsControls | csOpaque);
+  FTiling.Bitmap = FWallPaper.get();
+  FTiling.Owner = this;
+  SetParentShowHint(false);
+  SetShowHint(true);
+}
+
+TWPControl::~TWPControl() = default;
+
+void TWPControl::SetWallPaper(const TDIB* Bitmap) {
+  if (Bitmap)
+    FWallPaper->Assign(Bitmap);
+  else
+    FWallPaper->SetDimensions(0, 0, 32);
+  WallPaperChanged();
+}
+
+void TWPControl::WallPaperChanged() { Invalidate(); }
+
+void TWPControl::SetBorder(const TBorderWidths& Value) {
+  FTiling.Border = Value;
+  FTiling.BorderValid = Value.Left < Value.Right && Value.Top < Value.Bottom;
+  Invalidate();
+}
+
+void TWPControl::SetWindowBorder(const TBorderWidths& Value) {
+  FWindowBorder = Value;
+  FTiling.SourceOffset = {-Value.Left, -Value.Top};
+  Invalidate();
+}
+
+TRect TWPControl::GetClientRect() const {
+  const TRect all{0, 0, Width(), Height()};
+  if (FWindowBorder == TBorderWidths{}) return TExtraQuickCustomControl::GetClientRect();
+  return {all.Left + FWindowBorder.Left, all.Top + FWindowBorder.Top,
+          std::max(all.Left + FWindowBorder.Left, all.Right - FWindowBorder.Right),
+          std::max(all.Top + FWindowBorder.Top, all.Bottom - FWindowBorder.Bottom)};
+}
+
+void TWPControl::Paint() {
+  if (OnPaint) {
+    OnPaint(this);
+    return;
+  }
+  TQuickControlCanvasEx& canvas = *QuickCanvas();
+  const bool tiled = !FWallPaper->GetEmpty();
+  if (TDIB* target = canvas.Target) {
+    if (tiled)
+      TileWallpaper(*target, FTiling, Width(), Height());
+    else if (FillAlpha() >= 1)
+      target->FillRect(target->GetClip(), ColorToPixel(Color()) | 0xFF000000u, std::min(FillAlpha(), 256));
+    return;
+  }
+  // Drawn into a context only: the colour with the brush, the wallpaper through a surface.
+  WsHDC dc = canvas.Handle();
+  if (!dc) return;
+  WsRECT box{};
+  if (WsGetClipBox(dc, &box) == WsRGN_ERROR) return;
+  if (!tiled) {
+    WsFillRect(dc, &box, ColorToPixel(Color()) | 0xFF000000u);
+    return;
+  }
+  TDIB scratch(box.right - box.left, box.bottom - box.top);
+  scratch.MoveOrigin(-box.left, -box.top);
+  TileWallpaper(scratch, FTiling, Width(), Height());
+  scratch.MoveOrigin(box.left, box.top);
+  TWsDeviceContext context(dc);
+  scratch.DrawToDC(context, box.left, box.top, scratch.BoundsRect());
+}
+
+void TWPControl::PaintNonClient(TDIB& Surface) {
+  if (FWindowBorder == TBorderWidths{}) return;
+  const TRect all{0, 0, Width(), Height()};
+  const TRect inner = GetClientRect();
+  const TRect savedClip = Surface.GetClip();
+  // The four bands around the client area, each clipped on its own.
+  const TRect bands[] = {{all.Left, all.Top, all.Right, inner.Top},
+                         {all.Left, inner.Bottom, all.Right, all.Bottom},
+                         {all.Left, inner.Top, inner.Left, inner.Bottom},
+                         {inner.Right, inner.Top, all.Right, inner.Bottom}};
+  const uint32_t colour = ColorToPixel(Color()) | 0xFF000000u;
+  for (const TRect& band : bands) {
+    Surface.SetClip(savedClip);
+    if (band.IsEmpty() || !Surface.IntersectClip(band)) continue;
+    if (!FWallPaper->GetEmpty()) {
+      TWallpaperTiling tiling = FTiling;
+      tiling.SourceOffset = {};
+      TileWallpaper(Surface, tiling, all.Width(), all.Height());
+      continue;
+    }
+    Surface.FillRect(all, colour);
+    Surface.FrameRect(all, 0xFF000000u, 256, 1);
+    const TRect bevel{all.Left + 1, all.Top + 1, all.Right - 1, all.Bottom - 1};
+    if (bevel.Left < inner.Left || bevel.Top < inner.Top || bevel.Right > inner.Right ||
+        bevel.Bottom > inner.Bottom) {
+      const TContrastPair pair = ContrastPair(Color(), 86);
+      Surface.BevelFrame(bevel, ColorToPixel(pair.Light) | 0xFF000000u, ColorToPixel(pair.Dark) | 0xFF000000u,
+                         256, 1);
+    }
+  }
+  Surface.SetClip(savedClip);
+}
+
+void TWPControl::ApplyDisplayMetrics() {
+  if (QuickCanvas()->Metrics == MainMetrics) return;
+  // Every quick canvas below refers to the main metrics from now on.
+  std::vector<TControl*> pending{this};
+  while (!pending.empty()) {
+    TControl* control = pending.back();
+    pending.pop_back();
+    if (auto* graphic = dynamic_cast<TQuickGraphicControl*>(control)) graphic->QuickCanvas()->Metrics = MainMetrics;
+    if (auto* custom = dynamic_cast<TQuickCustomControl*>(control)) custom->QuickCanvas()->Metrics = MainMetrics;
+    if (auto* windowed = dynamic_cast<TWinControl*>(control))
+      for (int i = 0; i < windowed->ControlCount(); ++i) pending.push_back(windowed->Controls(i));
+  }
+  if (MainMetrics->PPI == 96) return;
+  TQuickPaintList* list = QuickCanvas()->PaintList.get();
+  if (list) ++list->LockCount;
+  DisableAlign();
+  ChangeScale(MainMetrics->PPI, 96);
+  EnableAlign();
+  if (list) --list->LockCount;
+}
+
+void TWPControl::ChangeScale(int32_t M, int32_t D) {
+  TExtraQuickCustomControl::ChangeScale(M, D);
+  if (M == D) return;
+  const auto scale = [&](const TBorderWidths& B) {
+    return TBorderWidths{MulDivRound(B.Left, M, D), MulDivRound(B.Top, M, D), MulDivRound(B.Right, M, D),
+                         MulDivRound(B.Bottom, M, D)};
+  };
+  FTiling.Border = scale(FTiling.Border);
+  FTiling.SourceOffset = {MulDivRound(FTiling.SourceOffset.X, M, D), MulDivRound(FTiling.SourceOffset.Y, M, D)};
+}
+
+void TWPControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  const bool moved = ALeft != Left() || ATop != Top();
+  TExtraQuickCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (moved) OnMove(this);
+}
+
+const TClassInfo& TWPControl::StaticClassInfo() {
+  using C = TWPControl;
+  static const TClassInfo info(
+      "TWPControl", &TExtraQuickCustomControl::StaticClassInfo(),
+      [](TComponent* Owner) -> TComponent* { return new TWPControl(Owner); },
+      {ValueProperty<bool, C>("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint, false),
+       EventProperty<C>("OnPaint", &C::OnPaint), EventProperty<C>("OnMove", &C::OnMove)});
+  return info;
+}
+
+// ---- the wheel
+
+bool IsKeyMessage(uint32_t Msg) {
+  return Msg == WsWM_KEYDOWN || Msg == WsWM_KEYUP || Msg == WsWM_SYSKEYDOWN || Msg == WsWM_SYSKEYUP;
+}
+
+void FireKeyEvent(void* Sender, const TMessage& Message, const TKeyEvent& Down, const TKeyEvent& Up) {
+  uint16_t key = static_cast<uint16_t>(Message.WParam);
+  const bool down = Message.Msg == WsWM_KEYDOWN || Message.Msg == WsWM_SYSKEYDOWN;
+  (down ? Down : Up)(Sender, key, 0);
+}
+
+void TWheelRouter::Take(TWinControl& Window, TMessage& Message, bool OnCapture) {
+  Message.Msg = WsWM_MOUSEWHEEL;
+  if (!Route(Window, Message, OnCapture)) Message.Result = 0;
+}
+
+bool TWheelRouter::Route(TWinControl& Window, TMessage& Message, bool OnCapture) {
+  if (FBusy) return false;
+  Message.Result = 1;
+  if (WsGetCapture() && !OnCapture) return true;
+  const TPoint screen{WsGET_X_LPARAM(Message.LParam), WsGET_Y_LPARAM(Message.LParam)};
+  // By position, not by focus: a windowed control under the pointer, else a windowless one.
+  TControl* under = TWinControl::FindControl(WsWindowFromPoint({screen.X, screen.Y}));
+  if (auto* windowed = dynamic_cast<TWinControl*>(under))
+    if (TControl* child = windowed->ControlAtPos(windowed->ScreenToClient(screen), false)) under = child;
+  if (under && under != &Window) {
+    FBusy = true;
+    WsLRESULT handled = 0;
+    CatchAtDispatch([&] { handled = under->Perform(Message.Msg, Message.WParam, Message.LParam); });
+    FBusy = false;
+    if (handled) return true;
+  }
+  // Nobody under the pointer took it: the window's own wheel event, never the host's.
+  bool ownHandled = false;
+  Window.OnMouseWheel(&Window, static_cast<TShiftState>(Message.WParam & 0xFFFF),
+                      WsGET_WHEEL_DELTA(Message.WParam), Window.ScreenToClient(screen), ownHandled);
+  return true;
+}
+
+namespace {
+
+struct TWheelHook {
+  WsHHOOK Hook = nullptr;
+  int32_t Windows = 0;
+} WheelHook;
+
+// Swallows the wheel of panels and editor forms and posts it back to them as WheelFirstMessage.
+bool TakeWheel(void*, const WsMSG* Message) {
+  if (Message->message != WsWM_MOUSEWHEEL) return false;
+  TWinControl* control = TWinControl::FindControl(Message->hwnd);
+  if (!dynamic_cast<TWPControlForm*>(control) && !dynamic_cast<TPluginSupportForm*>(control)) return false;
+  return WsPostMessage(Message->hwnd, WheelFirstMessage, Message->wParam, Message->lParam);
+}
+
+}  // namespace
+
+void TWheelRouter::WindowCreated() {
+  if (WheelHook.Windows++ == 0) WheelHook.Hook = WsSetMouseHook(TakeWheel, nullptr);
+}
+
+void TWheelRouter::WindowDestroyed() {
+  if (WheelHook.Windows > 0 && --WheelHook.Windows == 0 && WheelHook.Hook) {
+    WsUnhookHook(WheelHook.Hook);
+    WheelHook.Hook = nullptr;
+  }
+}
+
+// ---- TWPControlForm
+
+TWPControlForm::TWPControlForm(TComponent* AOwner) : TWPControl(AOwner) {
+  SetQuickFlags(QuickFlags() | qcPaintRoot | qcNoFlicker);
+}
+
+void TWPControlForm::CreateWnd() {
+  TWPControl::CreateWnd();
+  TWheelRouter::WindowCreated();
+}
+
+void TWPControlForm::DestroyWnd() {
+  TWPControl::DestroyWnd();
+  TWheelRouter::WindowDestroyed();
+}
+
+void TWPControlForm::ShowInWindow(WsHWND Window) {
+  if (Window) {
+    SetParent(nullptr);
+    SetParentWindow(Window);
+    Show();
+    Handle();
+    return;
+  }
+  Hide();
+  SetParent(nullptr);
+  SetParentWindow(nullptr);
+}
+
+void TWPControlForm::PlaceInControl(TWinControl* Control) {
+  // The window moves along: it never becomes a top-level of its own on the way.
+  SetParent(Control);
+  SetParentWindow(nullptr);
+  if (HandleAllocated() && Control) WsSetParent(Handle(), Control->Handle());
+}
+
+void TWPControlForm::WndProc(TMessage& Message) {
+  if (IsKeyMessage(Message.Msg)) {
+    FireKeyEvent(this, Message, OnKeyDown, OnKeyUp);
+    TWPControl::WndProc(Message);
+    // Then on to the host window, unchanged, unless the key has no code.
+    if (Message.WParam != 0 && HandleAllocated())
+      if (WsHWND host = WsGetParent(Handle())) WsSendMessage(host, Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
+  if (Message.Msg == WsWM_MOUSEWHEEL || Message.Msg == WheelFirstMessage)
+    FWheel.Take(*this, Message, Options() & wpWheelOnCapture);
+  else
+    TWPControl::WndProc(Message);
+}
+
+const TClassInfo& TWPControlForm::StaticClassInfo() {
+  static const TClassInfo info(
+      "TWPControlForm", &TWPControl::StaticClassInfo(),
+      [](TComponent* Owner) -> TComponent* { return new TWPControlForm(Owner); }, {});
+  return info;
+}

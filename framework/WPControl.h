@@ -1,0 +1,267 @@
+#pragma once
+// The forms that host a plug-in's editor. TWPControl is a wallpaper panel: a windowed quick
+// control that fills itself with a tiled bitmap or a colour. TWPControlForm is the editor panel
+// a host shows inside one of its own windows: keys go on to the host window, the wheel always
+// goes to the control under the pointer and never reaches the host. TCustomWPForm is the quick
+// form with its own border, hit testing, sizing grid, snapping and collapsing;
+// TPluginSupportForm is the editor form that owns the panel and is never shown itself.
+// UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/QuickControls.h"
+#include "platform/toolkit/Forms.h"
+
+class TDIB;
+class TDispMetrics;
+
+enum TWPControlOption : uint16_t {
+  wpPlainBackground = 1 << 0,
+  wpNoFlickerSizing = 1 << 1,
+  wpWheelOnCapture = 1 << 2,
+  wpSnapChildren = 1 << 3,
+  wpNoBorderAnimOnShow = 1 << 4,
+  wpNoFocusAnim = 1 << 5,
+  wpNoGlass = 1 << 6,
+  wpNoBlur = 1 << 7,
+  wpNoMaximizedBorder = 1 << 8,
+  wpSnapHResize = 1 << 9,
+  wpSnapVResize = 1 << 10,
+  wpMovable = 1 << 11,
+  wpNoMoveFromClient = 1 << 12,
+};
+using TWPControlOptions = uint16_t;
+
+// Four widths: left, top, right, bottom.
+using TBorderWidths = TRect;
+
+// How a wallpaper covers an area: its margins are drawn once at the edges, the middle repeats.
+struct TWallpaperTiling {
+  TDIB* Bitmap = nullptr;
+  uint8_t BorderValid = 0;
+  TBorderWidths Border{};
+  TPoint SourceOffset{};
+  TControl* Owner = nullptr;
+};
+
+// Tiles Tiling's bitmap over (0, 0, Width, Height) of Target, stopping at the clip's right and
+// bottom edges.
+void TileWallpaper(TDIB& Target, const TWallpaperTiling& Tiling, int32_t Width, int32_t Height);
+
+// Hit-test answers of a form's own border.
+enum : int32_t {
+  HT_Client = 1,
+  HT_Left = 10,
+  HT_Right = 11,
+  HT_Top = 12,
+  HT_TopLeft = 13,
+  HT_TopRight = 14,
+  HT_Bottom = 15,
+  HT_BottomLeft = 16,
+  HT_BottomRight = 17,
+};
+
+class TWPControl : public TExtraQuickCustomControl {
+ public:
+  explicit TWPControl(TComponent* AOwner);
+  ~TWPControl() override;
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+  TDIB* WallPaper() const { return FWallPaper.get(); }
+  // Copies Bitmap in (null or empty: fill with the colour) and repaints.
+  void SetWallPaper(const TDIB* Bitmap);
+  const TBorderWidths& Border() const { return FTiling.Border; }
+  void SetBorder(const TBorderWidths& Value);
+  const TWallpaperTiling& Tiling() const { return FTiling; }
+  TWPControlOptions Options() const { return FOptions; }
+  void SetOptions(TWPControlOptions Value) { FOptions = Value; }
+  const TBorderWidths& WindowBorder() const { return FWindowBorder; }
+  // The wallpaper goes on under the border: the tiling origin moves by minus its left and top.
+  void SetWindowBorder(const TBorderWidths& Value);
+
+  // Without a window border the client area is the whole control.
+  TRect GetClientRect() const override;
+  void Paint() override;
+  // Paints the window border (the part of (0, 0, Width, Height) outside the client area) into
+  // Surface: the wallpaper when there is one, else a black frame, a bevel and the colour.
+  void PaintNonClient(TDIB& Surface);
+  // Adopts the main display metrics: the panel and its descendants scale from 96 PPI.
+  void ApplyDisplayMetrics();
+  void ChangeScale(int32_t M, int32_t D) override;
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+
+  TNotifyEvent OnMove;
+  TNotifyEvent OnPaint;
+
+ private:
+  void WallPaperChanged();
+
+  std::unique_ptr<TDIB> FWallPaper;
+  TWPControlOptions FOptions = 0;
+  TBorderWidths FWindowBorder{};
+  TWallpaperTiling FTiling;
+};
+
+using TKeyEvent = TEvent<void*, uint16_t&, TShiftState>;
+
+// A wheel message taken first from a panel's or an editor form's queue (wheel message numbers).
+constexpr uint32_t WheelFirstMessage = WsWM_USER + 0x2E1;
+
+// The wheel of a panel or a form: to the control under the pointer (not the focus), answered at
+// once under a capture, and always reported handled so that it never scrolls the host.
+// Key-down, key-up and their system forms.
+bool IsKeyMessage(uint32_t Msg);
+// Fires Down or Up for a key message, with its key code.
+void FireKeyEvent(void* Sender, const TMessage& Message, const TKeyEvent& Down, const TKeyEvent& Up);
+
+class TWheelRouter {
+ public:
+  // Handles a wheel message (or WheelFirstMessage) for Window. Coming back from the control it
+  // was offered to, it answers 0 (not handled there) and is not routed again.
+  void Take(TWinControl& Window, TMessage& Message, bool OnCapture);
+  // Handles Message for Window; false when the re-entry guard lets it through to the default.
+  bool Route(TWinControl& Window, TMessage& Message, bool OnCapture);
+  // While such windows live, their wheel messages come back to them as WheelFirstMessage, before
+  // the control layer could hand them to the windowless child under the pointer or holding the
+  // capture. Counted: each window created calls WindowCreated, each destroyed WindowDestroyed.
+  static void WindowCreated();
+  static void WindowDestroyed();
+
+ private:
+  bool FBusy = false;
+};
+
+class TWPControlForm : public TWPControl {
+ public:
+  explicit TWPControlForm(TComponent* AOwner);
+  // The window goes while the panel is whole, so that it is counted out.
+  ~TWPControlForm() override { DestroyHandle(); }
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+  // With a window: leaves any parent control and lives in Window, shown. Without: hidden, out
+  // of its parent control and of any window.
+  void ShowInWindow(WsHWND Window);
+  // Back into a control of this program (the editor form, when the host gives no window).
+  void PlaceInControl(TWinControl* Control);
+
+  void WndProc(TMessage& Message) override;
+
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+
+ protected:
+  void CreateWnd() override;
+  void DestroyWnd() override;
+
+ private:
+  TWheelRouter FWheel;
+};
+
+class TCustomWPForm : public TForm {
+ public:
+  explicit TCustomWPForm(TComponent* AOwner);
+  ~TCustomWPForm() override;
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+  TQuickControlCanvasEx* QuickCanvas() const { return FCanvas.get(); }
+  TDispMetrics* Metrics() const;
+  uint32_t QuickFlags() const { return FQuickFlags; }
+  void SetQuickFlags(uint32_t Value) { FQuickFlags = Value; }
+  TWPControlOptions Options() const { return FOptions; }
+  void SetOptions(TWPControlOptions Value) { FOptions = Value; }
+
+  const TBorderWidths& WindowBorder() const { return FWindowBorder; }
+  // Keeps the client area where it is: unless maximized the bounds change by the border change,
+  // half on each side.
+  void SetWindowBorder(const TBorderWidths& Value);
+  const TBorderWidths& MaximizedBorder() const { return FMaximizedBorder; }
+  void SetMaximizedBorder(const TBorderWidths& Value);
+  const TBorderWidths& NCBorder() const { return FNCBorder; }
+  bool Bordered() const { return FBordered; }
+  void SetBordered(bool Value);
+
+  // Minimum width, minimum height, maximum width, maximum height of the client area.
+  const TRect& MinMax() const { return FMinMax; }
+  // Stores it with the maxima clamped to 8192 scaled; the minima become CaptionSize.
+  void SetMinMax(const TRect& Value);
+  const TRect& DirectMinMax() const { return FMinMax; }
+  void SetDirectMinMax(const TRect& Value) { FMinMax = Value; }
+  TPoint SizingSnap() const { return FSizingSnap; }
+  void SetSizingSnap(TPoint Value) { FSizingSnap = Value; }
+  TPoint CaptionSize() const { return FCaptionSize; }
+  void SetCaptionSize(TPoint Value) { FCaptionSize = Value; }
+  bool ScreenSnap() const { return FScreenSnap; }
+  void SetScreenSnap(bool Value) { FScreenSnap = Value; }
+  int32_t SnapBuffer() const { return FSnapBuffer; }
+
+  // The client area inside the border in effect, in window coordinates.
+  TRect InnerRect() const;
+  TPoint InnerSize() const;
+  // Sets the client size (the window grows by the border); while collapsed only the restore
+  // size changes.
+  void SetInnerSize(int32_t Width, int32_t Height);
+  // Answer to the system's hit test at a point in window coordinates.
+  int32_t HitTest(TPoint Point) const;
+  // Smallest and largest window size.
+  TPoint MinTrackSize() const;
+  TPoint MaxTrackSize() const;
+  // The sizing message: Edge is the dragged edge (an HT_ value, 0 for a move); R is adjusted to
+  // the size limits, the snap targets and the sizing grid.
+  void Sizing(int32_t Edge, TRect& R, const std::vector<TRect>& SnapTargets = {});
+  // Moves R against Targets (rectangles of other forms, or the container's sides) when it comes
+  // nearer than the snap buffer; with an edge only that edge moves.
+  void Snap(int32_t Edge, TRect& R, const std::vector<TRect>& Targets) const;
+
+  bool Captionized() const;
+  void SetCaptionized(bool Value, bool KeepRightEdge = false);
+  TPoint RestoreSize() const { return FRestoreSize; }
+  bool Maximized() const { return FMaximized; }
+  void SetMaximized(bool Value);
+
+  void ChangeScale(int32_t M, int32_t D) override;
+
+ protected:
+  uint32_t FQuickFlags = qcSolid | qcPaintRoot | qcNoFlicker;
+
+ private:
+  std::unique_ptr<TQuickControlCanvasEx> FCanvas;
+  TBorderWidths FWindowBorder{};
+  TBorderWidths FMaximizedBorder{};
+  TBorderWidths FNCBorder{};
+  bool FBordered = true;
+  TRect FMinMax{0, 0, 8192, 8192};
+  TPoint FSizingSnap{1, 1};
+  TPoint FCaptionSize{};
+  TWPControlOptions FOptions = wpPlainBackground | wpMovable;
+  TPoint FRestoreSize{};
+  bool FMaximized = false;
+  bool FScreenSnap = true;
+  int32_t FSnapBuffer = 8;
+};
+
+class TPluginSupportForm : public TCustomWPForm {
+ public:
+  explicit TPluginSupportForm(TComponent* AOwner);
+  ~TPluginSupportForm() override { DestroyHandle(); }
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+  // Fills the whole form with its colour into the target surface.
+  void Paint() override;
+  void WndProc(TMessage& Message) override;
+
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+
+ protected:
+  void CreateWnd() override;
+  void DestroyWnd() override;
+
+ private:
+  TWheelRouter FWheel;
+};

@@ -1,0 +1,292 @@
+// The quick form (its own border, hit testing, sizing grid, snapping, collapsing, scaling) and
+// the plug-in editor form.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "framework/QuickDispMetrics.h"
+#include "framework/WPControl.h"
+#include "graphics/DIBmp.h"
+
+namespace {
+
+bool IsLeftEdge(int32_t Edge) { return Edge == HT_Left || Edge == HT_TopLeft || Edge == HT_BottomLeft; }
+bool IsTopEdge(int32_t Edge) { return Edge == HT_Top || Edge == HT_TopLeft || Edge == HT_TopRight; }
+bool IsBottomEdge(int32_t Edge) { return Edge == HT_Bottom || Edge == HT_BottomLeft || Edge == HT_BottomRight; }
+bool IsRightEdge(int32_t Edge) { return Edge == HT_Right || Edge == HT_TopRight || Edge == HT_BottomRight; }
+
+// Min plus the nearest lower multiple of Grid of (Size − Min + Grid div 2), at least Min.
+int32_t OnGrid(int32_t Size, int32_t Min, int32_t Grid) {
+  if (Grid <= 1) return std::max(Size, Min);
+  const int32_t excess = Size - Min + Grid / 2;
+  return std::max(Min, Min + (excess >= 0 ? excess / Grid * Grid : 0));
+}
+
+TBorderWidths ScaleBorder(const TBorderWidths& B, int32_t M, int32_t D) {
+  return {MulDivRound(B.Left, M, D), MulDivRound(B.Top, M, D), MulDivRound(B.Right, M, D),
+          MulDivRound(B.Bottom, M, D)};
+}
+
+}  // namespace
+
+// ---- TCustomWPForm
+
+TCustomWPForm::TCustomWPForm(TComponent* AOwner)
+    : TForm(AOwner), FCanvas(std::make_unique<TQuickControlCanvasEx>(this)) {
+  FCanvas->Flags = FQuickFlags;
+  FNCBorder = FWindowBorder;
+}
+
+TCustomWPForm::~TCustomWPForm() = default;
+
+TDispMetrics* TCustomWPForm::Metrics() const { return FCanvas->Metrics ? FCanvas->Metrics : DefaultMetrics; }
+
+void TCustomWPForm::SetWindowBorder(const TBorderWidths& Value) {
+  const TBorderWidths old = FWindowBorder;
+  FWindowBorder = Value;
+  if (!FBordered) return;
+  FNCBorder = Value;
+  if (FMaximized) return;
+  // The client area stays put: the window grows or shrinks around it, half on each side.
+  const int32_t dw = (Value.Left + Value.Right) - (old.Left + old.Right);
+  const int32_t dh = (Value.Top + Value.Bottom) - (old.Top + old.Bottom);
+  SetBounds(Left() - dw / 2, Top() - dh / 2, Width() + dw, Height() + dh);
+}
+
+void TCustomWPForm::SetMaximizedBorder(const TBorderWidths& Value) {
+  FMaximizedBorder = Value;
+  if (!FBordered) FNCBorder = Value;
+}
+
+void TCustomWPForm::SetBordered(bool Value) {
+  FBordered = Value;
+  FNCBorder = Value ? FWindowBorder : FMaximizedBorder;
+}
+
+void TCustomWPForm::SetMinMax(const TRect& Value) {
+  const int32_t limit = static_cast<int32_t>(std::floor(8192.0f * Metrics()->Scale));
+  FMinMax = {Value.Left, Value.Top, std::min(Value.Right, limit), std::min(Value.Bottom, limit)};
+  FCaptionSize = {FMinMax.Left, FMinMax.Top};
+}
+
+TRect TCustomWPForm::InnerRect() const {
+  return {FNCBorder.Left, FNCBorder.Top, Width() - FNCBorder.Right, Height() - FNCBorder.Bottom};
+}
+
+TPoint TCustomWPForm::InnerSize() const {
+  const TRect inner = InnerRect();
+  return {inner.Width(), inner.Height()};
+}
+
+void TCustomWPForm::SetInnerSize(int32_t AWidth, int32_t AHeight) {
+  if (Captionized()) {
+    FRestoreSize = {AWidth, AHeight};
+    return;
+  }
+  SetBounds(Left(), Top(), AWidth + FNCBorder.Left + FNCBorder.Right, AHeight + FNCBorder.Top + FNCBorder.Bottom);
+}
+
+int32_t TCustomWPForm::HitTest(TPoint Point) const {
+  if (!FBordered || Align() != alNone) return HT_Client;
+  const auto [l, t, r, b] = FNCBorder;
+  const int32_t W = Width(), H = Height(), x = Point.X, y = Point.Y;
+  const bool heightsFixed = FMinMax.Top == FMinMax.Bottom;
+  int32_t part = HT_Client;
+  if (!heightsFixed) {
+    if (y < t)
+      part = HT_Top;
+    else if (y >= H - b)
+      part = HT_Bottom;
+  }
+  if (FMinMax.Left == FMinMax.Right) return part;
+  if (part == HT_Client) {
+    if (x < l)
+      part = HT_Left;
+    else if (x >= W - r)
+      part = HT_Right;
+    if (part != HT_Client && !heightsFixed) {
+      const int32_t z = std::min(H / 3, 13);
+      if (y < z)
+        part += 3;
+      else if (y >= H + t - b - z)
+        part += 6;
+    }
+    return part;
+  }
+  const int32_t z = std::min(W / 3, 13);
+  if (x < z)
+    part += 1;
+  else if (x >= W + l - r - z)
+    part += 2;
+  return part;
+}
+
+TPoint TCustomWPForm::MinTrackSize() const {
+  return {FNCBorder.Left + FNCBorder.Right + FCaptionSize.X, FNCBorder.Top + FNCBorder.Bottom + FCaptionSize.Y};
+}
+
+TPoint TCustomWPForm::MaxTrackSize() const {
+  return {FNCBorder.Left + FNCBorder.Right + FMinMax.Right, FNCBorder.Top + FNCBorder.Bottom + FMinMax.Bottom};
+}
+
+void TCustomWPForm::Sizing(int32_t Edge, TRect& R, const std::vector<TRect>& SnapTargets) {
+  if (Edge != 0) {
+    const TPoint lo = MinTrackSize(), hi = MaxTrackSize();
+    const int32_t w = std::clamp(R.Width(), lo.X, std::max(lo.X, hi.X));
+    const int32_t h = std::clamp(R.Height(), lo.Y, std::max(lo.Y, hi.Y));
+    if (IsLeftEdge(Edge)) R.Left = R.Right - w; else R.Right = R.Left + w;
+    if (IsTopEdge(Edge)) R.Top = R.Bottom - h; else R.Bottom = R.Top + h;
+  }
+  if (FScreenSnap && !(WsGetKeyState(WsVK_MENU) & 0x8000)) Snap(Edge, R, SnapTargets);
+  if (Edge == 0) return;
+  const int32_t bordersX = FNCBorder.Left + FNCBorder.Right, bordersY = FNCBorder.Top + FNCBorder.Bottom;
+  if (Edge != HT_Left && Edge != HT_Right) {
+    const int32_t h = OnGrid(R.Height() - bordersY, FMinMax.Top, FSizingSnap.Y) + bordersY;
+    if (IsBottomEdge(Edge)) R.Bottom = R.Top + h; else R.Top = R.Bottom - h;
+  }
+  if (Edge != HT_Top && Edge != HT_Bottom) {
+    const int32_t w = OnGrid(R.Width() - bordersX, FMinMax.Left, FSizingSnap.X) + bordersX;
+    if (IsLeftEdge(Edge)) R.Left = R.Right - w; else R.Right = R.Left + w;
+  }
+}
+
+void TCustomWPForm::Snap(int32_t Edge, TRect& R, const std::vector<TRect>& Targets) const {
+  // While sizing only the moving edges snap, and only on axes without a sizing grid.
+  const bool moving = Edge == 0;
+  const bool snapX = moving || FSizingSnap.X <= 1, snapY = moving || FSizingSnap.Y <= 1;
+  const bool left = moving || IsLeftEdge(Edge), right = moving || IsRightEdge(Edge);
+  const bool top = moving || IsTopEdge(Edge), bottom = moving || IsBottomEdge(Edge);
+  TPoint limit{FSnapBuffer, FSnapBuffer};
+  // Moves the near edge or the far one, or both while moving.
+  const auto shift = [moving](int32_t& Near, int32_t& Far, int32_t Delta, bool AtNear) {
+    if (moving || AtNear) Near += Delta;
+    if (moving || !AtNear) Far += Delta;
+  };
+  for (const TRect& target : Targets) {
+    const bool near = R.Left < target.Right + limit.X && R.Right > target.Left - limit.X &&
+                      R.Top < target.Bottom + limit.Y && R.Bottom > target.Top - limit.Y;
+    if (!near) continue;
+    if (snapX) {
+      const int32_t toRight = target.Right - R.Left, toLeft = target.Left - R.Right;
+      if (left && std::abs(toRight) < limit.X) {
+        shift(R.Left, R.Right, toRight, true);
+        limit.X = std::abs(toRight);
+      } else if (right && std::abs(toLeft) < limit.X) {
+        shift(R.Left, R.Right, toLeft, false);
+        limit.X = std::abs(toLeft);
+      }
+    }
+    if (snapY) {
+      const int32_t toBottom = target.Bottom - R.Top, toTop = target.Top - R.Bottom;
+      if (top && std::abs(toBottom) < limit.Y) {
+        shift(R.Top, R.Bottom, toBottom, true);
+        limit.Y = std::abs(toBottom);
+      } else if (bottom && std::abs(toTop) < limit.Y) {
+        shift(R.Top, R.Bottom, toTop, false);
+        limit.Y = std::abs(toTop);
+      }
+    }
+  }
+}
+
+bool TCustomWPForm::Captionized() const {
+  return FCaptionSize.Y < FMinMax.Top && InnerSize().Y <= FCaptionSize.Y;
+}
+
+void TCustomWPForm::SetCaptionized(bool Value, bool KeepRightEdge) {
+  if (Value == Captionized()) return;
+  SetMaximized(false);
+  const int32_t right = Left() + Width();
+  TPoint size;
+  if (Value) {
+    FRestoreSize = InnerSize();
+    size = FCaptionSize;
+  } else {
+    size = FRestoreSize;
+  }
+  const int32_t w = size.X + FNCBorder.Left + FNCBorder.Right, h = size.Y + FNCBorder.Top + FNCBorder.Bottom;
+  SetBounds(KeepRightEdge ? right - w : Left(), Top(), w, h);
+}
+
+void TCustomWPForm::SetMaximized(bool Value) {
+  if (Value == FMaximized) return;
+  FMaximized = Value;
+  SetBordered(!Value);
+}
+
+void TCustomWPForm::ChangeScale(int32_t M, int32_t D) {
+  const int32_t left = Left(), top = Top();
+  SetControlState(ControlState() | csPaintCopy);
+  DisableAlign();
+  TForm::ChangeScale(M, D);
+  SetBounds(left, top, Width(), Height());
+  FMinMax = {MulDivRound(FMinMax.Left, M, D), MulDivRound(FMinMax.Top, M, D), MulDivRound(FMinMax.Right, M, D),
+             MulDivRound(FMinMax.Bottom, M, D)};
+  const TPoint caption{MulDivRound(FCaptionSize.X, M, D), MulDivRound(FCaptionSize.Y, M, D)};
+  const int32_t limit = static_cast<int32_t>(std::floor(8192.0f * Metrics()->Scale));
+  FMinMax.Right = std::min(FMinMax.Right, limit);
+  FMinMax.Bottom = std::min(FMinMax.Bottom, limit);
+  FCaptionSize = caption;
+  FWindowBorder = ScaleBorder(FWindowBorder, M, D);
+  FMaximizedBorder = ScaleBorder(FMaximizedBorder, M, D);
+  FSnapBuffer = MulDivRound(FSnapBuffer, M, D);
+  SetBordered(FBordered);
+  EnableAlign();
+  SetControlState(ControlState() & ~csPaintCopy);
+}
+
+const TClassInfo& TCustomWPForm::StaticClassInfo() {
+  static const TClassInfo info("TCustomWPForm", &TForm::StaticClassInfo(), nullptr, {});
+  return info;
+}
+
+// ---- TPluginSupportForm
+
+TPluginSupportForm::TPluginSupportForm(TComponent* AOwner) : TCustomWPForm(AOwner) {
+  SetDirectMinMax({0, 0, 8192, 8192});
+  SetMinMax({0, 0, 8192, 8192});
+  SetBorderStyle(bsNone);
+  SetScaled(false);
+  SetScreenSnap(false);
+  SetPixelsPerInch(96);
+}
+
+void TPluginSupportForm::CreateWnd() {
+  TCustomWPForm::CreateWnd();
+  TWheelRouter::WindowCreated();
+}
+
+void TPluginSupportForm::DestroyWnd() {
+  TCustomWPForm::DestroyWnd();
+  TWheelRouter::WindowDestroyed();
+}
+
+void TPluginSupportForm::Paint() {
+  if (TDIB* target = QuickCanvas()->Target) target->FillRect({0, 0, Width(), Height()}, ColorToPixel(Color()) | 0xFF000000u);
+}
+
+void TPluginSupportForm::WndProc(TMessage& Message) {
+  if (IsKeyMessage(Message.Msg)) {
+    // A key for another window of this program goes there first; its answer is final.
+    WsHWND focus = WsGetFocus();
+    if (focus && HandleAllocated() && focus != Handle() && TWinControl::FindControl(focus))
+      if (WsLRESULT answer = WsSendMessage(focus, Message.Msg, Message.WParam, Message.LParam)) {
+        Message.Result = answer;
+        return;
+      }
+    FireKeyEvent(this, Message, OnKeyDown, OnKeyUp);
+    return;
+  }
+  if (Message.Msg == WsWM_MOUSEWHEEL || Message.Msg == WheelFirstMessage)
+    FWheel.Take(*this, Message, Options() & wpWheelOnCapture);
+  else
+    TCustomWPForm::WndProc(Message);
+}
+
+const TClassInfo& TPluginSupportForm::StaticClassInfo() {
+  static const TClassInfo info(
+      "TPluginSupportForm", &TCustomWPForm::StaticClassInfo(),
+      [](TComponent* Owner) -> TComponent* { return new TPluginSupportForm(Owner); }, {});
+  return info;
+}

@@ -1,0 +1,130 @@
+// stervane snapshot and qcdemo editor against the module's own snapshot request, without a
+// display.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/host/PlugModule.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+  int ExitCode;
+  std::string Output;
+};
+
+TRun RunTool(const std::string& Program, const std::string& Arguments) {
+  const std::string command = std::string(STERVANE_DIST_DIR) + "/bin/" + Program + " " + Arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 512> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+struct TPicture {
+  uint32_t Width = 0, Height = 0;
+  std::vector<uint8_t> Rgb;  // top row first
+};
+
+TPicture ReadPng(const std::string& Path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  TPicture picture;
+  if (!png_image_begin_read_from_file(&image, Path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  picture.Width = image.width;
+  picture.Height = image.height;
+  picture.Rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.Rgb.data(), 0, nullptr)) picture = {};
+  return picture;
+}
+
+// The module's request 35, turned top-down red-green-blue.
+TPicture ModuleSnapshot() {
+  TPlugModule module(std::string(STERVANE_DIST_DIR) + "/Plugins/PeltoPlug_x64.so");
+  TStandInHost host{TStandInHost::TOptions{}};
+  TPlugInstance plug(module, host, 1);
+  plug.Request(0, 0, 0);
+  std::vector<uint8_t> bgr(400 * 110 * 3);
+  struct {
+    uint8_t* Pixels;
+    int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
+  } record{bgr.data(), 400, 110, 0, 0, 0};
+  plug.Request(35, 0, reinterpret_cast<intptr_t>(&record));
+  TPicture picture{uint32_t(record.WidthOut), uint32_t(record.HeightOut), std::vector<uint8_t>(bgr.size())};
+  for (int32_t y = 0; y < record.HeightOut; ++y)
+    for (int32_t x = 0; x < record.WidthOut; ++x)
+      for (int c = 0; c < 3; ++c)
+        picture.Rgb[(size_t(y) * record.WidthOut + x) * 3 + c] = bgr[(size_t(record.HeightOut - 1 - y) * record.WidthOut + x) * 3 + 2 - c];
+  return picture;
+}
+
+class SnapshotCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("DISPLAY");
+    fs::create_directories(Folder);
+  }
+  void TearDown() override { fs::remove_all(Folder); }
+  std::string Path(const std::string& Name) const { return (Folder / Name).string(); }
+  fs::path Folder = fs::temp_directory_path() /
+                    ("stervane-snapshot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+};
+
+TEST_F(SnapshotCli, AgreesWithTheModulesSnapshotAtEveryScale) {
+  const TPicture expected = ModuleSnapshot();
+  ASSERT_EQ(expected.Width, 400u);
+  struct TCase {
+    const char* Program;
+    const char* Command;
+    std::string Out;
+    const char* Options;
+    uint32_t Width, Height;
+    bool SameAsModule;
+  };
+  const TCase cases[] = {
+      {"stervane", "snapshot ", Path("1x.png"), "", 400, 110, true},
+      {"qcdemo", "editor --out ", Path("qc-1x.png"), "", 400, 110, true},
+      {"stervane", "snapshot ", Path("2x.png"), " --scale 2", 800, 220, false},
+      {"qcdemo", "editor --out ", Path("qc-2x.png"), " --scale 2", 800, 220, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Out);
+    const TRun run = RunTool(c.Program, c.Command + c.Out + c.Options);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find(std::to_string(c.Width) + " x " + std::to_string(c.Height)), std::string::npos) << run.Output;
+    const TPicture picture = ReadPng(c.Out);
+    EXPECT_EQ(picture.Width, c.Width);
+    EXPECT_EQ(picture.Height, c.Height);
+    if (c.SameAsModule) {
+      EXPECT_TRUE(picture.Rgb == expected.Rgb);
+    }
+  }
+}
+
+TEST_F(SnapshotCli, AFailureIsOneLineAndWritesNothing) {
+  const TRun run = RunTool("stervane", "snapshot " + Path("out.png") + " --state " + Path("missing.state"));
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
+  EXPECT_FALSE(fs::exists(Path("out.png")));
+  EXPECT_FALSE(fs::exists(Path("out.png.part")));
+  const TRun scale = RunTool("stervane", "snapshot " + Path("out.png") + " --scale -1");
+  EXPECT_EQ(scale.ExitCode, 1);
+  EXPECT_FALSE(fs::exists(Path("out.png")));
+}
+
+}  // namespace

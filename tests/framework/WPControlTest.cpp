@@ -1,0 +1,357 @@
+// The wallpaper panel, the editor panel in a host window and the quick form's geometry.
+
+#include "framework/WPControl.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FrameworkTestSupport.h"
+#include "QuickControlsTestSupport.h"
+#include "framework/QuickFramework.h"
+#include "graphics/DIBmp.h"
+
+namespace {
+
+class TFrameworkEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { StartFramework(); }
+  void TearDown() override { StopFramework(); }
+};
+const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TFrameworkEnvironment);
+
+// A panel on its own, painted as a copy into a surface.
+std::unique_ptr<TDIB> PaintedPanel(TWPControl& Panel, uint32_t Background) {
+  auto surface = std::make_unique<TDIB>(Panel.Width(), Panel.Height());
+  surface->FillRect(surface->BoundsRect(), Background);
+  PaintControlTo(Panel, *surface, 0, 0);
+  return surface;
+}
+
+// Each wallpaper pixel names where it comes from: x in the green byte, y in the blue one.
+std::unique_ptr<TDIB> NamedWallpaper(int32_t Width, int32_t Height) {
+  auto bitmap = std::make_unique<TDIB>(Width, Height);
+  for (int32_t y = 0; y < Height; ++y)
+    for (int32_t x = 0; x < Width; ++x) bitmap->PlotPixel(x, y, 0xFF000000u | uint32_t(x) << 8 | uint32_t(y));
+  return bitmap;
+}
+
+TEST(WallpaperPanel, TilesMarginsOnceAndRepeatsTheMiddle) {
+  TWPControl panel(nullptr);
+  panel.SetBounds(0, 0, 100, 50);
+  panel.SetWallPaper(NamedWallpaper(30, 30).get());
+  panel.SetBorder({10, 10, 10, 10});
+  const auto picture = PaintedPanel(panel, 0xFFFF00FFu);
+  // The first band takes the bitmap up to its far margin; the middle (10..20) repeats; the far
+  // margin lands at 90 across and 40 down.
+  const auto source = [](int32_t At, int32_t Length) {
+    if (At < 20) return At;
+    if (At >= Length - 10) return 20 + At - (Length - 10);
+    return 10 + (At - 20) % 10;
+  };
+  for (int32_t y = 0; y < 50; ++y)
+    for (int32_t x = 0; x < 100; ++x) {
+      const uint32_t expected = 0xFF000000u | uint32_t(source(x, 100)) << 8 | uint32_t(source(y, 50));
+      ASSERT_EQ(picture->ReadPixel(x, y), expected) << x << "," << y;
+    }
+}
+
+TEST(WallpaperPanel, FillsWithItsColourAtFillAlpha) {
+  struct TCase {
+    const char* Name;
+    int32_t FillAlpha;
+    uint32_t Expected;
+  };
+  // Colour 0x0000FF (red) over opaque blue.
+  const TCase cases[] = {{"opaque", 256, 0xFFFF0000u}, {"none", 0, 0xFF0000FFu}, {"half", 128, 0xFF800080u}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWPControl panel(nullptr);
+    panel.SetBounds(0, 0, 20, 10);
+    panel.SetColor(0x0000FF);
+    panel.SetFillAlpha(c.FillAlpha);
+    const uint32_t pixel = PaintedPanel(panel, 0xFF0000FFu)->ReadPixel(5, 5);
+    for (int shift = 0; shift < 32; shift += 8)
+      EXPECT_NEAR(int(pixel >> shift & 0xFF), int(c.Expected >> shift & 0xFF), 1) << std::hex << pixel;
+  }
+}
+
+TEST(WallpaperPanel, WindowBorderFramesTheClientArea) {
+  TWPControl panel(nullptr);
+  panel.SetBounds(0, 0, 40, 30);
+  panel.SetColor(0x808080);
+  panel.SetWindowBorder({3, 3, 3, 3});
+  EXPECT_EQ(panel.ClientRect(), (TRect{3, 3, 37, 27}));
+  TDIB surface(40, 30);
+  surface.FillRect(surface.BoundsRect(), 0xFF00FF00u);
+  panel.PaintNonClient(surface);
+  EXPECT_EQ(surface.ReadPixel(0, 0), 0xFF000000u);          // the black frame
+  EXPECT_GT(surface.ReadPixel(1, 1) & 0xFF, 0x80u);          // light bevel top-left
+  EXPECT_LT(surface.ReadPixel(38, 28) & 0xFF, 0x80u);        // dark bevel bottom-right
+  EXPECT_EQ(surface.ReadPixel(2, 15), 0xFF808080u);          // the colour
+  EXPECT_EQ(surface.ReadPixel(20, 15), 0xFF00FF00u);         // the client area is left alone
+  EXPECT_EQ(panel.Tiling().SourceOffset, (TPoint{-3, -3}));  // the wallpaper goes on under it
+}
+
+// ---- the editor panel in a host window
+
+struct THostWindow {
+  THostWindow() {
+    WsWNDCLASS windowClass{};
+    windowClass.className = "WPControlTestHost";
+    windowClass.procedure = Procedure;
+    windowClass.instance = WsGetModuleInstance(reinterpret_cast<const void*>(&Procedure));
+    WsRegisterClass(&windowClass);
+    WsCREATEWINDOW options{};
+    options.className = "WPControlTestHost";
+    options.kind = WsKindTopLevel;
+    options.style = WsWS_VISIBLE;
+    options.x = 100;
+    options.y = 100;
+    options.width = 300;
+    options.height = 200;
+    Window = WsCreateWindow(&options);
+    Log().clear();
+  }
+  ~THostWindow() { WsDestroyWindow(Window); }
+  static std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+  }
+  static WsLRESULT Procedure(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
+    if (message == WsWM_KEYDOWN || message == WsWM_KEYUP) Log().push_back((message == WsWM_KEYDOWN ? "down " : "up ") + std::to_string(wParam));
+    if (message == WsWM_MOUSEWHEEL) Log().push_back("wheel");
+    return WsDefWindowProc(hwnd, message, wParam, lParam);
+  }
+  WsHWND Window = nullptr;
+};
+
+// A windowless child that takes the wheel (or not) and logs it.
+class TWheelChild : public TQuickGraphicControl {
+ public:
+  TWheelChild(TComponent* AOwner, std::string AName, std::vector<std::string>& ALog, bool ATakes)
+      : TQuickGraphicControl(AOwner), Name(std::move(AName)), Log(ALog), Takes(ATakes) {}
+  bool DoMouseWheel(TShiftState, int32_t, TPoint) override {
+    Log.push_back(Name + " wheel");
+    return Takes;
+  }
+  std::string Name;
+  std::vector<std::string>& Log;
+  bool Takes;
+};
+
+class EditorPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(WinSysGetBackend(), WsBackendHeadless);
+    Panel = new TWPControlForm(nullptr);
+    Panel->SetBounds(0, 0, 200, 100);
+    Knob = new TWheelChild(Panel, "knob", Log, true);
+    Knob->SetBounds(10, 10, 40, 40);
+    Knob->SetParent(Panel);
+    Label = new TWheelChild(Panel, "label", Log, false);
+    Label->SetBounds(60, 10, 40, 40);
+    Label->SetParent(Panel);
+    Panel->OnMouseWheel = MakeEvent<&EditorPanelTest::PanelWheel>(this);
+    Panel->ShowInWindow(Host.Window);
+    Pump();
+  }
+  void TearDown() override {
+    WsReleaseCapture();
+    delete Panel;
+    Pump();
+  }
+  void PanelWheel(void*, TShiftState, int32_t, TPoint, bool&) { Log.push_back("panel wheel"); }
+  // Wheel at a point of the panel (the host window's client is at 100, 100 on the screen).
+  std::vector<std::string> WheelAt(int32_t X, int32_t Y) {
+    Log.clear();
+    THostWindow::Log().clear();
+    WinSysHeadlessMouseMove(100 + X, 100 + Y);
+    WinSysHeadlessWheel(120, false);
+    // The panel takes its wheel back as a posted message, after the pass that took the input.
+    WsMSG pending;
+    do Pump();
+    while (WsPeekMessage(&pending, nullptr, 0, 0, WsPM_NOREMOVE) && pending.message != WsWM_PAINT);
+    std::vector<std::string> all = Log;
+    for (const auto& entry : THostWindow::Log()) all.push_back("host " + entry);
+    return all;
+  }
+
+  THostWindow Host;
+  std::vector<std::string> Log;
+  TWPControlForm* Panel = nullptr;
+  TWheelChild* Knob = nullptr;
+  TWheelChild* Label = nullptr;
+};
+
+TEST_F(EditorPanelTest, ShowsInTheHostWindowAndLeavesIt) {
+  EXPECT_EQ(WsGetParent(Panel->Handle()), Host.Window);
+  EXPECT_TRUE(WsIsWindowVisible(Panel->Handle()));
+  TForm form(nullptr);
+  Panel->ShowInWindow(nullptr);
+  EXPECT_FALSE(Panel->Visible());
+  Panel->PlaceInControl(&form);
+  EXPECT_EQ(Panel->Parent(), &form);
+  EXPECT_EQ(Panel->ParentWindow(), nullptr);
+  Panel->SetParent(nullptr);
+}
+
+TEST_F(EditorPanelTest, KeysGoOnToTheHostWindowExceptCodeZero) {
+  uint16_t seen = 0;
+  struct TKeys {
+    uint16_t* Seen;
+    void Down(void*, uint16_t& Key, TShiftState) { *Seen = Key; }
+  } keys{&seen};
+  Panel->OnKeyDown = MakeEvent<&TKeys::Down>(&keys);
+  WsSendMessage(Panel->Handle(), WsWM_KEYDOWN, 'A', 0);
+  WsSendMessage(Panel->Handle(), WsWM_KEYUP, 'A', 0);
+  WsSendMessage(Panel->Handle(), WsWM_KEYDOWN, 0, 0);
+  EXPECT_EQ(THostWindow::Log(), (std::vector<std::string>{"down 65", "up 65"}));
+  EXPECT_EQ(seen, 0) << "the panel's own OnKeyDown saw the last key";
+}
+
+TEST_F(EditorPanelTest, WheelGoesToTheControlUnderThePointerAndNeverToTheHost) {
+  struct TCase {
+    const char* Name;
+    TPoint At;
+    bool Captured;
+    std::vector<std::string> Expected;
+  };
+  const TCase cases[] = {
+      {"over the knob", {20, 20}, false, {"knob wheel"}},
+      // Not taken by the label: it goes up once (the re-entry guard) and the panel's own runs.
+      {"over a control that declines", {70, 20}, false, {"label wheel", "panel wheel"}},
+      {"over the empty panel", {150, 80}, false, {"panel wheel"}},
+      {"while another window holds the capture", {20, 20}, true, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Captured) WsSetCapture(Panel->Handle());
+    EXPECT_EQ(WheelAt(c.At.X, c.At.Y), c.Expected);
+    WsReleaseCapture();
+  }
+}
+
+// ---- quick forms
+
+TEST(QuickForm, HitTestOfABorderedForm) {
+  TCustomWPForm form(nullptr);
+  form.SetBounds(0, 0, 100, 60);
+  form.SetWindowBorder({4, 4, 4, 4});
+  form.SetBounds(0, 0, 100, 60);
+  struct TCase {
+    TPoint At;
+    int32_t Expected;
+  };
+  const TCase cases[] = {{{2, 30}, HT_Left},    {{2, 5}, HT_TopLeft},   {{50, 2}, HT_Top},
+                         {{98, 58}, HT_BottomRight}, {{50, 30}, HT_Client}, {{98, 30}, HT_Right}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.At.X) + "," + std::to_string(c.At.Y));
+    EXPECT_EQ(form.HitTest(c.At), c.Expected);
+  }
+  form.SetMinMax({100, 60, 100, 60});
+  EXPECT_EQ(form.HitTest({2, 30}), HT_Client) << "a fixed size has no edges";
+}
+
+TEST(QuickForm, SizingKeepsTheGridAndTheLimits) {
+  struct TCase {
+    int32_t Edge;
+    int32_t Width;
+    TRect Expected;
+  };
+  const TCase cases[] = {
+      {HT_Right, 131, {0, 0, 132, 50}},
+      {HT_Right, 123, {0, 0, 116, 50}},
+      {HT_Left, 131, {-32, 0, 100, 50}},
+      {HT_Right, 60, {0, 0, 100, 50}},     // below the minimum
+      {HT_Right, 9000, {0, 0, 404, 50}},   // above the maximum, then on the grid
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Edge) + " " + std::to_string(c.Width));
+    TCustomWPForm form(nullptr);
+    form.SetMinMax({100, 50, 404, 50});
+    form.SetSizingSnap({16, 1});
+    TRect r = c.Edge == HT_Left ? TRect{100 - c.Width, 0, 100, 50} : TRect{0, 0, c.Width, 50};
+    form.Sizing(c.Edge, r);
+    EXPECT_EQ(r, c.Expected);
+  }
+}
+
+TEST(QuickForm, MinMaxIsClampedToTheScaledLimit) {
+  TCustomWPForm form(nullptr);
+  form.SetMinMax({10, 20, 9000, 10000});
+  EXPECT_EQ(form.MinMax(), (TRect{10, 20, 8192, 8192}));
+  EXPECT_EQ(form.CaptionSize(), (TPoint{10, 20}));
+  form.SetDirectMinMax({0, 0, 9000, 9000});
+  EXPECT_EQ(form.DirectMinMax().Right, 9000);
+}
+
+TEST(QuickForm, MovingSnapsToANearTarget) {
+  TCustomWPForm form(nullptr);
+  struct TCase {
+    const char* Name;
+    TRect Start;
+    TRect Expected;
+  };
+  const std::vector<TRect> targets{{200, 0, 300, 100}};
+  const TCase cases[] = {
+      {"left edge near the target's right", {305, 10, 405, 60}, {300, 10, 400, 60}},
+      {"right edge near the target's left", {95, 10, 195, 60}, {100, 10, 200, 60}},
+      {"too far away", {320, 10, 420, 60}, {320, 10, 420, 60}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRect r = c.Start;
+    form.Snap(0, r, targets);
+    EXPECT_EQ(r, c.Expected);
+  }
+}
+
+TEST(QuickForm, CollapsesToItsCaptionAndRestores) {
+  TCustomWPForm form(nullptr);
+  form.SetWindowBorder({2, 2, 2, 2});
+  form.SetBounds(50, 50, 204, 104);
+  form.SetMinMax({100, 60, 800, 600});
+  form.SetCaptionSize({100, 20});
+  ASSERT_FALSE(form.Captionized());
+  form.SetCaptionized(true, true);
+  EXPECT_TRUE(form.Captionized());
+  EXPECT_EQ(form.InnerSize(), (TPoint{100, 20}));
+  EXPECT_EQ(form.Left() + form.Width(), 254) << "the right edge stays";
+  form.SetCaptionized(false);
+  EXPECT_FALSE(form.Captionized());
+  EXPECT_EQ(form.InnerSize(), (TPoint{200, 100}));
+}
+
+TEST(QuickForm, ScalingDoublesBordersAndLimitsButKeepsThePosition) {
+  TCustomWPForm form(nullptr);
+  form.SetWindowBorder({4, 5, 6, 7});
+  form.SetBounds(30, 40, 210, 112);
+  form.SetMinMax({100, 60, 400, 300});
+  form.ChangeScale(2, 1);
+  EXPECT_EQ(form.WindowBorder(), (TRect{8, 10, 12, 14}));
+  EXPECT_EQ(form.NCBorder(), (TRect{8, 10, 12, 14}));
+  EXPECT_EQ(form.MinMax(), (TRect{200, 120, 800, 600}));
+  EXPECT_EQ(form.CaptionSize(), (TPoint{200, 120}));
+  EXPECT_EQ(form.Left(), 30);
+  EXPECT_EQ(form.Top(), 40);
+  EXPECT_EQ(form.Width(), 420);
+}
+
+TEST(QuickForm, PluginFormFillsWithItsColour) {
+  TPluginSupportForm form(nullptr);
+  form.SetBounds(0, 0, 10, 10);
+  form.SetColor(0x0000FF);
+  TDIB surface(10, 10);
+  surface.FillRect(surface.BoundsRect(), 0);
+  form.QuickCanvas()->Target = &surface;
+  form.Paint();
+  form.QuickCanvas()->Target = nullptr;
+  EXPECT_EQ(surface.ReadPixel(9, 9), 0xFFFF0000u);
+  EXPECT_EQ(form.MinMax(), (TRect{0, 0, 8192, 8192}));
+  EXPECT_FALSE(form.ScreenSnap());
+}
+
+}  // namespace
