@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   TDemoRun run;
   AddMetricsPage(app, run);
   AddCursorsPage(app, run);
+  AddScenePage(app, run);
+  AddX11Page(app, run);
 
   CLI11_PARSE(app, argc, argv);
   try {
