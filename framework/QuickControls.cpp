@@ -1,5 +1,5 @@
 // The quick control classes: flags and style, fonts, the fade, hit tests, capture loss, the
-// context-menu rule, dropped files and the published properties.
+// context-menu rule and dropped files.
 
 #include "framework/QuickControls.h"
 
@@ -24,16 +24,6 @@ std::u16string DroppedPath(WsHDROP Drop, uint32_t Index) {
     path.resize(cut);
   }
   return path;
-}
-
-template <typename TQuick>
-std::vector<TPropertyInfo> FlagProperties() {
-  using C = TQuick;
-  return {ValueProperty<bool, C>("NoScroll", &C::NoScroll, &C::SetNoScroll, false),
-          ValueProperty<bool, C>("Solid", &C::Solid, &C::SetSolid, true),
-          ValueProperty<bool, C>("NoFlicker", &C::NoFlicker, &C::SetNoFlicker, false),
-          ValueProperty<bool, C>("Transparent", &C::Transparent, &C::SetTransparent, false),
-          ValueProperty<std::u16string, C>("ThemeID", &C::ThemeID, &C::SetThemeID, std::u16string())};
 }
 
 }  // namespace
@@ -97,9 +87,9 @@ void TQuickGraphicControl::SetPaintAlpha(int32_t Value) { StorePaintAlpha(*this,
 void TQuickGraphicControl::UpdateClientRect() {
   if (FQuickFlags & qcHotMargins) {
     const TMargins& m = *Margins();
-    FClientRect = {-m.Left(), -m.Top(), Width() + m.Right(), Height() + m.Bottom()};
+    SetClientArea({-m.Left(), -m.Top(), Width() + m.Right(), Height() + m.Bottom()});
   } else {
-    FClientRect = {0, 0, Width(), Height()};
+    SetClientArea({0, 0, Width(), Height()});
   }
 }
 
@@ -110,13 +100,13 @@ void TQuickGraphicControl::MarginsChanged(void*) {
 
 void TQuickGraphicControl::ChangeScale(int32_t M, int32_t D) {
   // The stored rectangle keeps its margins beyond the size, scaled with it.
-  const TRect old = FClientRect;
+  const TRect old = ClientArea();
   const int32_t oldWidth = Width(), oldHeight = Height();
   TGraphicControl::ChangeScale(M, D);
   FQuickFont.ChangeScale(M, D);
-  FClientRect = {MulDivRound(old.Left, M, D), MulDivRound(old.Top, M, D),
+  SetClientArea({MulDivRound(old.Left, M, D), MulDivRound(old.Top, M, D),
                  Width() + MulDivRound(old.Right - oldWidth, M, D),
-                 Height() + MulDivRound(old.Bottom - oldHeight, M, D)};
+                 Height() + MulDivRound(old.Bottom - oldHeight, M, D)});
 }
 
 void TQuickGraphicControl::SetParent(TWinControl* AParent) {
@@ -154,24 +144,13 @@ void TQuickGraphicControl::WndProc(TMessage& Message) {
       TGraphicControl::WndProc(Message);
       FQuickFont.TakeParent();
       return;
+    case CM_CURSORCHANGED:
+      ShowNewCursor(*this);
+      break;
     default:
       break;
   }
   TGraphicControl::WndProc(Message);
-}
-
-const TClassInfo& TQuickGraphicControl::StaticClassInfo() {
-  using C = TQuickGraphicControl;
-  static const TClassInfo info("TQuickGraphicControl", &TGraphicControl::StaticClassInfo(), nullptr,
-                               [] {
-                                 auto properties = FlagProperties<C>();
-                                 properties.push_back(ValueProperty<bool, C>(
-                                     "HotMargins", &C::HotMargins, &C::SetHotMargins, false));
-                                 properties.push_back(ValueProperty<bool, C>(
-                                     "PreciseHitTest", &C::PreciseHitTest, &C::SetPreciseHitTest, false));
-                                 return properties;
-                               }());
-  return info;
 }
 
 // ---- TQuickWinControl
@@ -268,12 +247,6 @@ void TQuickWinControl::WndProc(TMessage& Message) {
   TWinControl::WndProc(Message);
 }
 
-const TClassInfo& TQuickWinControl::StaticClassInfo() {
-  static const TClassInfo info("TQuickWinControl", &TWinControl::StaticClassInfo(), nullptr,
-                               FlagProperties<TQuickWinControl>());
-  return info;
-}
-
 // ---- TQuickCustomControl
 
 TQuickCustomControl::TQuickCustomControl(TComponent* AOwner)
@@ -292,6 +265,15 @@ void TQuickCustomControl::SetShowDisabled(bool Value) { SetFadeShown(*this, FFad
 
 void TQuickCustomControl::FadeStep() { StepFade(*this, FFade); }
 
+void TQuickCustomControl::Update() {
+  TPoint offset;
+  TWinControl* root = FindPaintRoot(this, offset);
+  if (root == this)
+    TQuickWinControl::Update();
+  else
+    root->Update();
+}
+
 void TQuickCustomControl::SetParent(TWinControl* AParent) {
   TQuickWinControl::SetParent(AParent);
   AdoptParentMetrics(*FCanvas, AParent);
@@ -309,11 +291,6 @@ void TQuickCustomControl::WndProc(TMessage& Message) {
       break;
   }
   TQuickWinControl::WndProc(Message);
-}
-
-const TClassInfo& TQuickCustomControl::StaticClassInfo() {
-  static const TClassInfo info("TQuickCustomControl", &TQuickWinControl::StaticClassInfo(), nullptr, {});
-  return info;
 }
 
 // ---- TExtraQuickCustomControl
@@ -355,12 +332,4 @@ void TExtraQuickCustomControl::WndProc(TMessage& Message) {
     return;
   }
   TQuickCustomControl::WndProc(Message);
-}
-
-const TClassInfo& TExtraQuickCustomControl::StaticClassInfo() {
-  using C = TExtraQuickCustomControl;
-  static const TClassInfo info(
-      "TExtraQuickCustomControl", &TQuickCustomControl::StaticClassInfo(), nullptr,
-      {ValueProperty<int32_t, C>("FillAlpha", &C::FillAlpha, &C::SetFillAlpha, int64_t{256})});
-  return info;
 }

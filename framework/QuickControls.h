@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/QuickPaintList.h"
+#include "platform/native/VozuvIzuvOzuri/FontCacheAbi.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/GraphicControl.h"
 #include "platform/toolkit/WinControl.h"
@@ -63,11 +64,14 @@ class TQuickControlCanvasEx : public TCanvas {
 };
 
 // The QuickFont of a control: made on first use, following the parent's while the control takes
-// its parent's font. One of these serves windowless and windowed controls alike.
-class TQuickFontSlot {
+// its parent's font. One of these serves windowless and windowed controls alike. It is also what
+// form text sees as the control's QuickFont object, with the font's published properties.
+class TQuickFontSlot : public TPersistent {
  public:
   explicit TQuickFontSlot(TControl& AOwner);
-  ~TQuickFontSlot();
+  ~TQuickFontSlot() override;
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
   TQuickFont& Get();
   bool Exists() const { return FFont != nullptr; }
   // Copies Font in; the control stops taking its parent's font (unless loading).
@@ -80,6 +84,16 @@ class TQuickFontSlot {
   bool Stored() const;
   // Height × M / D, clamped to 1..1000, unless the font follows the parent's.
   void ChangeScale(int32_t M, int32_t D);
+
+  // The font's published properties that need a door of their own in form text.
+  const std::string& Name() const;
+  void SetName(const std::string& Value);
+  TQFFilter Filter() const;
+  void SetFilter(TQFFilter Value);
+  TQFHinting Hinting() const;
+  void SetHinting(TQFHinting Value);
+  int32_t ColorValue() const;
+  void SetColorValue(int32_t Value);
 
  private:
   void Changed(void* Sender);
@@ -125,12 +139,13 @@ class TQuickGraphicControl : public TGraphicControl {
 
   TQuickFont& QuickFont() { return FQuickFont.Get(); }
   bool QuickFontStored() const { return FQuickFont.Stored(); }
+  // The published QuickFont object of form text.
+  TQuickFontSlot* QuickFontSlot() const { return &FQuickFont; }
   virtual void SetQuickFont(const TQuickFont& Font);
   bool ShowDisabled() const { return FFade.ShowsDisabled(); }
   void SetShowDisabled(bool Value);
   void SetPaintAlpha(int32_t Value);
 
-  TRect GetClientRect() const override { return FClientRect; }
   virtual void UpdateClientRect();
   void InvalidateRect(const TRect& R) override;
   void ChangeScale(int32_t M, int32_t D) override;
@@ -152,8 +167,7 @@ class TQuickGraphicControl : public TGraphicControl {
   uint32_t FQuickFlags = qcSolid | qcTouchTarget;
   TFadeState FFade;
   std::u16string FThemeID;
-  TRect FClientRect;
-  TQuickFontSlot FQuickFont{*this};
+  mutable TQuickFontSlot FQuickFont{*this};
 };
 
 class TQuickWinControl : public TWinControl {
@@ -183,6 +197,8 @@ class TQuickWinControl : public TWinControl {
   TQuickFont& QuickFont() { return FQuickFont.Get(); }
   bool HasQuickFont() const { return FQuickFont.Exists(); }
   bool QuickFontStored() const { return FQuickFont.Stored(); }
+  // The published QuickFont object of form text.
+  TQuickFontSlot* QuickFontSlot() const { return &FQuickFont; }
   virtual void SetQuickFont(const TQuickFont& Font);
 
   void ChangeScale(int32_t M, int32_t D) override;
@@ -203,7 +219,7 @@ class TQuickWinControl : public TWinControl {
 
  private:
   std::u16string FThemeID;
-  TQuickFontSlot FQuickFont{*this};
+  mutable TQuickFontSlot FQuickFont{*this};
   bool FTouchHitTesting = false;
 };
 
@@ -220,6 +236,8 @@ class TQuickCustomControl : public TQuickWinControl {
   bool ShowDisabled() const { return FFade.ShowsDisabled(); }
   void SetShowDisabled(bool Value);
   void SetPaintAlpha(int32_t Value) { SetPaintAlphaField(Value); }
+  // A window that its paint root draws is brought up to date by updating the root.
+  void Update() override;
   // Draws the window's own background (its Paint) on DC and into Surface (may be null).
   void PaintBackground(WsHDC DC, TDIB* Surface);
   void WndProc(TMessage& Message) override;
@@ -266,6 +284,9 @@ class TExtraQuickCustomControl : public TQuickCustomControl {
   TOnDropFilesEvent FOnDropFiles;
   int32_t FFillAlpha = 256;
 };
+
+// Makes the quick control classes and TQuickTimer known to form text (StartFramework does it).
+void RegisterQuickControls();
 
 // The process-wide capture slot. CaptureMouse takes the mouse for Control (through the layer)
 // and remembers it; ReleaseMouse lets go only when Control is the remembered one.

@@ -9,6 +9,7 @@
 #include "framework/QuickDispMetrics.h"
 #include "framework/QuickTimers.h"
 #include "graphics/QuickFont.h"
+#include "platform/toolkit/Screen.h"
 
 namespace {
 
@@ -146,6 +147,15 @@ void ForgetControl(TControl* Control) {
 void AdoptParentMetrics(TQuickControlCanvasEx& Canvas, TWinControl* Parent) {
   auto* parent = dynamic_cast<TQuickCustomControl*>(Parent);
   if (parent && parent->QuickCanvas()->Metrics) Canvas.Metrics = parent->QuickCanvas()->Metrics;
+}
+
+void ShowNewCursor(TControl& Control) {
+  TWinControl* parent = Control.Parent();
+  if (!parent || parent->MouseControl() != &Control || Screen().Cursor() != crDefault) return;
+  const WsHWND capture = WsGetCapture();
+  const bool ownCapture = parent->HandleAllocated() && capture == parent->Handle() && parent->CaptureControl() == &Control;
+  if (capture && !ownCapture) return;
+  Screen().ShowCursorOf(&Control);
 }
 
 void RememberRightPress(TControl& Control) {

@@ -25,6 +25,9 @@ uint32_t WithFlag(uint32_t Flags, uint32_t Bit, bool Value);
 void ForgetControl(TControl* Control);
 // A control joining a quick parent scales by the parent's metrics.
 void AdoptParentMetrics(TQuickControlCanvasEx& Canvas, TWinControl* Parent);
+// The cursor property of Control changed: shown at once while the pointer is over it, unless
+// another control holds the mouse capture.
+void ShowNewCursor(TControl& Control);
 // A right press: remembered for the context menu unless it came from touch on a csTouch control.
 void RememberRightPress(TControl& Control);
 

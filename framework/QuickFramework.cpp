@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "framework/QuickControls.h"
 #include "framework/QuickDispMetrics.h"
 #include "framework/QuickTimers.h"
 #include "framework/ScreenFacts.h"
@@ -31,6 +32,7 @@ void StartFramework() {
   SetAnimInterval(std::abs(FramePeriod(0)));
   SetScreenPPI(CurrentScreenFacts().PPI);
   WsAddDisplayListener(&ScreenChanged, nullptr);
+  RegisterQuickControls();
 }
 
 void StopFramework() {

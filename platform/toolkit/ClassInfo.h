@@ -166,6 +166,18 @@ TValue Unbox(const TPropertyValue& Value) {
 }
 template <typename TClass, typename... Args>
 TEvent<Args...> EventOfMethod(void (TClass::*)(Args...));
+template <typename... Args>
+TMethodValue MethodOf(const TEvent<Args...>& Event) {
+  return TMethodValue{Event.Object, reinterpret_cast<void (*)()>(Event.Code), &typeid(TEvent<Args...>)};
+}
+template <typename... Args>
+TEvent<Args...> EventOfValue(const TPropertyValue& Value) {
+  const auto& method = std::get<TMethodValue>(Value);
+  TEvent<Args...> event;
+  event.Object = method.Object;
+  event.Code = reinterpret_cast<decltype(event.Code)>(method.Code);
+  return event;
+}
 }  // namespace ClassInfoDetail
 
 // A property of a plain value type (integer, float, boolean, string, strings, bytes). An 8-bit
@@ -281,15 +293,28 @@ TPropertyInfo EventProperty(std::string Name, TEvent<Args...> TClass::*Field) {
   info.Kind = TPropertyKind::Event;
   info.EventSignature = &typeid(TEvent<Args...>);
   info.Get = [Field](const TPersistent& Object) -> TPropertyValue {
-    const TEvent<Args...>& event = static_cast<const TClass&>(Object).*Field;
-    return TMethodValue{event.Object, reinterpret_cast<void (*)()>(event.Code),
-                        &typeid(TEvent<Args...>)};
+    return ClassInfoDetail::MethodOf(static_cast<const TClass&>(Object).*Field);
   };
   info.Set = [Field](TPersistent& Object, const TPropertyValue& Value) {
-    const auto& method = std::get<TMethodValue>(Value);
-    TEvent<Args...>& event = static_cast<TClass&>(Object).*Field;
-    event.Object = method.Object;
-    event.Code = reinterpret_cast<decltype(event.Code)>(method.Code);
+    static_cast<TClass&>(Object).*Field = ClassInfoDetail::EventOfValue<Args...>(Value);
+  };
+  return info;
+}
+
+// A published event read and written through its accessors, for an event whose assignment does
+// more than store the handler.
+template <typename TClass, typename... Args>
+TPropertyInfo EventProperty(std::string Name, const TEvent<Args...>& (TClass::*Getter)() const,
+                            void (TClass::*Setter)(TEvent<Args...>)) {
+  TPropertyInfo info;
+  info.Name = std::move(Name);
+  info.Kind = TPropertyKind::Event;
+  info.EventSignature = &typeid(TEvent<Args...>);
+  info.Get = [Getter](const TPersistent& Object) -> TPropertyValue {
+    return ClassInfoDetail::MethodOf((static_cast<const TClass&>(Object).*Getter)());
+  };
+  info.Set = [Setter](TPersistent& Object, const TPropertyValue& Value) {
+    (static_cast<TClass&>(Object).*Setter)(ClassInfoDetail::EventOfValue<Args...>(Value));
   };
   return info;
 }

@@ -40,13 +40,14 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
+  FClientArea = {0, 0, AWidth, AHeight};
   RequestAlign();
   Perform(CM_BOUNDSCHANGED);
   if (resized) Resize();
   InvalidateChange(old, FVisible);
 }
 
-TRect TControl::GetClientRect() const { return {0, 0, FWidth, FHeight}; }
+TRect TControl::GetClientRect() const { return FClientArea; }
 
 TPoint TControl::ClientToParent(TPoint Point, const TWinControl* AParent) const {
   if (!AParent) AParent = FParent;
@@ -194,6 +195,10 @@ void TControl::Invalidate() { InvalidateRect({0, 0, FWidth, FHeight}); }
 void TControl::InvalidateRect(const TRect& R) {
   if (!FParent || !FVisible) return;
   FParent->InvalidateRect({R.Left + FLeft, R.Top + FTop, R.Right + FLeft, R.Bottom + FTop});
+}
+
+void TControl::Update() {
+  if (FParent) FParent->Update();
 }
 
 void TControl::InvalidateChange(const TRect& OldBounds, bool WasVisible) {

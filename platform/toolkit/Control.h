@@ -63,6 +63,9 @@ using TMouseMoveEvent = TEvent<void*, TShiftState, int32_t, int32_t>;
 using TMouseWheelEvent = TEvent<void*, TShiftState, int32_t, TPoint, bool&>;
 using TContextPopupEvent = TEvent<void*, TPoint, bool&>;
 using TTouchEvent = TEvent<void*, const TTouchInput&>;
+// A handler that sets Key to 0 has handled it; otherwise it goes on to the parent window.
+using TKeyEvent = TEvent<void*, uint16_t&, TShiftState>;
+using TKeyPressEvent = TEvent<void*, char16_t&>;
 
 class TControl : public TComponent {
  public:
@@ -90,6 +93,10 @@ class TControl : public TComponent {
   void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
   // The client rectangle in the control's own coordinates; (0, 0, Width, Height) by default.
   virtual TRect GetClientRect() const;
+  // The stored client rectangle that GetClientRect answers by default. The parent's search for
+  // the child under the pointer reads it without a virtual call, so a windowless control whose
+  // client rectangle is not its bounds stores it here (SetClientArea).
+  const TRect& ClientArea() const { return FClientArea; }
   TRect ClientRect() const { return GetClientRect(); }
   int32_t ClientWidth() const { return GetClientRect().Width(); }
   int32_t ClientHeight() const { return GetClientRect().Height(); }
@@ -156,6 +163,9 @@ class TControl : public TComponent {
   // Invalidates the control's bounds (or a part of them) in the window it is drawn in.
   void Invalidate();
   virtual void InvalidateRect(const TRect& R);
+  // Paints what is invalid now rather than at the next pass of the loop: a windowless control
+  // through its parent's window.
+  virtual void Update();
   // Asks the parent to realign around this control.
   void RequestAlign();
   // Takes or gives back the mouse: a windowless control through its parent's capture control,
@@ -207,6 +217,8 @@ class TControl : public TComponent {
   void TakeParentColor();
   void TakeParentShowHint();
   void Changed(uint32_t Notification) { Perform(Notification); }
+  // Every bounds change resets it to (0, 0, Width, Height) before CM_BOUNDSCHANGED.
+  void SetClientArea(const TRect& R) { FClientArea = R; }
 
   int32_t FPaintAlpha = 256;
 
@@ -219,6 +231,7 @@ class TControl : public TComponent {
 
   TWinControl* FParent = nullptr;
   int32_t FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  TRect FClientArea;
   bool FVisible = true;
   bool FEnabled = true;
   TAlign FAlign = alNone;

@@ -70,6 +70,7 @@ const TClassInfo& TWinControl::StaticClassInfo() {
       "TWinControl", &TControl::StaticClassInfo(),
       [](TComponent* Owner) -> TComponent* { return new TWinControl(Owner); },
       {ObjectProperty<W>("Padding", &W::Padding), EventProperty<W>("OnEnter", &W::OnEnter),
-       EventProperty<W>("OnExit", &W::OnExit)});
+       EventProperty<W>("OnExit", &W::OnExit), EventProperty<W>("OnKeyDown", &W::OnKeyDown),
+       EventProperty<W>("OnKeyUp", &W::OnKeyUp), EventProperty<W>("OnKeyPress", &W::OnKeyPress)});
   return info;
 }

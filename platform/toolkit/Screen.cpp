@@ -67,8 +67,11 @@ bool TScreen::ApplyCursor(TWinControl& Window) const {
   WsGetCursorPos(&point);
   TPoint client = Window.ScreenToClient({point.x, point.y});
   const TControl* control = Window.ControlAtPos(client, true);
-  if (!control) control = &Window;
-  while (control && control->Cursor() == crDefault) control = control->Parent();
-  WsSetCursor(Cursors(control ? control->Cursor() : crDefault));
+  ShowCursorOf(control ? control : &Window);
   return true;
+}
+
+void TScreen::ShowCursorOf(const TControl* Control) const {
+  while (Control && Control->Cursor() == crDefault) Control = Control->Parent();
+  WsSetCursor(Cursors(Control ? Control->Cursor() : crDefault));
 }

@@ -40,6 +40,8 @@ class TScreen {
   // WM_SETCURSOR for Window: the screen's cursor, else that of the control under the pointer,
   // walking up past default slots to the arrow of slot 0. Answers whether a cursor was set.
   bool ApplyCursor(TWinControl& Window) const;
+  // The cursor of Control, walking up past default slots to the arrow of slot 0.
+  void ShowCursorOf(const TControl* Control) const;
 
  private:
   std::map<TCursor, WsHCURSOR> FCursors;

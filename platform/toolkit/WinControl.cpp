@@ -87,15 +87,27 @@ void TWinControl::Restack(TControl* Child, bool ToFront) {
 }
 
 TControl* TWinControl::ControlAtPos(TPoint Point, bool AllowDisabled) const {
+  TControl *pointed, *routed;
+  ControlsAtPos(Point, pointed, routed);
+  return AllowDisabled ? pointed : routed;
+}
+
+void TWinControl::ControlsAtPos(TPoint Point, TControl*& Pointed, TControl*& Routed) const {
+  Pointed = Routed = nullptr;
   for (auto child = FControls.rbegin(); child != FControls.rend(); ++child) {
     TControl& control = **child;
-    if (!control.Visible() || (!control.Enabled() && !AllowDisabled)) continue;
-    TPoint local{Point.X - control.Left(), Point.Y - control.Top()};
-    if (!PtInRect(control.GetClientRect(), local)) continue;
-    if (control.Perform(CM_HITTEST, 0, WsMAKELPARAM(local.X, local.Y)) == WsHT_CLIENT)
-      return &control;
+    // Every move passes all children above the one it is for: test the stored bounds before
+    // asking the child anything.
+    if (!control.Visible() || !PtInRect(control.ClientArea(), {Point.X - control.Left(), Point.Y - control.Top()}))
+      continue;
+    if (control.Perform(CM_HITTEST, 0, WsMAKELPARAM(Point.X - control.Left(), Point.Y - control.Top())) != WsHT_CLIENT)
+      continue;
+    if (!Pointed) Pointed = &control;
+    if (control.Enabled()) {
+      Routed = &control;
+      return;
+    }
   }
-  return nullptr;
 }
 
 void TWinControl::PaddingChanged(void*) { Realign(); }

@@ -32,6 +32,9 @@ class TWinControl : public TControl {
   // The topmost visible windowless child whose hit test answers client at Point (client
   // coordinates); disabled children count only with AllowDisabled.
   TControl* ControlAtPos(TPoint Point, bool AllowDisabled) const;
+  // Both answers of ControlAtPos in one search: the topmost child enabled or not (Pointed, whose
+  // cursor shows) and the topmost enabled one (Routed, which takes the mouse).
+  void ControlsAtPos(TPoint Point, TControl*& Pointed, TControl*& Routed) const;
 
   TPadding* Padding() const { return FPadding.get(); }
   // Alignment waits while disabled; enabling realigns once.
@@ -73,12 +76,21 @@ class TWinControl : public TControl {
   void DefaultHandler(TMessage& Message) override;
   void SetMouseCapture(bool Value) override;
   void InvalidateRect(const TRect& R) override;
+  void Update() override;
   TPoint ClientToScreen(TPoint Point) const override;
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
 
  protected:
+  // Keys reach the focused window; each fires its event, and what it leaves unhandled (Key not
+  // 0) goes on up the parent chain.
+  virtual void KeyDown(uint16_t& Key, TShiftState Shift);
+  virtual void KeyUp(uint16_t& Key, TShiftState Shift);
+  virtual void KeyPress(char16_t& Key);
   // Lays Control-free alignment out in Rect (client coordinates less padding).
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   // Window creation options; overrides add styles.
@@ -100,6 +112,8 @@ class TWinControl : public TControl {
   // Hands a mouse message of the window to the windowless child it is for; false when it is
   // the window's own.
   bool RouteMouse(TMessage& Message);
+  // A key message: this window's handler, then the parent's while nobody handled it.
+  void KeyMessage(TMessage& Message);
   void MouseLeft();
   void SyncWindowBounds();
   void SyncWindowVisibility();
@@ -115,4 +129,6 @@ class TWinControl : public TControl {
   TControl* FCaptureControl = nullptr;
   TControl* FMouseControl = nullptr;
   bool FTrackingLeave = false;
+  // A cursor asked for by a pointer move: the routing of that move sets it.
+  bool FCursorPending = false;
 };

@@ -129,6 +129,10 @@ void TWinControl::InvalidateRect(const TRect& R) {
   WsInvalidateRect(FHandle, &rect, false);
 }
 
+void TWinControl::Update() {
+  if (FHandle) WsUpdateWindow(FHandle);
+}
+
 bool TWinControl::Focused() const { return FHandle && WsGetFocus() == FHandle; }
 
 bool TWinControl::CanFocus() const {
@@ -183,7 +187,12 @@ bool TWinControl::RouteMouse(TMessage& Message) {
   if (!IsMouseMessage(Message.Msg) && Message.Msg != WsWM_CONTEXTMENU) return false;
   TPoint point{WsGET_X_LPARAM(Message.LParam), WsGET_Y_LPARAM(Message.LParam)};
   if (screenPoint) point = ScreenToClient(point);
-  TControl* under = ControlAtPos(point, false);
+  TControl *pointed, *under;
+  ControlsAtPos(point, pointed, under);
+  if (Message.Msg == WsWM_MOUSEMOVE && FCursorPending) {
+    FCursorPending = false;
+    Screen().ShowCursorOf(pointed ? pointed : this);
+  }
   if (!screenPoint) {
     if (!FTrackingLeave && FHandle) {
       // The pointer came in: the window first, then the child it is over.
@@ -200,8 +209,47 @@ bool TWinControl::RouteMouse(TMessage& Message) {
   return true;
 }
 
+void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) { OnKeyDown(this, Key, Shift); }
+
+void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) { OnKeyUp(this, Key, Shift); }
+
+void TWinControl::KeyPress(char16_t& Key) { OnKeyPress(this, Key); }
+
+void TWinControl::KeyMessage(TMessage& Message) {
+  TShiftState shift = 0;
+  if (WsGetKeyState(WsVK_SHIFT) < 0) shift |= WsMK_SHIFT;
+  if (WsGetKeyState(WsVK_CONTROL) < 0) shift |= WsMK_CONTROL;
+  if (WsGetKeyState(WsVK_MENU) < 0) shift |= WsMK_ALT;
+  bool handled;
+  if (Message.Msg == WsWM_CHAR) {
+    auto key = static_cast<char16_t>(Message.WParam);
+    KeyPress(key);
+    handled = key == 0;
+  } else {
+    auto key = static_cast<uint16_t>(Message.WParam);
+    if (Message.Msg == WsWM_KEYDOWN || Message.Msg == WsWM_SYSKEYDOWN)
+      KeyDown(key, shift);
+    else
+      KeyUp(key, shift);
+    handled = key == 0;
+  }
+  if (handled)
+    Message.Result = 0;
+  else if (Parent())
+    Message.Result = Parent()->Perform(Message.Msg, Message.WParam, Message.LParam);
+  else
+    DefaultHandler(Message);
+}
+
 void TWinControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
+    case WsWM_KEYDOWN:
+    case WsWM_KEYUP:
+    case WsWM_CHAR:
+    case WsWM_SYSKEYDOWN:
+    case WsWM_SYSKEYUP:
+      KeyMessage(Message);
+      return;
     case WsWM_PAINT:
       if (Message.WParam) {
         PaintHandler(reinterpret_cast<WsHDC>(Message.WParam));
@@ -223,7 +271,13 @@ void TWinControl::WndProc(TMessage& Message) {
     case WsWM_SETCURSOR:
       // Only for this window's own client area; children windows answer for theirs.
       if (reinterpret_cast<WsHWND>(Message.WParam) == FHandle &&
-          static_cast<int16_t>(Message.LParam & 0xFFFF) == WsHT_CLIENT && Screen().ApplyCursor(*this)) {
+          static_cast<int16_t>(Message.LParam & 0xFFFF) == WsHT_CLIENT) {
+        // A move is routed right after: its search for the child under the pointer serves the
+        // cursor too.
+        if (((static_cast<uint32_t>(Message.LParam) >> 16) & 0xFFFF) == WsWM_MOUSEMOVE && Screen().Cursor() == crDefault)
+          FCursorPending = true;
+        else
+          Screen().ApplyCursor(*this);
         Message.Result = 1;
         return;
       }

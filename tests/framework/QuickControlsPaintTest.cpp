@@ -17,8 +17,7 @@ constexpr TColor Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000;
 
 uint32_t Opaque(TColor Color) { return ColorToPixel(Color); }
 
-// Fills Part (all of it when empty) with Colour: into the target surface when there is one,
-// else on the canvas.
+// Fills Part (all of it when empty) with Colour.
 template <typename TBase>
 class TFilled : public TBase {
  public:
@@ -37,20 +36,15 @@ class TFilled : public TBase {
     SawCopy = (this->ControlState() & csPaintCopy) != 0;
     if (PaintsNothing) return;
     const TRect part = Part.IsEmpty() ? TRect{0, 0, this->Width(), this->Height()} : Part;
-    if (canvas->Target) {
-      TargetClips.push_back(canvas->Target->GetClip());
-      canvas->Target->FillRect(part, Opaque(Colour));
-    } else {
-      canvas->SetBrushColor(Colour);
-      canvas->FillRect(part);
-    }
+    if (canvas->Target) TargetClips.push_back(canvas->Target->GetClip());
+    FillQuick(*canvas, part, Colour);
   }
 };
 
 using TFilledGraphic = TFilled<TQuickGraphicControl>;
 using TFilledWindow = TFilled<TQuickCustomControl>;
 
-class QuickPaintTest : public ::testing::Test {
+class QuickPaintTest : public QuickFixture<TFilledWindow> {
  public:
   void SetUp() override {
     ASSERT_EQ(WinSysGetBackend(), WsBackendHeadless);
@@ -61,11 +55,6 @@ class QuickPaintTest : public ::testing::Test {
     Pump();
     PoisonScratchPool();
   }
-  void TearDown() override {
-    delete Form;
-    Pump();
-  }
-  static void Pump() { Application().ProcessMessages(); }
   // Scratch surfaces come back as they were left: fill them, so a control that relies on a
   // background nobody drew shows magenta.
   static void PoisonScratchPool() {
@@ -80,22 +69,6 @@ class QuickPaintTest : public ::testing::Test {
   uint32_t PixelAt(int32_t X, int32_t Y) const {
     return HeadlessPixel(Form->Handle(), X, Y);
   }
-  template <typename TChild>
-  TChild* Add(const std::u16string& Name, int32_t Left, int32_t Top, int32_t Width, int32_t Height,
-              TWinControl* Parent = nullptr) {
-    auto* child = new TChild(Form, Name, Log);
-    child->SetBounds(Left, Top, Width, Height);
-    child->SetParent(Parent ? Parent : Form);
-    return child;
-  }
-  static TRect UpdateRect(TWinControl* Window) {
-    WsRECT r{};
-    if (!WsGetUpdateRect(Window->Handle(), &r)) return {};
-    return {r.left, r.top, r.right, r.bottom};
-  }
-
-  TLog Log;
-  TFilledWindow* Form = nullptr;
 };
 
 TEST_F(QuickPaintTest, StraightAndBufferedPaintingGiveTheSamePixels) {
@@ -137,17 +110,27 @@ TEST_F(QuickPaintTest, ClipRectsPaintsOncePerVisibleRectangle) {
   auto* window = new TWinControl(Form);  // an ordinary window over the middle of the child
   window->SetBounds(30, 0, 20, 60);
   window->SetParent(Form);
-  Repaint();
-  EXPECT_EQ(child->Paints, 2);
-  EXPECT_EQ(child->TargetClips, (std::vector<TRect>{Rect(0, 0, 20, 30), Rect(40, 0, 60, 30)}));
-  EXPECT_EQ(PixelAt(15, 15), Opaque(Red));
-  EXPECT_EQ(PixelAt(65, 15), Opaque(Red));
+  // Straight to the screen the rectangles are the system's visible region; into the surface of
+  // a buffered form, those of the form's context.
+  for (bool intoSurface : {false, true}) {
+    SCOPED_TRACE(intoSurface ? "into the form's surface" : "to the screen");
+    Form->SetNoFlicker(intoSurface);
+    window->Show();
+    Pump();
+    child->Paints = 0;
+    child->TargetClips.clear();
+    Repaint();
+    EXPECT_EQ(child->Paints, 2);
+    EXPECT_EQ(child->TargetClips, (std::vector<TRect>{Rect(0, 0, 20, 30), Rect(40, 0, 60, 30)}));
+    EXPECT_EQ(PixelAt(15, 15), Opaque(Red));
+    EXPECT_EQ(PixelAt(65, 15), Opaque(Red));
 
-  window->Hide();
-  Pump();
-  child->Paints = 0;
-  Repaint();
-  EXPECT_EQ(child->Paints, 1) << "one rectangle when nothing covers the control";
+    window->Hide();
+    Pump();
+    child->Paints = 0;
+    Repaint();
+    EXPECT_EQ(child->Paints, 1) << "one rectangle when nothing covers the control";
+  }
 }
 
 TEST_F(QuickPaintTest, OpaqueChildrenAreCutFromTheParentsClip) {
@@ -201,6 +184,17 @@ TEST_F(QuickPaintTest, AChildWindowWhoseRootIsElsewhereDrawsNothing) {
   EXPECT_EQ(window->Paints, 1) << "once, by the root composing it";
   EXPECT_EQ(UpdateRect(window), TRect{}) << "validated all the same";
   EXPECT_EQ(PixelAt(20, 20), Opaque(Red));
+
+  // Updating the child paints its root now, without the loop.
+  window->Paints = Form->Paints = 0;
+  window->Colour = Blue;
+  window->Invalidate();
+  EXPECT_NE(UpdateRect(Form), TRect{});
+  window->Update();
+  EXPECT_EQ(UpdateRect(Form), TRect{});
+  EXPECT_EQ(window->Paints, 1);
+  EXPECT_EQ(PixelAt(20, 20), Opaque(Blue));
+  window->Colour = Red;
 
   Form->SetQuickFlags(Form->QuickFlags() & ~qcPaintRoot);
   window->Paints = 0;

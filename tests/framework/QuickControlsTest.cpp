@@ -10,6 +10,7 @@
 #include "framework/QuickTimers.h"
 #include "graphics/QuickFont.h"
 #include "platform/toolkit/Menus.h"
+#include "platform/toolkit/Screen.h"
 
 namespace {
 
@@ -427,6 +428,35 @@ TEST_F(QuickFormTest, CaptureGoesThroughOneSlot) {
   EXPECT_EQ(Form->CaptureControl(), nullptr);
   EXPECT_EQ(MouseCaptureControl(), nullptr);
   EXPECT_EQ(WsGetCapture(), nullptr);
+}
+
+TEST_F(QuickFormTest, ANewCursorShowsAtOnceUnderThePointerUnlessAnotherHoldsTheCapture) {
+  auto* a = Add<TLoggedGraphic>(u"A", 10, 10, 30, 20);
+  auto* b = Add<TLoggedGraphic>(u"B", 60, 10, 30, 20);
+  Move(20, 20);
+  Pump();
+  struct TCase {
+    const char* Title;
+    TControl* Changed;
+    TControl* Capturing;
+    TCursor Shown;
+  };
+  const TCase cases[] = {
+      {"the control under the pointer", a, nullptr, crHandPoint},
+      {"a control the pointer is not over", b, nullptr, crDefault},
+      {"while another control holds the capture", a, b, crDefault},
+      {"while it holds the capture itself", a, a, crHandPoint},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    a->SetCursor(crDefault);
+    b->SetCursor(crDefault);
+    WsSetCursor(Screen().Cursors(crDefault));
+    CaptureMouse(c.Capturing);
+    c.Changed->SetCursor(crHandPoint);
+    EXPECT_EQ(WsGetCursor(), Screen().Cursors(c.Shown));
+    ReleaseMouse(c.Capturing);
+  }
 }
 
 TEST_F(QuickFormTest, AWindowLosingACaptureItDidNotTakeThroughTheSlotHearsARelease) {

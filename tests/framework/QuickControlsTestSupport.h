@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/QuickControls.h"
+#include "graphics/DIBmp.h"
 #include "platform/toolkit/Application.h"
 #include "platform/win/WinSysHeadless.h"
 
@@ -21,6 +22,17 @@ inline uint32_t HeadlessPixel(WsHWND Window, int32_t X, int32_t Y) {
   WsBUFFER buffer{pixels.data(), width, height, width * 4};
   WinSysHeadlessReadPixels(Window, &buffer);
   return pixels.at(static_cast<size_t>(Y) * width + X);
+}
+
+// Fills Part with Colour: into the target surface while the control paints into one, else on
+// its canvas.
+inline void FillQuick(TQuickControlCanvasEx& Canvas, const TRect& Part, TColor Colour) {
+  if (Canvas.Target) {
+    Canvas.Target->FillRect(Part, ColorToPixel(Colour));
+  } else {
+    Canvas.SetBrushColor(Colour);
+    Canvas.FillRect(Part);
+  }
 }
 
 // Logs presses, releases and clicks as "Name event x,y".
@@ -49,30 +61,17 @@ class TLogged : public TBase {
 using TLoggedGraphic = TLogged<TQuickGraphicControl>;
 using TLoggedCustom = TLogged<TQuickCustomControl>;
 
-class QuickFormTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(WinSysGetBackend(), WsBackendHeadless) << "tests run without a display";
-    Form = new TLoggedCustom(nullptr, u"Form", Log);
-    Form->SetBounds(100, 100, 200, 100);
-    Form->Handle();
-    Pump();
-  }
+// What the quick control fixtures share: a headless form of class TForm (made by the fixture),
+// children added by name and bounds, the update region of a window, pumping.
+template <typename TForm>
+class QuickFixture : public ::testing::Test {
+ public:
   void TearDown() override {
     delete Form;
     Pump();
     WsReleaseCapture();
   }
   static void Pump() { Application().ProcessMessages(); }
-  // Form client coordinates.
-  static void Move(int32_t X, int32_t Y) { WinSysHeadlessMouseMove(100 + X, 100 + Y); }
-  static void Press(WsButton Button, bool Down) { WinSysHeadlessMouseButton(Button, Down); }
-  TLog Taken() {
-    Pump();
-    TLog taken;
-    taken.swap(Log);
-    return taken;
-  }
   template <typename TChild>
   TChild* Add(const std::u16string& Name, int32_t Left, int32_t Top, int32_t Width, int32_t Height,
               TWinControl* Parent = nullptr) {
@@ -89,5 +88,26 @@ class QuickFormTest : public ::testing::Test {
   }
 
   TLog Log;
-  TLoggedCustom* Form = nullptr;
+  TForm* Form = nullptr;
+};
+
+// A form at (100, 100), 200 x 100, whose controls log what reaches them.
+class QuickFormTest : public QuickFixture<TLoggedCustom> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(WinSysGetBackend(), WsBackendHeadless) << "tests run without a display";
+    Form = new TLoggedCustom(nullptr, u"Form", Log);
+    Form->SetBounds(100, 100, 200, 100);
+    Form->Handle();
+    Pump();
+  }
+  // Form client coordinates.
+  static void Move(int32_t X, int32_t Y) { WinSysHeadlessMouseMove(100 + X, 100 + Y); }
+  static void Press(WsButton Button, bool Down) { WinSysHeadlessMouseButton(Button, Down); }
+  TLog Taken() {
+    Pump();
+    TLog taken;
+    taken.swap(Log);
+    return taken;
+  }
 };

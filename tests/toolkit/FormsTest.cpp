@@ -129,6 +129,11 @@ TEST_F(FormsTest, TheCursorComesFromTheScreenElseTheControlUnderThePointer) {
   child->SetBounds(150, 80, 20, 20);
   child->SetParent(Form);
   child->SetCursor(crHandPoint);
+  auto* disabled = new TGraphicControl(Form);
+  disabled->SetBounds(100, 80, 20, 20);
+  disabled->SetParent(Form);
+  disabled->SetCursor(crIBeam);
+  disabled->SetEnabled(false);
   auto* panel = static_cast<TWinControl*>(Form->FindComponent(u"Panel"));
   Form->SetPosition(poDesigned);
   Form->SetBounds(0, 0, 200, 100);
@@ -142,6 +147,7 @@ TEST_F(FormsTest, TheCursorComesFromTheScreenElseTheControlUnderThePointer) {
   };
   const TCase cases[] = {
       {"the control's own slot", 155, 85, crDefault, crHandPoint},
+      {"a disabled control shows its own too", 105, 85, crDefault, crIBeam},
       {"a default slot walks up to the form", 5, 5, crDefault, crCross},
       {"inside a child window, up through it", 20, 25, crDefault, crCross},
       {"the screen's cursor wins", 155, 85, crHourGlass, crHourGlass},

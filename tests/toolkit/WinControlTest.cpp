@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/toolkit/Application.h"
@@ -30,11 +31,18 @@ class TLogging : public TBase {
     this->OnMouseEnter = MakeEvent<&TLogging::Entered>(this);
     this->OnMouseLeave = MakeEvent<&TLogging::Left>(this);
     this->OnMouseWheel = MakeEvent<&TLogging::Wheel>(this);
+    if constexpr (std::is_base_of_v<TWinControl, TBase>) {
+      this->OnKeyDown = MakeEvent<&TLogging::KeyDownLogged>(this);
+      this->OnKeyUp = MakeEvent<&TLogging::KeyUpLogged>(this);
+      this->OnKeyPress = MakeEvent<&TLogging::CharLogged>(this);
+    }
   }
   bool Solid = true;           // answers client to hit tests
   bool HandlesWheel = false;
   bool ThrowOnClick = false;
   bool TransparentWindow = false;  // a windowed control the mouse passes through
+  uint16_t HandledKey = 0;         // key downs and ups of this key end here
+  char16_t HandledChar = 0;
 
   void WndProc(TMessage& Message) override {
     if (Message.Msg == CM_HITTEST && !Solid) {
@@ -61,6 +69,16 @@ class TLogging : public TBase {
   }
   void Up(void*, TMouseButton, TShiftState, int32_t X, int32_t Y) {
     Add("up " + std::to_string(X) + "," + std::to_string(Y));
+  }
+  void KeyDownLogged(void*, uint16_t& Key, TShiftState Shift) { LogKey("keydown", Key, Shift); }
+  void KeyUpLogged(void*, uint16_t& Key, TShiftState Shift) { LogKey("keyup", Key, Shift); }
+  void LogKey(const std::string& What, uint16_t& Key, TShiftState Shift) {
+    Add(What + " " + std::to_string(Key) + " shift " + std::to_string(Shift));
+    if (Key == HandledKey) Key = 0;
+  }
+  void CharLogged(void*, char16_t& Key) {
+    Add("char " + std::to_string(Key));
+    if (Key == HandledChar) Key = 0;
   }
   void Entered(void*) { Add("enter"); }
   void Left(void*) { Add("leave"); }
@@ -228,6 +246,22 @@ TEST_F(WinControlInput, TheWheelGoesToTheParentWhenUnhandled) {
   A->HandlesWheel = true;
   WinSysHeadlessWheel(-240, false);
   EXPECT_EQ(Taken(), (TLog{"A wheel -240"}));
+}
+
+TEST_F(WinControlInput, KeysGoToTheFocusedWindowThenUpItsParents) {
+  W->HandledKey = WsVK_A;
+  W->HandledChar = u'a';
+  W->SetFocus();
+  Taken();
+  WinSysHeadlessSetModifiers(WsMK_SHIFT);
+  WinSysHeadlessKey(WsVK_A, true, 'a');
+  WinSysHeadlessKey(WsVK_A, false, 0);
+  WinSysHeadlessSetModifiers(0);
+  EXPECT_EQ(Taken(), (TLog{"W keydown 65 shift 4", "W char 97", "W keyup 65 shift 4"}));
+  WinSysHeadlessKey(WsVK_RETURN, true, '\r');
+  WinSysHeadlessKey(WsVK_RETURN, false, 0);
+  EXPECT_EQ(Taken(), (TLog{"W keydown 13 shift 0", "Form keydown 13 shift 0", "W char 13", "Form char 13",
+                           "W keyup 13 shift 0", "Form keyup 13 shift 0"}));
 }
 
 TEST_F(WinControlInput, AHandlersExceptionReachesOnExceptionAndTheLoopGoesOn) {
