@@ -232,11 +232,6 @@ void TSceneLabel::SetCaption(const std::u16string& Value) {
   Invalidate();
 }
 
-void TSceneLabel::SetPreset(const std::string& Value) {
-  FPreset = Value;
-  QuickFont().SetName(Value);
-}
-
 void TSceneLabel::Paint() {
   TDIB* target = QuickCanvas()->Target;
   if (!target) return;
@@ -248,8 +243,7 @@ const TClassInfo& TSceneLabel::StaticClassInfo() {
   using C = TSceneLabel;
   static const TClassInfo info(
       "TSceneLabel", &TQuickGraphicControl::StaticClassInfo(), CreatorOf<C>(),
-      {ValueProperty<std::u16string, C>("Caption", &C::Caption, &C::SetCaption, std::u16string()),
-       ValueProperty<std::string, C>("Preset", &C::Preset, &C::SetPreset, std::u16string())});
+      {ValueProperty<std::u16string, C>("Caption", &C::Caption, &C::SetCaption, std::u16string())});
   return info;
 }
 

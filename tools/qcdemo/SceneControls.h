@@ -83,7 +83,7 @@ class TScenePaintedWindow : public TCustomControl {
   void Paint() override;
 };
 
-// One line of text in a font preset, over whatever lies behind it.
+// One line of text in its QuickFont (a preset, named in the form), over whatever lies behind it.
 class TSceneLabel : public TQuickGraphicControl {
  public:
   explicit TSceneLabel(TComponent* AOwner);
@@ -92,13 +92,10 @@ class TSceneLabel : public TQuickGraphicControl {
 
   const std::u16string& Caption() const { return FCaption; }
   void SetCaption(const std::u16string& Value);
-  const std::string& Preset() const { return FPreset; }
-  void SetPreset(const std::string& Value);
   void Paint() override;
 
  private:
   std::u16string FCaption;
-  std::string FPreset;
 };
 
 // Rounded rectangles (filled, shaded, framed) and discs (filled and rings) side by side.
