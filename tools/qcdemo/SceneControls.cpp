@@ -57,6 +57,8 @@ TSceneCard::TSceneCard(TComponent* AOwner) : TQuickGraphicControl(AOwner) {
   QuickFont().SetName("P_NormalBold");
 }
 
+TSceneCard::~TSceneCard() = default;
+
 void TSceneCard::SetCaption(const std::u16string& Value) {
   FCaption = Value;
   Invalidate();
@@ -124,17 +126,17 @@ void TSceneCard::PaintCallNumber(TDIB& Target) {
   // The surface clip is this call's rectangle: frame it and say which call it is.
   const TRect clip = Target.GetClip();
   Target.FrameRect(clip, 0xFFFFE080, 256, 1);
-  static std::unique_ptr<TQuickFont> font;
-  if (!font) {
-    font = std::make_unique<TQuickFont>();
-    font->SetName("P_SmallBold");
+  if (!FCallFont) {
+    FCallFont = std::make_unique<TQuickFont>();
+    FCallFont->SetName("P_SmallBold");
   }
+  TQuickFont& font = *FCallFont;
   const TQuickFont* preset = PresetAt(FindPreset("P_SmallBold"));
   const float height = (preset ? preset->Height() : 9.0f) * ScaleOf(QuickCanvas());
-  if (font->Height() != height) font->SetHeight(height);
+  if (font.Height() != height) font.SetHeight(height);
   // Bottom right, clear of the caption at the top left.
   TRect text{clip.Left, clip.Bottom - Scaled(18), clip.Right - Scaled(6), clip.Bottom - Scaled(2)};
-  Target.DrawTextI(*font, u"call " + Utf8ToUtf16(std::to_string(FCall)), text, TextFlags | QTF_Right, 0xFFFFE080,
+  Target.DrawTextI(font, u"call " + Utf8ToUtf16(std::to_string(FCall)), text, TextFlags | QTF_Right, 0xFFFFE080,
                    256);
 }
 

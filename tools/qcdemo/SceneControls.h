@@ -5,6 +5,7 @@
 // metrics' Scale. Form text creates them by class name once RegisterSceneClasses has run.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "framework/QuickControls.h"
@@ -16,6 +17,7 @@
 class TSceneCard : public TQuickGraphicControl {
  public:
   explicit TSceneCard(TComponent* AOwner);
+  ~TSceneCard() override;
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
@@ -54,6 +56,7 @@ class TSceneCard : public TQuickGraphicControl {
   // Which call of the current paint this is (ClipRects), and that paint's number.
   int32_t FCall = 0;
   uint32_t FCallPaint = 0;
+  std::unique_ptr<TQuickFont> FCallFont;
 };
 
 // A quick child window with a caption bar; it takes part in its root's composition.
