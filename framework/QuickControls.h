@@ -285,7 +285,7 @@ class TExtraQuickCustomControl : public TQuickCustomControl {
   int32_t FFillAlpha = 256;
 };
 
-// Makes the quick control classes known to form text (StartFramework does it).
+// Makes the quick control classes and TQuickTimer known to form text (StartFramework does it).
 void RegisterQuickControls();
 
 // The process-wide capture slot. CaptureMouse takes the mouse for Control (through the layer)

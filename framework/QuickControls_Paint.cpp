@@ -239,7 +239,9 @@ void TQuickCustomControl::PaintMessage(WsHDC DC, TDIB* Surface) {
     TDIB* scratch = AcquireScratchFor(P);
     {
       TSurfaceDC scratchDC(*scratch);
-      // Only what the update region asks for is drawn.
+      // Only what the update region asks for is drawn. Clip regions live in device
+      // coordinates, and the scratch surface's pixel (0, 0) is P's top-left.
+      WsOffsetRgn(clip, -P.Left, -P.Top);
       WsSelectClipRgn(scratchDC.Handle(), clip);
       PaintContents(scratchDC.Handle(), scratch, P);
     }

@@ -2,6 +2,7 @@
 // nested object, and the creators that let a form text name the classes.
 
 #include "framework/QuickControls.h"
+#include "framework/QuickTimers.h"
 #include "graphics/QuickFont.h"
 
 namespace {
@@ -158,4 +159,5 @@ void RegisterQuickControls() {
   RegisterClass(TQuickWinControl::StaticClassInfo());
   RegisterClass(TQuickCustomControl::StaticClassInfo());
   RegisterClass(TExtraQuickCustomControl::StaticClassInfo());
+  RegisterClass(TQuickTimer::StaticClassInfo());
 }

@@ -101,6 +101,8 @@ class TQuickCustomTimer : public TQuickBaseTimer {
 class TQuickTimer : public TQuickCustomTimer {
  public:
   explicit TQuickTimer(TComponent* AOwner);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 };
 
 // The shared repeat timer (created on first use, NoOverflow on).

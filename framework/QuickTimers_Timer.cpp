@@ -184,6 +184,20 @@ void TQuickCustomTimer::SetResolution(int32_t Value) {
 
 TQuickTimer::TQuickTimer(TComponent* AOwner) : TQuickCustomTimer(AOwner) {}
 
+const TClassInfo& TQuickTimer::StaticClassInfo() {
+  using T = TQuickTimer;
+  // Resolution starts at −1 (none asked for) but is left out of a form at 4.
+  static const TClassInfo info(
+      "TQuickTimer", &TComponent::StaticClassInfo(), [](TComponent* Owner) -> TComponent* { return new T(Owner); },
+      {ValueProperty<bool, T>("Enabled", &T::Enabled, &T::SetEnabled, false),
+       ValueProperty<int32_t, T>("Interval", &T::Interval, &T::SetInterval, int64_t{100}),
+       ValueProperty<int32_t, T>("Resolution", &T::Resolution, &T::SetResolution, int64_t{4}),
+       ValueProperty<bool, T>("NoOverflow", &T::NoOverflow, &T::SetNoOverflow, false),
+       EnumProperty<TQuickTimerMode, T>("Mode", &T::Mode, &T::SetMode, {"QT_Normal", "QT_Video"}, QT_Normal),
+       EventProperty<TQuickCustomTimer>("OnTimer", &T::OnTimer)});
+  return info;
+}
+
 void StartRepeat(int32_t Interval, TNotifyEvent Method) {
   if (!SharedRepeatTimer) {
     SharedRepeatTimer = new TQuickTimer(nullptr);

@@ -1,10 +1,11 @@
-// Quick controls described in form text: the form loads with every property, event and stored
-// rule in place, writes back to the same text, translates to German, takes injected input and
-// paints in a headless window.
+// Quick controls (and a quick timer) described in form text: the form loads with every property,
+// event and stored rule in place, writes back to the same text, translates to German, takes
+// injected input and paints in a headless window.
 
 #include <gtest/gtest.h>
 
 #include "QuickControlsTestSupport.h"
+#include "framework/QuickTimers.h"
 #include "graphics/QuickFont.h"
 #include "platform/toolkit/FormText.h"
 #include "platform/toolkit/Translation.h"
@@ -111,6 +112,10 @@ constexpr const char* FormText = R"(object Form: TQuickTestForm
     Height = 20
     NoFlicker = True
   end
+  object Ticker: TQuickTimer
+    Interval = 50
+    OnTimer = SwatchClick
+  end
 end
 )";
 
@@ -185,6 +190,12 @@ TEST_F(QuickFormText, LoadsEveryClassPropertyAndEvent) {
   EXPECT_EQ(inner.QuickFlags(), uint32_t{qcSolid | qcTouchTarget | qcTransparent | qcPreciseHitTest});
   EXPECT_TRUE(inner.ControlStyle() & csQuickTransparent);
   EXPECT_EQ(plain.QuickFlags(), uint32_t{qcSolid | qcNoFlicker});
+
+  auto& ticker = Find<TQuickTimer>(u"Ticker");
+  EXPECT_EQ(ticker.Interval(), 50);
+  EXPECT_EQ(ticker.Resolution(), -1) << "none asked for unless the form says so";
+  EXPECT_TRUE(ticker.OnTimer);
+  EXPECT_FALSE(ticker.Enabled());
 }
 
 TEST_F(QuickFormText, WritesWhatItReadAndReadsItBackTheSame) {
@@ -209,6 +220,8 @@ TEST_F(QuickFormText, WritesWhatItReadAndReadsItBackTheSame) {
       {"    Solid = True", false},
       {"  OnDropFiles = FilesDropped", true},
       {"  FillAlpha = 200", true},
+      {"    Interval = 50", true},
+      {"    Resolution = -1", true},  // its stored default is 4
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Line);

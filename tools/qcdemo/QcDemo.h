@@ -57,3 +57,5 @@ void AddScreenOptions(CLI::App& Command, TScreenOptions& Options);
 void AddMetricsPage(CLI::App& App, TDemoRun& Run);
 void AddCursorsPage(CLI::App& App, TDemoRun& Run);
 void AddEditorPage(CLI::App& App, TDemoRun& Run);
+void AddScenePage(CLI::App& App, TDemoRun& Run);
+void AddX11Page(CLI::App& App, TDemoRun& Run);

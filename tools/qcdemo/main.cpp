@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
   AddMetricsPage(app, run);
   AddCursorsPage(app, run);
   AddEditorPage(app, run);
+  AddScenePage(app, run);
+  AddX11Page(app, run);
 
   CLI11_PARSE(app, argc, argv);
   try {

@@ -1,0 +1,218 @@
+// qcdemo x11 under a real X server: the window shows exactly the headless picture at every
+// scale, a dragged card moves, Q quits, and --embed puts the scene into another program's
+// window.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/tools/QcDemoRun.h"
+#include "tests/win/X11Session.h"
+
+namespace {
+
+// A program started with its stdout on a pipe; stopped when the object goes.
+class TChild {
+ public:
+  explicit TChild(const std::vector<std::string>& Arguments) {
+    int pipes[2];
+    if (pipe(pipes) != 0) return;
+    FPid = fork();
+    if (FPid == 0) {
+      dup2(pipes[1], STDOUT_FILENO);
+      close(pipes[0]);
+      close(pipes[1]);
+      std::vector<char*> argv;
+      for (const std::string& argument : Arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    close(pipes[1]);
+    FOutput = pipes[0];
+  }
+  ~TChild() {
+    if (FPid > 0 && !FExited) {
+      kill(FPid, SIGTERM);
+      waitpid(FPid, nullptr, 0);
+    }
+    if (FOutput >= 0) close(FOutput);
+  }
+  TChild(const TChild&) = delete;
+  TChild& operator=(const TChild&) = delete;
+
+  // The next line of its output, waiting up to ten seconds; empty when none came.
+  std::string Line() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (FBuffered.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+      pollfd wait{FOutput, POLLIN, 0};
+      if (poll(&wait, 1, 100) <= 0) continue;
+      char block[256];
+      const ssize_t got = read(FOutput, block, sizeof block);
+      if (got <= 0) break;
+      FBuffered.append(block, static_cast<size_t>(got));
+    }
+    const size_t end_of_line = FBuffered.find('\n');
+    if (end_of_line == std::string::npos) return "";
+    std::string line = FBuffered.substr(0, end_of_line);
+    FBuffered.erase(0, end_of_line + 1);
+    return line;
+  }
+  // Waits up to five seconds for the exit; its status, or -1.
+  int Exit() {
+    for (int i = 0; i < 500; ++i) {
+      int status = 0;
+      if (waitpid(FPid, &status, WNOHANG) == FPid) {
+        FExited = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+  }
+
+ private:
+  pid_t FPid = -1;
+  int FOutput = -1;
+  bool FExited = false;
+  std::string FBuffered;
+};
+
+class QcDemoX11 : public TX11Session {
+ protected:
+  // Starts "qcdemo x11 ARGUMENTS" and answers the X window id it reports, or 0.
+  uint32_t Start(std::vector<std::string> Arguments) {
+    Arguments.insert(Arguments.begin(), {QcDemoPath(), "x11"});
+    Demo = std::make_unique<TChild>(Arguments);
+    const std::string line = Demo->Line();
+    if (line.rfind("window ", 0) != 0) return 0;
+    return static_cast<uint32_t>(std::stoul(line.substr(7)));
+  }
+  // What the server shows of the window, through xwd and xwdtopnm.
+  TPicture Shot(uint32_t Window) const {
+    const std::string path = ::testing::TempDir() + "qcdemo-x11-" + std::to_string(getpid()) + ".ppm";
+    if (Run("xwd -silent -id " + std::to_string(Window) + " | xwdtopnm > " + path + " 2>/dev/null") != 0) return {};
+    TPicture picture = ReadPpm(path);
+    std::remove(path.c_str());
+    return picture;
+  }
+  // Takes pictures until Done holds for one, for up to five seconds; answers the last.
+  TPicture ShotUntil(uint32_t Window, const std::function<bool(const TPicture&)>& Done) const {
+    TPicture picture;
+    for (int i = 0; i < 50; ++i) {
+      picture = Shot(Window);
+      if (!picture.Pixels.empty() && Done(picture)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return picture;
+  }
+  // The headless scene at a scale.
+  static TPicture Headless(const std::string& Scale) {
+    const std::string folder = TestFolder();
+    const TQcDemoRun run = RunQcDemo("scene --scale " + Scale + " --out " + folder);
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    return ReadPng(folder + "/scene@" + Scale + "x.png");
+  }
+  // The window's top-left on the screen.
+  std::pair<int32_t, int32_t> ScreenPosition(uint32_t Window) const {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(Probe)).data;
+    auto* reply = xcb_translate_coordinates_reply(
+        Probe, xcb_translate_coordinates(Probe, Window, screen->root, 0, 0), nullptr);
+    if (!reply) return {0, 0};
+    const std::pair<int32_t, int32_t> position{reply->dst_x, reply->dst_y};
+    std::free(reply);
+    return position;
+  }
+
+  std::unique_ptr<TChild> Demo;
+};
+
+size_t CountDifferences(const TPicture& A, const TPicture& B) {
+  if (A.Width != B.Width || A.Height != B.Height) return SIZE_MAX;
+  size_t count = 0;
+  for (size_t i = 0; i < A.Pixels.size(); ++i) count += A.Pixels[i] != B.Pixels[i];
+  return count;
+}
+
+TEST_F(QcDemoX11, WindowShowsTheHeadlessSceneExactlyAndQQuits) {
+  for (const char* scale : {"1", "1.5", "2"}) {
+    SCOPED_TRACE(std::string("scale ") + scale);
+    const TPicture expected = Headless(scale);
+    ASSERT_FALSE(expected.Pixels.empty());
+    const uint32_t window = Start({"--scale", scale});
+    ASSERT_NE(window, 0u);
+    const TPicture shown = ShotUntil(window, [&](const TPicture& p) { return CountDifferences(p, expected) == 0; });
+    EXPECT_EQ(shown.Width, expected.Width);
+    EXPECT_EQ(shown.Height, expected.Height);
+    EXPECT_EQ(CountDifferences(shown, expected), 0u);
+    // The focus follows the pointer on a bare server.
+    const auto [left, top] = ScreenPosition(window);
+    ASSERT_EQ(Run("xdotool mousemove " + std::to_string(left + 4) + " " + std::to_string(top + 4) + " key q"), 0);
+    EXPECT_EQ(Demo->Exit(), 0) << "Q quits";
+  }
+}
+
+TEST_F(QcDemoX11, DraggingACardMovesIt) {
+  const uint32_t window = Start({"--scale", "1"});
+  ASSERT_NE(window, 0u);
+  const TPicture before = ShotUntil(window, [](const TPicture&) { return true; });
+  ASSERT_FALSE(before.Pixels.empty());
+  // A point on the card "Front" (60, 40, 110 × 70), and where it lands 100 pixels to the right.
+  constexpr int32_t X = 80, Y = 90, Dx = 100;
+  ASSERT_NE(before.At(X + Dx, Y), before.At(X, Y)) << "the card's colour is not there yet";
+  const auto [left, top] = ScreenPosition(window);
+  std::ostringstream drag;
+  drag << "xdotool mousemove " << left + X << " " << top + Y << " mousedown 1";
+  for (int32_t step = 20; step <= Dx; step += 20) drag << " mousemove " << left + X + step << " " << top + Y;
+  drag << " mouseup 1";
+  ASSERT_EQ(Run(drag.str()), 0);
+  const TPicture after = ShotUntil(window, [&](const TPicture& p) { return p.At(X + Dx, Y) == before.At(X, Y); });
+  EXPECT_EQ(after.At(X + Dx, Y), before.At(X, Y)) << "the card moved with the pointer";
+  EXPECT_NE(after.At(X, Y), before.At(X, Y)) << "and left its old place";
+}
+
+TEST_F(QcDemoX11, EmbedsAsAChildOfAForeignWindow) {
+  const TPicture expected = Headless("1");
+  // Without the substructure events xev would take our map request like a window manager and
+  // never map the scene; its output goes through a pipe, so line by line.
+  TChild xev({"stdbuf", "-oL", "xev", "-geometry", "640x400+10+10", "-event", "keyboard", "-event", "mouse"});
+  // "Outer window is 0x…, inner window is 0x…": the outer one is large enough for the scene
+  // (the inner one is xev's small box, its only child so far).
+  const std::string line = xev.Line();
+  const size_t from = line.find("0x"), to = line.find(',');
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << line;
+  const std::string host = line.substr(from, to - from);
+  const uint32_t window = Start({"--embed", host});
+  ASSERT_NE(window, 0u);
+  ShotUntil(window, [&](const TPicture& p) { return CountDifferences(p, expected) == 0; });
+
+  const std::string listing = ::testing::TempDir() + "qcdemo-xwininfo-" + std::to_string(getpid());
+  ASSERT_EQ(Run("xwininfo -children -id " + host + " > " + listing), 0);
+  std::ifstream in(listing);
+  std::vector<std::string> sceneSized;
+  for (std::string entry; std::getline(in, entry);)
+    if (entry.find(" 480x300+0+0 ") != std::string::npos) sceneSized.push_back(entry);
+  std::remove(listing.c_str());
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%x ", window);
+  ASSERT_EQ(sceneSized.size(), 1u) << "one child of the scene's size, at the host's top-left";
+  EXPECT_NE(sceneSized[0].find(id), std::string::npos) << sceneSized[0];
+  EXPECT_EQ(CountDifferences(Shot(window), expected), 0u) << "its pixels are in place";
+}
+
+}  // namespace
