@@ -18,6 +18,19 @@ using TX11Test = TX11Session;
 
 bool Painted(TX11Test& test, WsHWND hwnd) { return test.Count(hwnd, WsWM_PAINT) > 0; }
 
+// The handle of another program's window, and our 320 x 240 child in it once painted (else null).
+struct TEmbedded {
+  WsHWND Foreign = nullptr, Window = nullptr;
+};
+TEmbedded EmbedInto(TX11Test& test, xcb_window_t host) {
+  TEmbedded embedded;
+  embedded.Foreign = WsWrapForeignWindow(host);
+  if (!embedded.Foreign) return embedded;
+  embedded.Window = test.Create(WsKindChild, WsRECT{0, 0, 320, 240}, embedded.Foreign);
+  if (!test.PumpUntil([&] { return Painted(test, embedded.Window); })) embedded.Window = nullptr;
+  return embedded;
+}
+
 TEST_F(TX11Test, WindowShowsTheHeadlessPicturePixelForPixel) {
   const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{40, 30, 40 + 203, 30 + 117});
   ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
@@ -87,11 +100,9 @@ TEST_F(TX11Test, KeysArriveThroughTheKeymap) {
 
 TEST_F(TX11Test, EmbeddedWindowIsTheOnlyChildOfTheForeignWindow) {
   const xcb_window_t host = HostWindow();
-  const WsHWND foreign = WsWrapForeignWindow(host);
-  ASSERT_NE(foreign, nullptr);
-  const WsHWND hwnd = Create(WsKindChild, WsRECT{0, 0, 320, 240}, foreign);
-  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
-  const xcb_window_t ours = WinSysX11WindowId(hwnd);
+  const TEmbedded embedded = EmbedInto(*this, host);
+  ASSERT_NE(embedded.Window, nullptr);
+  const xcb_window_t ours = WinSysX11WindowId(embedded.Window);
   ASSERT_NE(ours, 0u);
 
   xcb_query_tree_reply_t* tree = xcb_query_tree_reply(Probe, xcb_query_tree(Probe, host), nullptr);
@@ -109,10 +120,9 @@ TEST_F(TX11Test, EmbeddedWindowIsTheOnlyChildOfTheForeignWindow) {
 
 TEST_F(TX11Test, ADeadForeignWindowTakesOurHandlesWithItCleanly) {
   const xcb_window_t host = HostWindow();
-  const WsHWND foreign = WsWrapForeignWindow(host);
-  ASSERT_NE(foreign, nullptr);
-  const WsHWND hwnd = Create(WsKindChild, WsRECT{0, 0, 320, 240}, foreign);
-  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  const TEmbedded embedded = EmbedInto(*this, host);
+  const WsHWND foreign = embedded.Foreign, hwnd = embedded.Window;
+  ASSERT_NE(hwnd, nullptr);
 
   xcb_destroy_window(Probe, host);
   SyncProbe();
