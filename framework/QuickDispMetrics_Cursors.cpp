@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -118,13 +119,28 @@ TCursorImage DrawCursorImage(char16_t Glyph, int32_t GlyphHeight, bool Shadow) {
 
 namespace {
 
-WsHCURSOR DrawCursor(char16_t Glyph, int32_t GlyphHeight, bool Shadow) {
-  const TCursorImage image = DrawCursorImage(Glyph, GlyphHeight, Shadow);
+// What a cursor is drawn from, packed into its draw context: the glyph (16 bits), the glyph
+// height (at most 64) and the shadow.
+void* PackCursor(char16_t Glyph, int32_t GlyphHeight, bool Shadow) {
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(Glyph) | static_cast<uintptr_t>(GlyphHeight) << 16 |
+                                 static_cast<uintptr_t>(Shadow) << 24);
+}
+
+void DrawPackedCursor(void* Context, WsHCURSOR Cursor) {
+  const auto packed = reinterpret_cast<uintptr_t>(Context);
+  const TCursorImage image = DrawCursorImage(static_cast<char16_t>(packed & 0xFFFF),
+                                             static_cast<int32_t>((packed >> 16) & 0xFF), (packed >> 24) & 1);
   std::vector<uint8_t> mask(image.Pixels.size());
   std::transform(image.Pixels.begin(), image.Pixels.end(), mask.begin(),
                  [](uint32_t pixel) { return static_cast<uint8_t>((pixel >> 24) != 0); });
   const WsCURSORIMAGE cursor{image.Size, image.Size, image.Pixels.data(), mask.data(), image.HotX, image.HotY};
-  return WsCreateCursorFromImage(&cursor);
+  WsSetCursorImage(Cursor, &cursor);
+}
+
+// Drawn the first time the window system needs it (shown, or asked for its size): a host that
+// never shows a window draws none.
+WsHCURSOR DrawCursor(char16_t Glyph, int32_t GlyphHeight, bool Shadow) {
+  return WsCreateDrawnCursor(&DrawPackedCursor, PackCursor(Glyph, GlyphHeight, Shadow));
 }
 
 }  // namespace

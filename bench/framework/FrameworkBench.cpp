@@ -1,7 +1,8 @@
 // Run from the build tree with STERVANE_REGISTRY naming the test settings store:
 //   STERVANE_REGISTRY=build/tests/registry.reg build/bench/framework/framework_bench
 // BM_AnimDelivery/100 against BM_DelegateCalls/100 plus BM_AnimDelivery/1 (one dispatch, the
-// clock's hand-off to the timer thread included); BM_AllCursors against BM_CursorGlyphsAsText.
+// clock's hand-off to the timer thread included); BM_AllCursors against BM_CursorGlyphsAsText;
+// BM_CreateCursors is the cursors' share of start-up.
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +65,20 @@ void BM_AllCursors(benchmark::State& State) {
   DestroyCursors();
 }
 BENCHMARK(BM_AllCursors)->Unit(benchmark::kMillisecond);
+
+// What start-up spends on the cursors at a Cursors PPI (0: the system's size): every slot
+// filled, then given back.
+void BM_CreateCursors(benchmark::State& State) {
+  WinSysSelectBackend(WsBackendHeadless);
+  InitFontPresets();
+  CursorsPPI = static_cast<int32_t>(State.range(0));
+  for (auto _ : State) {
+    CreateCursors();
+    DestroyCursors();
+  }
+  CursorsPPI = 0;
+}
+BENCHMARK(BM_CreateCursors)->Arg(0)->Arg(144)->Unit(benchmark::kMillisecond);
 
 void BM_CursorGlyphsAsText(benchmark::State& State) {
   InitFontPresets();

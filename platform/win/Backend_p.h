@@ -23,8 +23,9 @@ class TBackend {
   // Takes in what the display connection has delivered; run before every wait.
   virtual void Drain() {}
   virtual void ReadScreen(WsSCREEN& screen) const = 0;
-  // Whether another program's window can be embedded into (headless takes any id).
-  virtual bool ForeignWindowExists(uint64_t) { return true; }
+  // Whether another program's window can be embedded into; a display then watches it, so its
+  // destruction reaches ForeignWindowGone (headless takes any id and watches nothing).
+  virtual bool WatchForeignWindow(uint64_t) { return true; }
 
   // Real windows (top-levels, popups, embedded children): their store changed size, they were
   // shown or hidden, or a painted area is ready.

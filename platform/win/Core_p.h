@@ -186,6 +186,10 @@ inline TWindow* FindOwnedWindow(WsHWND hwnd) {
   auto* slot = Books().Windows.FindOwned(reinterpret_cast<uint64_t>(hwnd), CurrentThreadId());
   return slot ? slot->get() : nullptr;
 }
+// Another program's window died: every handle wrapping it is destroyed on its own thread (with
+// the windows embedded in it), through a message only the core queues. Any thread.
+void ForeignWindowGone(uint64_t foreignId);
+constexpr uint32_t ForeignGoneMessage = WsWM_USER - 1;  // below WsWM_USER: the window system's own
 bool IsReal(const TWindow& window);                // owns a store: top-levels, popups, embedded
 TWindow* RootOf(TWindow* window);                  // the real window it draws into
 WsPOINT ClientOrigin(const TWindow& window);       // the client's (0, 0) on the screen

@@ -50,7 +50,7 @@ void SetAsyncKey(int32_t virtualKey, bool down) {
   state = uint8_t(down ? state | 0x80 : state & ~0x80);
 }
 
-void Queue(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam, int32_t keyCode = 0,
+void Queue(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam, uint64_t time, int32_t keyCode = 0,
            bool keyDown = false) {
   std::shared_ptr<TQueue> queue;
   TInputMessage input;
@@ -60,7 +60,7 @@ void Queue(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam, int3
     if (!window) return;
     queue = window->Queue;
     input.Modifiers = Books().PointerButtons | Books().Modifiers;
-    input.Message = WsMSG{hwnd, message, wParam, lParam, uint32_t(NowMs()), PointerPosition(), Books().ExtraInfo};
+    input.Message = WsMSG{hwnd, message, wParam, lParam, uint32_t(time), PointerPosition(), Books().ExtraInfo};
   }
   input.KeyCode = keyCode;
   input.KeyDown = keyDown;
@@ -113,14 +113,13 @@ uint32_t ButtonMessage(int32_t button, bool down) {
 constexpr uint32_t ButtonFlags[] = {WsMK_LBUTTON, WsMK_RBUTTON, WsMK_MBUTTON, WsMK_XBUTTON1, WsMK_XBUTTON2};
 constexpr int32_t ButtonKeys[] = {WsVK_LBUTTON, WsVK_RBUTTON, WsVK_MBUTTON, WsVK_XBUTTON1, WsVK_XBUTTON2};
 
-bool IsDoubleClick(WsHWND hwnd, uint32_t message, WsPOINT point) {
+bool IsDoubleClick(WsHWND hwnd, uint32_t message, WsPOINT point, uint64_t now) {
   WsSCREEN screen;
   ScreenFacts(screen);
   std::lock_guard lock(Books().Lock);
   TBooks& books = Books();
   TWindow* window = FindWindow(hwnd);
   const bool classAsks = window && window->Class && (window->Class->Style & WsCS_DBLCLKS);
-  const uint64_t now = NowMs();
   const bool doubled = classAsks && books.ClickWindow == hwnd && books.ClickMessage == message &&
                        now - books.ClickTime <= screen.doubleClickMs &&
                        std::abs(point.x - books.ClickPoint.x) <= screen.doubleClickWidth / 2 &&
@@ -170,7 +169,7 @@ THit Route(WsPOINT screenPoint) {
   return THit{};
 }
 
-void DeliverPointerMove(WsPOINT screenPoint) {
+void DeliverPointerMove(WsPOINT screenPoint, uint64_t time) {
   SetPointerPosition(screenPoint);
   THit hit;
   const bool deliver = Target(WsWM_MOUSEMOVE, hit);
@@ -185,13 +184,13 @@ void DeliverPointerMove(WsPOINT screenPoint) {
       }
     Books().PointerWindow = hit.Window;
   }
-  if (left) Queue(left, WsWM_MOUSELEAVE, 0, 0);
+  if (left) Queue(left, WsWM_MOUSELEAVE, 0, 0, time);
   if (!deliver) return;
   if (!CaptureWindow()) SendSetCursor(hit, WsWM_MOUSEMOVE);
-  Queue(hit.Window, WsWM_MOUSEMOVE, MouseFlags(), ClientPoint(hit.Window, screenPoint));
+  Queue(hit.Window, WsWM_MOUSEMOVE, MouseFlags(), ClientPoint(hit.Window, screenPoint), time);
 }
 
-void DeliverButton(int32_t button, bool down) {
+void DeliverButton(int32_t button, bool down, uint64_t time) {
   if (button < 0 || button > 4) return;
   {
     std::lock_guard lock(Books().Lock);
@@ -206,21 +205,21 @@ void DeliverButton(int32_t button, bool down) {
   if (!Target(message, hit)) return;
   const WsPOINT point = PointerPosition();
   // Double-click messages follow their press: WM_xBUTTONDOWN + 2.
-  if (down && IsDoubleClick(hit.Window, message, point)) message += 2;
+  if (down && IsDoubleClick(hit.Window, message, point, time)) message += 2;
   const WsWPARAM xButton = button >= 3 ? WsWPARAM(button - 2) << 16 : 0;
-  Queue(hit.Window, message, MouseFlags() | xButton, ClientPoint(hit.Window, point), ButtonKeys[button], down);
+  Queue(hit.Window, message, MouseFlags() | xButton, ClientPoint(hit.Window, point), time, ButtonKeys[button], down);
 }
 
-void DeliverWheel(int32_t delta, bool horizontal) {
+void DeliverWheel(int32_t delta, bool horizontal, uint64_t time) {
   const uint32_t message = horizontal ? WsWM_MOUSEHWHEEL : WsWM_MOUSEWHEEL;
   THit hit;
   if (!Target(message, hit)) return;
   const WsPOINT point = PointerPosition();
   Queue(hit.Window, message, MouseFlags() | (WsWPARAM(uint16_t(int16_t(delta))) << 16),
-        WsMAKELPARAM(point.x, point.y));
+        WsMAKELPARAM(point.x, point.y), time);
 }
 
-bool DeliverKey(int32_t virtualKey, bool down, uint32_t character) {
+bool DeliverKey(int32_t virtualKey, bool down, uint32_t character, uint64_t time) {
   if (virtualKey <= 0 || virtualKey > 255) return false;
   TQueue& queue = CurrentQueue();
   WsHWND target;
@@ -235,8 +234,8 @@ bool DeliverKey(int32_t virtualKey, bool down, uint32_t character) {
   const uint32_t message = alt ? (down ? WsWM_SYSKEYDOWN : WsWM_SYSKEYUP) : (down ? WsWM_KEYDOWN : WsWM_KEYUP);
   // lParam: a repeat count of 1; bits 30 and 31 set on release.
   const WsLPARAM lParam = down ? 1 : WsLPARAM(0xC0000001u);
-  Queue(target, message, WsWPARAM(virtualKey), lParam, virtualKey, down);
-  if (down && character) Queue(target, WsWM_CHAR, WsWPARAM(character), 1);
+  Queue(target, message, WsWPARAM(virtualKey), lParam, time, virtualKey, down);
+  if (down && character) Queue(target, WsWM_CHAR, WsWPARAM(character), 1, time);
   return true;
 }
 

@@ -13,10 +13,11 @@ struct THit {
 };
 THit Route(WsPOINT screenPoint);
 
-void DeliverPointerMove(WsPOINT screenPoint);
-void DeliverButton(int32_t button, bool down);  // WsButton values
-void DeliverWheel(int32_t delta, bool horizontal);
-bool DeliverKey(int32_t virtualKey, bool down, uint32_t character);
+// Each carries its time on our clock (ms): now for injected input, the event's own for a display's.
+void DeliverPointerMove(WsPOINT screenPoint, uint64_t time);
+void DeliverButton(int32_t button, bool down, uint64_t time);  // WsButton values
+void DeliverWheel(int32_t delta, bool horizontal, uint64_t time);
+bool DeliverKey(int32_t virtualKey, bool down, uint32_t character, uint64_t time);
 void DeliverModifiers(uint32_t modifiers);
 void DeliverExtraInfo(uintptr_t extraInfo);
 void DeliverApplicationActive(bool active);

@@ -276,13 +276,13 @@ bool WsPostMessage(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lPar
     std::lock_guard lock(Books().Lock);
     TWindow* window = FindWindow(hwnd);
     if (!window) return Fail(WsERROR_INVALID_WINDOW_HANDLE, "WsPostMessage"), false;
-    if (window->Kind == WsKindForeign) {
-      Backend().ForeignMessage(hwnd, message, wParam, lParam);
-      return true;
-    }
-    queue = window->Queue;
+    if (window->Kind != WsKindForeign) queue = window->Queue;
   }
-  PostTo(*queue, MakeMessage(hwnd, message, wParam, lParam));
+  // Another program's window hears it at once, from the backend (which may ask the books).
+  if (!queue)
+    Backend().ForeignMessage(hwnd, message, wParam, lParam);
+  else
+    PostTo(*queue, MakeMessage(hwnd, message, wParam, lParam));
   return true;
 }
 

@@ -482,6 +482,13 @@ typedef struct WsCURSORIMAGE {
   int32_t hotX, hotY;      // inside the image
 } WsCURSORIMAGE;
 WINSYS_API WsHCURSOR WsCreateCursorFromImage(const WsCURSORIMAGE* image);
+// A cursor drawn the first time it is needed (set, or its facts asked), not when it is made:
+// draw(context, cursor) then runs once, on that thread, and hands the image over with
+// WsSetCursorImage. A draw that hands nothing leaves an empty cursor: the default shows.
+typedef void (*WsCursorDrawer)(void* context, WsHCURSOR cursor);
+WINSYS_API WsHCURSOR WsCreateDrawnCursor(WsCursorDrawer draw, void* context);
+// Only from the cursor's own draw; the image is copied.
+WINSYS_API bool WsSetCursorImage(WsHCURSOR cursor, const WsCURSORIMAGE* image);
 WINSYS_API bool WsDestroyCursor(WsHCURSOR cursor);
 // Answers the previous cursor.
 WINSYS_API WsHCURSOR WsSetCursor(WsHCURSOR cursor);

@@ -50,7 +50,7 @@ WINSYS_API bool WinSysHeadlessWritePng(WsHWND hwnd, const char* path);
 
 // ---- The record, in order of events; cleared on demand.
 typedef enum WsRecordKind {
-  WsRecordCursorCreated = 1,   // cursor, a = width, b = height, c = hot x, d = hot y
+  WsRecordCursorCreated = 1,   // cursor, a = width, b = height, c = hot x, d = hot y (0 until drawn)
   WsRecordCursorDestroyed = 2, // cursor
   WsRecordCursorSet = 3,       // hwnd the pointer is over (NULL: none), cursor
   WsRecordPointerShow = 4,     // a = the visibility counter

@@ -126,6 +126,18 @@ bool EnabledWithAncestors(const TWindow& window) {
   return true;
 }
 
+void ForeignWindowGone(uint64_t foreignId) {
+  std::vector<std::pair<WsHWND, std::shared_ptr<TQueue>>> wrappers;
+  {
+    std::lock_guard lock(Books().Lock);
+    Books().Windows.ForEach([&](uint64_t, const std::unique_ptr<TWindow>& window) {
+      if (window && window->Kind == WsKindForeign && window->ForeignId == foreignId)
+        wrappers.emplace_back(window->Handle, window->Queue);
+    });
+  }
+  for (const auto& [hwnd, queue] : wrappers) PostTo(*queue, MakeMessage(hwnd, ForeignGoneMessage, 0, 0));
+}
+
 WsLRESULT CallProcedure(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
   TWindow* window = FindOwnedWindow(hwnd);
   return window ? CallProcedure(window, message, wParam, lParam) : 0;
@@ -134,7 +146,10 @@ WsLRESULT CallProcedure(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM
 WsLRESULT CallProcedure(TWindow* window, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
   const WsHWND hwnd = window->Handle;
   if (window->Kind == WsKindForeign) {
-    Backend().ForeignMessage(hwnd, message, wParam, lParam);
+    if (message == ForeignGoneMessage)
+      DestroyTree(window);
+    else
+      Backend().ForeignMessage(hwnd, message, wParam, lParam);
     return 0;
   }
   return window->Procedure ? window->Procedure(hwnd, message, wParam, lParam)
@@ -340,7 +355,7 @@ WsHWND WsCreateWindow(const WsCREATEWINDOW* options) {
 
 WsHWND WsWrapForeignWindow(uint64_t foreignId) {
   if (!foreignId) return Fail(WsERROR_INVALID_PARAMETER, "WsWrapForeignWindow"), nullptr;
-  if (!Backend().ForeignWindowExists(foreignId)) return Fail(WsERROR_INVALID_WINDOW_HANDLE, "WsWrapForeignWindow"), nullptr;
+  if (!Backend().WatchForeignWindow(foreignId)) return Fail(WsERROR_INVALID_WINDOW_HANDLE, "WsWrapForeignWindow"), nullptr;
   TQueue& queue = CurrentQueue();
   std::lock_guard lock(Books().Lock);
   std::unique_ptr<TWindow>* slot = nullptr;

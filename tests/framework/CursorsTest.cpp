@@ -118,6 +118,19 @@ TEST_F(CursorsTest, ImagesAreSquareMultiplesOf16WithTheHotSpotInside) {
   }
 }
 
+TEST_F(CursorsTest, CursorsAreDrawnWhenFirstNeeded) {
+  const uint32_t first = WinSysHeadlessRecordCount();
+  CreateCursors();
+  int32_t undrawn = 0;
+  WsRECORD entry{};
+  for (uint32_t i = first; i < WinSysHeadlessRecordCount(); ++i)
+    if (WinSysHeadlessRecordAt(i, &entry) && entry.kind == WsRecordCursorCreated && entry.a == 0) ++undrawn;
+  EXPECT_EQ(undrawn, 30) << "making the cursors draws none of them";
+  WsCURSORINFO info{};
+  ASSERT_TRUE(WinSysHeadlessCursorInfo(Screen().Cursors(200), &info));
+  EXPECT_EQ(info.width, 32);
+}
+
 TEST_F(CursorsTest, DeviceTypeChangeRecreatesOnceAndWarnsOnce) {
   CreateCursors();
   const int32_t before = CursorsCreated();

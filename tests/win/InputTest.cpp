@@ -222,6 +222,68 @@ TEST_F(InputTest, CursorsFollowTheClassAndTheRecordSeesThem) {
   EXPECT_FALSE(WsDestroyCursor(WsLoadCursor(WsIDC_ARROW)));  // system cursors stay
 }
 
+// A drawn cursor's draw: counts its calls, and hands over a 16 x 16 image unless told not to.
+struct TDrawing {
+  int Calls = 0;
+  bool HandOver = true;
+};
+
+void DrawSquare(void* context, WsHCURSOR cursor) {
+  auto& drawing = *static_cast<TDrawing*>(context);
+  ++drawing.Calls;
+  std::vector<uint32_t> pixels(16 * 16, 0xFF000000u);
+  const WsCURSORIMAGE image{16, 16, pixels.data(), nullptr, 2, 3};
+  if (drawing.HandOver) {
+    EXPECT_TRUE(WsSetCursorImage(cursor, &image));
+  }
+}
+
+TEST_F(InputTest, DrawnCursorsDrawOnFirstUseOnly) {
+  struct TCase {
+    const char* Name;
+    std::function<void(WsHCURSOR)> FirstUse;
+  };
+  const TCase cases[] = {
+      {"set", [](WsHCURSOR cursor) { WsSetCursor(cursor); }},
+      {"facts asked", [](WsHCURSOR cursor) { WsCURSORINFO info{}; WinSysHeadlessCursorInfo(cursor, &info); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDrawing drawing;
+    const WsHCURSOR cursor = WsCreateDrawnCursor(&DrawSquare, &drawing);
+    ASSERT_NE(cursor, nullptr);
+    WsRECORD entry{};
+    ASSERT_TRUE(WinSysHeadlessRecordAt(WinSysHeadlessRecordCount() - 1, &entry));
+    EXPECT_EQ(entry.kind, WsRecordCursorCreated);
+    EXPECT_EQ(entry.a, 0) << "made without its size: nothing drawn yet";
+    EXPECT_EQ(drawing.Calls, 0);
+    std::vector<uint32_t> pixels(16 * 16);
+    const WsCURSORIMAGE image{16, 16, pixels.data(), nullptr, 0, 0};
+    EXPECT_FALSE(WsSetCursorImage(cursor, &image)) << "only its draw hands over the image";
+    c.FirstUse(cursor);
+    c.FirstUse(cursor);
+    EXPECT_EQ(drawing.Calls, 1);
+    WsCURSORINFO info{};
+    ASSERT_TRUE(WinSysHeadlessCursorInfo(cursor, &info));
+    EXPECT_EQ(info.width, 16);
+    EXPECT_EQ(info.hotX, 2);
+    EXPECT_EQ(info.hotY, 3);
+    WsSetCursor(nullptr);
+    EXPECT_TRUE(WsDestroyCursor(cursor));
+  }
+  // A draw that hands nothing leaves a live, empty cursor.
+  TDrawing empty;
+  empty.HandOver = false;
+  const WsHCURSOR cursor = WsCreateDrawnCursor(&DrawSquare, &empty);
+  WsCURSORINFO info{};
+  ASSERT_TRUE(WinSysHeadlessCursorInfo(cursor, &info));
+  EXPECT_EQ(empty.Calls, 1);
+  EXPECT_TRUE(info.alive);
+  EXPECT_EQ(info.width, 0);
+  EXPECT_TRUE(WsDestroyCursor(cursor));
+  EXPECT_EQ(WsCreateDrawnCursor(nullptr, nullptr), nullptr);
+}
+
 TEST_F(InputTest, WarpsHidesAndClipsGoToTheRecord) {
   WsPOINTERSTATE before{}, after{};
   WinSysHeadlessPointerState(&before);

@@ -13,7 +13,7 @@ TX11Session* TX11Session::Current = nullptr;
 
 // Four blocks and a stripe: enough that a shifted, swapped or half-put picture differs.
 WsLRESULT TX11Session::PainterProc(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
-  if (Current) Current->Log.push_back(TLogged{hwnd, message, wParam, lParam});
+  if (Current) Current->Log.push_back(TLogged{hwnd, message, wParam, lParam, WsGetMessageTime()});
   if (message == WsWM_PAINT) {
     WsPAINTSTRUCT paint{};
     const WsHDC hdc = WsBeginPaint(hwnd, &paint);
@@ -41,6 +41,8 @@ void TX11Session::SetUp() {
   Probe = xcb_connect(display, nullptr);
   ASSERT_EQ(xcb_connection_has_error(Probe), 0);
   Current = this;
+  WsSetDebugSink([](void* context, const char* line) { static_cast<TX11Session*>(context)->DebugLines.push_back(line); },
+                 this);
   WsWNDCLASS windowClass{0, PainterProc, nullptr, PainterClass, nullptr};
   ASSERT_TRUE(WsRegisterClass(&windowClass));
 }
@@ -49,6 +51,7 @@ void TX11Session::TearDown() {
   for (WsHWND hwnd : Created)
     if (WsIsWindow(hwnd)) WsDestroyWindow(hwnd);
   WsUnregisterClass(PainterClass, WsGetModuleInstance(reinterpret_cast<const void*>(&PainterProc)));
+  WsSetDebugSink(nullptr, nullptr);
   Current = nullptr;
   if (Probe) xcb_disconnect(Probe);
 }
@@ -73,8 +76,38 @@ bool TX11Session::PumpUntil(const std::function<bool()>& done) {
 }
 
 void TX11Session::Settle() {
-  std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
+  SyncProbe();
   PumpUntil([] { return false; });
+}
+
+void TX11Session::SyncProbe() const { std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr)); }
+
+xcb_window_t TX11Session::HostWindow(uint32_t eventMask) const {
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(Probe)).data;
+  const xcb_window_t host = xcb_generate_id(Probe);
+  xcb_create_window(Probe, XCB_COPY_FROM_PARENT, host, screen->root, 10, 10, 500, 400, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &eventMask);
+  xcb_map_window(Probe, host);
+  SyncProbe();
+  return host;
+}
+
+xcb_generic_event_t* TX11Session::ProbeEvent(uint8_t type) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < end) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(Probe)) {
+      if ((event->response_type & 0x7F) == type) return event;
+      std::free(event);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return nullptr;
+}
+
+size_t TX11Session::XErrorLines() const {
+  size_t count = 0;
+  for (const std::string& line : DebugLines) count += line.find("X request") != std::string::npos;
+  return count;
 }
 
 uint32_t TX11Session::Count(WsHWND hwnd, uint32_t message) const {

@@ -29,14 +29,25 @@ class TX11Session : public ::testing::Test {
   std::vector<uint32_t> Xwd(xcb_window_t window, int32_t& width, int32_t& height) const;
   // The store as the headless read-back gives it, as 0x00RRGGBB.
   std::vector<uint32_t> ReadBack(WsHWND hwnd, int32_t& width, int32_t& height) const;
+  // Waits until the server has handled every request of the test's connection.
+  void SyncProbe() const;
+  // Another program's window (made on the test's connection), mapped, 500 x 400 at (10, 10),
+  // listening for the events in the mask.
+  xcb_window_t HostWindow(uint32_t eventMask = 0) const;
+  // The next event of a type the test's connection receives within two seconds; null if none.
+  xcb_generic_event_t* ProbeEvent(uint8_t type) const;
+  // Debug lines of the window system that report a failed X request.
+  size_t XErrorLines() const;
 
   struct TLogged {
     WsHWND Window;
     uint32_t Message;
     WsWPARAM WParam;
     WsLPARAM LParam;
+    uint32_t Time;  // the message's time (the last taken message's, for a sent one)
   };
   std::vector<TLogged> Log;
+  std::vector<std::string> DebugLines;
   xcb_connection_t* Probe = nullptr;  // the test's own connection, to look at the server
   std::vector<WsHWND> Created;
 

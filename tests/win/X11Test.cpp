@@ -1,5 +1,5 @@
-// The X11 backend against a real server: pictures, input, embedding, exposure, the pointer, the
-// screen facts and a dead foreign window.
+// The X11 backend against a real server: pictures, input and its times, embedding (keys sent on,
+// a dead foreign window), exposure, the pointer and cursors, and the screen facts.
 #include <poll.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/win/x11/WinSysX11.h"
 #include "tests/win/X11Session.h"
@@ -16,6 +17,19 @@ namespace {
 using TX11Test = TX11Session;
 
 bool Painted(TX11Test& test, WsHWND hwnd) { return test.Count(hwnd, WsWM_PAINT) > 0; }
+
+// The handle of another program's window, and our 320 x 240 child in it once painted (else null).
+struct TEmbedded {
+  WsHWND Foreign = nullptr, Window = nullptr;
+};
+TEmbedded EmbedInto(TX11Test& test, xcb_window_t host) {
+  TEmbedded embedded;
+  embedded.Foreign = WsWrapForeignWindow(host);
+  if (!embedded.Foreign) return embedded;
+  embedded.Window = test.Create(WsKindChild, WsRECT{0, 0, 320, 240}, embedded.Foreign);
+  if (!test.PumpUntil([&] { return Painted(test, embedded.Window); })) embedded.Window = nullptr;
+  return embedded;
+}
 
 TEST_F(TX11Test, WindowShowsTheHeadlessPicturePixelForPixel) {
   const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{40, 30, 40 + 203, 30 + 117});
@@ -85,19 +99,10 @@ TEST_F(TX11Test, KeysArriveThroughTheKeymap) {
 }
 
 TEST_F(TX11Test, EmbeddedWindowIsTheOnlyChildOfTheForeignWindow) {
-  // The host's window, made on another connection.
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(Probe)).data;
-  const xcb_window_t host = xcb_generate_id(Probe);
-  xcb_create_window(Probe, XCB_COPY_FROM_PARENT, host, screen->root, 10, 10, 500, 400, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-  xcb_map_window(Probe, host);
-  std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
-
-  const WsHWND foreign = WsWrapForeignWindow(host);
-  ASSERT_NE(foreign, nullptr);
-  const WsHWND hwnd = Create(WsKindChild, WsRECT{0, 0, 320, 240}, foreign);
-  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
-  const xcb_window_t ours = WinSysX11WindowId(hwnd);
+  const xcb_window_t host = HostWindow();
+  const TEmbedded embedded = EmbedInto(*this, host);
+  ASSERT_NE(embedded.Window, nullptr);
+  const xcb_window_t ours = WinSysX11WindowId(embedded.Window);
   ASSERT_NE(ours, 0u);
 
   xcb_query_tree_reply_t* tree = xcb_query_tree_reply(Probe, xcb_query_tree(Probe, host), nullptr);
@@ -110,15 +115,81 @@ TEST_F(TX11Test, EmbeddedWindowIsTheOnlyChildOfTheForeignWindow) {
   EXPECT_EQ(geometry->width, 320);
   EXPECT_EQ(geometry->height, 240);
   std::free(geometry);
-
-  // The host goes away first: our window goes with it, and ours survives that.
   xcb_destroy_window(Probe, host);
-  std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
-  Settle();
-  EXPECT_EQ(WinSysX11WindowId(hwnd), 0u);
+}
+
+TEST_F(TX11Test, ADeadForeignWindowTakesOurHandlesWithItCleanly) {
+  const xcb_window_t host = HostWindow();
+  const TEmbedded embedded = EmbedInto(*this, host);
+  const WsHWND foreign = embedded.Foreign, hwnd = embedded.Window;
+  ASSERT_NE(hwnd, nullptr);
+
+  xcb_destroy_window(Probe, host);
+  SyncProbe();
+  // The destruction is taken in, but the handles die only when their queue is pumped: what the
+  // program does meanwhile (keys to the host, a resize, a repaint) must name no dead window.
+  for (int wait = 0; wait < 400 && WinSysX11WindowId(hwnd) != 0; ++wait) WsWaitMessage(5);
+  ASSERT_EQ(WinSysX11WindowId(hwnd), 0u);
+  EXPECT_TRUE(WsIsWindow(foreign));
+  WsSendMessage(foreign, WsWM_KEYDOWN, WsVK_SPACE, 1);
+  WsSetWindowPos(hwnd, nullptr, 0, 0, 300, 200, WsSWP_NOZORDER | WsSWP_NOMOVE);
   WsInvalidateRect(hwnd, nullptr, false);
+  ASSERT_TRUE(PumpUntil([&] { return !WsIsWindow(foreign); }));
+  EXPECT_FALSE(WsIsWindow(hwnd));
+  EXPECT_EQ(Count(hwnd, WsWM_DESTROY), 1u);
+  EXPECT_FALSE(WsDestroyWindow(hwnd));
   Settle();
-  EXPECT_TRUE(WsDestroyWindow(hwnd));
+  EXPECT_EQ(XErrorLines(), 0u);
+}
+
+TEST_F(TX11Test, KeysSentToAForeignHandleReachItsWindowAsKeyEvents) {
+  const xcb_window_t host = HostWindow(XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE);
+  const WsHWND foreign = WsWrapForeignWindow(host);
+  ASSERT_NE(foreign, nullptr);
+  // The server's own answer for the key that types each symbol.
+  const xcb_setup_t* setup = xcb_get_setup(Probe);
+  xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+      Probe, xcb_get_keyboard_mapping(Probe, setup->min_keycode, uint8_t(setup->max_keycode - setup->min_keycode + 1)),
+      nullptr);
+  ASSERT_NE(mapping, nullptr);
+  auto keycodeOf = [&](xcb_keysym_t symbol) {
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+    const int count = xcb_get_keyboard_mapping_keysyms_length(mapping) / mapping->keysyms_per_keycode;
+    for (int index = 0; index < count; ++index)
+      if (symbols[index * mapping->keysyms_per_keycode] == symbol) return xcb_keycode_t(setup->min_keycode + index);
+    return xcb_keycode_t(0);
+  };
+  struct TCase {
+    const char* Name;
+    uint32_t Message;
+    WsWPARAM Key;
+    xcb_keysym_t Symbol;
+    uint8_t Type;
+    uint16_t State;
+  } cases[] = {
+      {"a letter goes down", WsWM_KEYDOWN, WsVK_A + ('Q' - 'A'), 'q', XCB_KEY_PRESS, 0},
+      {"and up", WsWM_KEYUP, WsVK_A + ('Q' - 'A'), 'q', XCB_KEY_RELEASE, 0},
+      {"an arrow", WsWM_KEYDOWN, WsVK_LEFT, 0xFF51, XCB_KEY_PRESS, 0},
+      {"a system key carries Alt", WsWM_SYSKEYDOWN, WsVK_F1 + 4, 0xFFC2, XCB_KEY_PRESS, XCB_MOD_MASK_1},
+      {"a system key's release", WsWM_SYSKEYUP, WsVK_F1 + 4, 0xFFC2, XCB_KEY_RELEASE, XCB_MOD_MASK_1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // A key no key code types goes nowhere: the next event is the case's own.
+    WsSendMessage(foreign, c.Message, 0, 1);
+    WsSendMessage(foreign, c.Message, c.Key, 1);
+    xcb_generic_event_t* event = ProbeEvent(c.Type);
+    ASSERT_NE(event, nullptr);
+    const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+    EXPECT_NE(key->detail, 0);
+    EXPECT_EQ(key->detail, keycodeOf(c.Symbol));
+    EXPECT_EQ(key->event, host);
+    EXPECT_EQ(key->state, c.State);
+    EXPECT_TRUE(event->response_type & 0x80) << "sent, not typed";
+    std::free(event);
+  }
+  std::free(mapping);
+  xcb_destroy_window(Probe, host);
 }
 
 TEST_F(TX11Test, EmbeddingIntoAMissingWindowFailsCleanly) {
@@ -164,9 +235,9 @@ TEST_F(TX11Test, CoverAndUncoverPresentsAgainWithoutPainting) {
   xcb_create_window(Probe, XCB_COPY_FROM_PARENT, cover, screen->root, 0, 0, 400, 400, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                     screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
   xcb_map_window(Probe, cover);
-  std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
+  SyncProbe();
   xcb_destroy_window(Probe, cover);
-  std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
+  SyncProbe();
   Settle();
 
   EXPECT_EQ(Count(hwnd, WsWM_PAINT), paints);
@@ -205,7 +276,7 @@ TEST_F(TX11Test, RoleCursorsReachTheServer) {
   ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_MOUSEMOVE) > 0; }));
   std::free(xcb_xfixes_query_version_reply(Probe, xcb_xfixes_query_version(Probe, 4, 0), nullptr));
   auto shownCursor = [&] {
-    std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
+    SyncProbe();
     xcb_xfixes_get_cursor_image_reply_t* image =
         xcb_xfixes_get_cursor_image_reply(Probe, xcb_xfixes_get_cursor_image(Probe), nullptr);
     const uint32_t serial = image ? image->cursor_serial : 0;
@@ -223,6 +294,65 @@ TEST_F(TX11Test, RoleCursorsReachTheServer) {
   WsSetCursor(WsLoadCursor(WsIDC_ARROW));
   Settle();
   EXPECT_EQ(shownCursor(), arrow) << "a role's cursor is made once and reused";
+}
+
+TEST_F(TX11Test, ImageCursorsReachTheServerWithTheirPixelsAndHotSpot) {
+  const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{0, 0, 300, 300});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  ASSERT_EQ(Run("xdotool mousemove 100 100"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_MOUSEMOVE) > 0; }));
+  // Opaque colours by position, a half-covered band, and a masked column that must not show.
+  constexpr int32_t width = 24, height = 20;
+  std::vector<uint32_t> pixels(width * height);
+  std::vector<uint8_t> mask(width * height, 1);
+  std::vector<uint32_t> expected(width * height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const size_t at = size_t(y * width + x);
+      pixels[at] = y < 5 ? 0x80400000u | uint32_t(x) : 0xFF000000u | uint32_t(x * 10) << 16 | uint32_t(y * 12) << 8 | 0x33;
+      if (x == 3) mask[at] = 0;
+      expected[at] = mask[at] ? pixels[at] : 0;
+    }
+  const WsCURSORIMAGE image{width, height, pixels.data(), mask.data(), 5, 7};
+  const WsHCURSOR cursor = WsCreateCursorFromImage(&image);
+  ASSERT_NE(cursor, nullptr);
+  std::free(xcb_xfixes_query_version_reply(Probe, xcb_xfixes_query_version(Probe, 4, 0), nullptr));
+  WsSetCursor(cursor);
+  Settle();
+  xcb_xfixes_get_cursor_image_reply_t* shown =
+      xcb_xfixes_get_cursor_image_reply(Probe, xcb_xfixes_get_cursor_image(Probe), nullptr);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->width, width);
+  EXPECT_EQ(shown->height, height);
+  EXPECT_EQ(shown->xhot, 5);
+  EXPECT_EQ(shown->yhot, 7);
+  const uint32_t* got = xcb_xfixes_get_cursor_image_cursor_image(shown);
+  if (shown->width == width && shown->height == height) {
+    EXPECT_EQ(std::vector<uint32_t>(got, got + width * height), expected);
+  }
+  std::free(shown);
+  WsSetCursor(nullptr);
+  EXPECT_TRUE(WsDestroyCursor(cursor));
+  Settle();
+  EXPECT_EQ(XErrorLines(), 0u);
+}
+
+TEST_F(TX11Test, InputCarriesItsServerTimeOnOurClock) {
+  const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{100, 100, 400, 300});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  // Both events wait unread while the command sleeps between them: only their server times can
+  // tell them apart.
+  const uint32_t before = WsGetTickCount();
+  ASSERT_EQ(Run("xdotool mousemove 150 150 mousedown 1 sleep 0.3 mouseup 1"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_LBUTTONUP) == 1; }));
+  uint32_t down = 0, up = 0;
+  for (const TLogged& entry : Log) {
+    if (entry.Message == WsWM_LBUTTONDOWN) down = entry.Time;
+    if (entry.Message == WsWM_LBUTTONUP) up = entry.Time;
+  }
+  EXPECT_GE(down, before);
+  EXPECT_GE(up - down, 290u);
+  EXPECT_LE(up, WsGetTickCount()) << "never stamped in the future";
 }
 
 TEST_F(TX11Test, CloseButtonOfTheWindowManagerBecomesAClose) {
@@ -297,7 +427,7 @@ TEST_F(TX11Test, EventFdWakesForTheDisplayAndAKilledConnectionIsSurvived) {
   EXPECT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_LBUTTONUP) == 1; }));
 
   xcb_kill_client(Probe, WinSysX11WindowId(hwnd));
-  std::free(xcb_get_input_focus_reply(Probe, xcb_get_input_focus(Probe), nullptr));
+  SyncProbe();
   Settle();
   EXPECT_EQ(WinSysX11WindowId(hwnd), 0u);
   // Nothing keeps the descriptor readable once the queue is empty: no busy wait on a dead socket.

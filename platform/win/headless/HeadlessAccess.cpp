@@ -74,7 +74,7 @@ bool WinSysHeadlessAdvance(uint32_t ms) {
 bool WinSysHeadlessMouseMove(int32_t x, int32_t y) {
   if (!Active("WinSysHeadlessMouseMove")) return false;
   Headless().CountUserMove();
-  DeliverPointerMove(WsPOINT{x, y});
+  DeliverPointerMove(WsPOINT{x, y}, NowMs());
   return true;
 }
 
@@ -82,18 +82,18 @@ bool WinSysHeadlessMouseButton(WsButton button, bool down) {
   if (!Active("WinSysHeadlessMouseButton")) return false;
   if (button < WsButtonLeft || button > WsButtonX2)
     return Fail(WsERROR_INVALID_PARAMETER, "WinSysHeadlessMouseButton"), false;
-  DeliverButton(button, down);
+  DeliverButton(button, down, NowMs());
   return true;
 }
 
 bool WinSysHeadlessWheel(int32_t delta, bool horizontal) {
   if (!Active("WinSysHeadlessWheel")) return false;
-  DeliverWheel(delta, horizontal);
+  DeliverWheel(delta, horizontal, NowMs());
   return true;
 }
 
 bool WinSysHeadlessKey(int32_t virtualKey, bool down, uint32_t character) {
-  return Active("WinSysHeadlessKey") && DeliverKey(virtualKey, down, character);
+  return Active("WinSysHeadlessKey") && DeliverKey(virtualKey, down, character, NowMs());
 }
 
 void WinSysHeadlessSetModifiers(uint32_t modifiers) {

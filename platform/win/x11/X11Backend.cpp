@@ -28,21 +28,12 @@ TX11Backend& X11() {
 
 TBackend& X11Backend() { return X11(); }
 
-namespace {
-
 void LogXError(const char* what, const xcb_generic_error_t& error) {
   char line[160];
   std::snprintf(line, sizeof line, "WinSys: X request %s failed (error %u, major %u, minor %u)", what,
                 error.error_code, error.major_code, error.minor_code);
   DebugLine(line);
 }
-
-uint32_t ModifiersOf(uint16_t state) {
-  return (state & XCB_MOD_MASK_SHIFT ? WsMK_SHIFT : 0) | (state & XCB_MOD_MASK_CONTROL ? WsMK_CONTROL : 0) |
-         (state & XCB_MOD_MASK_1 ? WsMK_ALT : 0);
-}
-
-}  // namespace
 
 bool TX11Backend::Checked(xcb_void_cookie_t cookie, const char* what) {
   if (xcb_generic_error_t* error = xcb_request_check(Connection, cookie)) {
@@ -89,8 +80,10 @@ bool TX11Backend::Connect() {
       fixes && fixes->present)
     std::free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
   if (xcb_cursor_context_new(connection, Screen, &CursorContext) < 0) CursorContext = nullptr;
+  FindArgbFormat();
   if (!Keys.Load(connection)) DebugLine("WinSys: no XKB keymap; keys are not delivered");
   ReadX11Screen(connection, *Screen, screenNumber, Facts);
+  SyncServerTime();
   return true;
 }
 
@@ -127,29 +120,12 @@ void TX11Backend::ReadScreen(WsSCREEN& screen) const {
   }
 }
 
-bool TX11Backend::ForeignWindowExists(uint64_t id) {
-  if (id > UINT32_MAX || !OpenDisplay()) return false;
-  std::lock_guard lock(Lock);
-  xcb_generic_error_t* error = nullptr;
-  std::free(xcb_get_window_attributes_reply(Connection, xcb_get_window_attributes(Connection, xcb_window_t(id)), &error));
-  if (!error) return true;
-  LogXError("GetWindowAttributes (the window to embed into)", *error);
-  std::free(error);
-  return false;
-}
-
 xcb_window_t TX11Backend::PublishedId(WsHWND hwnd) {
   std::lock_guard lock(Lock);
   auto found = Windows.find(hwnd);
   if (!Connection || found == Windows.end()) return 0;
   std::free(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
   return found->second.Id;
-}
-
-WsHWND TX11Backend::HandleOf(xcb_window_t id) const {
-  for (const auto& [hwnd, xwindow] : Windows)
-    if (xwindow.Id == id) return hwnd;
-  return nullptr;
 }
 
 void TX11Backend::RealWindowChanged(TWindow& window) {
@@ -165,8 +141,14 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
     if (!xwindow.Id) {
       xcb_window_t parent = Screen->root;
       WsPOINT at{window.Rect.left, window.Rect.top};
-      if (window.Kind == WsKindChild && window.Parent && window.Parent->Kind == WsKindForeign)
+      if (window.Kind == WsKindChild && window.Parent && window.Parent->Kind == WsKindForeign) {
         parent = xcb_window_t(window.Parent->ForeignId);
+        // The window we were embedded in is gone (our X window went with it): nothing to show.
+        if (!Foreign.contains(parent)) {
+          Windows.erase(window.Handle);
+          return;
+        }
+      }
       xwindow.Id = xcb_generate_id(Connection);
       const uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
       const uint32_t values[] = {
@@ -296,197 +278,9 @@ void TX11Backend::Present(TWindow& window, const WsRECT& area) {
   PutPixels(found->second, window, area);
 }
 
-namespace {
-
-// The cursor theme's names for our roles.
-const char* ThemeName(int32_t role) {
-  switch (role) {
-    case WsIDC_ARROW: return "left_ptr";
-    case WsIDC_IBEAM: return "xterm";
-    case WsIDC_WAIT: return "watch";
-    case WsIDC_CROSS: return "crosshair";
-    case WsIDC_UPARROW: return "sb_up_arrow";
-    case WsIDC_SIZENWSE: return "bottom_right_corner";
-    case WsIDC_SIZENESW: return "bottom_left_corner";
-    case WsIDC_SIZEWE: return "sb_h_double_arrow";
-    case WsIDC_SIZENS: return "sb_v_double_arrow";
-    case WsIDC_SIZEALL: return "fleur";
-    case WsIDC_NO: return "crossed_circle";
-    case WsIDC_HAND: return "hand2";
-    case WsIDC_APPSTARTING: return "left_ptr_watch";
-    case WsIDC_HELP: return "question_arrow";
-    default: return "left_ptr";
-  }
-}
-
-}  // namespace
-
-void TX11Backend::CursorCreated(WsHCURSOR cursor, const WsCURSORINFO& info) {
-  std::lock_guard lock(Lock);
-  CursorRoles[cursor] = info.role;
-}
-
-void TX11Backend::CursorDestroyed(WsHCURSOR cursor) {
-  std::lock_guard lock(Lock);
-  CursorRoles.erase(cursor);
-  if (auto found = RealisedCursors.find(cursor); found != RealisedCursors.end()) {
-    if (Connection) xcb_free_cursor(Connection, found->second);
-    RealisedCursors.erase(found);
-  }
-}
-
-void TX11Backend::CursorSet(WsHWND over, WsHCURSOR cursor) {
-  WsHWND root = nullptr;
-  {
-    std::lock_guard books(Books().Lock);
-    if (TWindow* window = RootOf(over ? FindWindow(over) : nullptr)) root = window->Handle;
-  }
-  std::lock_guard lock(Lock);
-  auto target = Windows.find(root);
-  if (!Connection || target == Windows.end()) return;
-  xcb_cursor_t shown = XCB_NONE;
-  if (auto known = CursorRoles.find(cursor); known != CursorRoles.end()) {
-    auto& realised = RealisedCursors[cursor];
-    // Roles come from the cursor theme at its size; images are not realised yet and show the arrow.
-    if (!realised && CursorContext) realised = xcb_cursor_load_cursor(CursorContext, ThemeName(known->second));
-    shown = realised;
-  }
-  xcb_change_window_attributes(Connection, target->second.Id, XCB_CW_CURSOR, &shown);
-  xcb_flush(Connection);
-}
-
 void TX11Backend::AllowShm(bool allowed) {
   std::lock_guard lock(Lock);
   ShmAllowed = allowed;
-}
-
-void TX11Backend::PointerShown(int32_t count) {
-  std::lock_guard lock(Lock);
-  if (!Connection) return;
-  for (const auto& [hwnd, xwindow] : Windows) {
-    if (count < 0)
-      xcb_xfixes_hide_cursor(Connection, xwindow.Id);
-    else
-      xcb_xfixes_show_cursor(Connection, xwindow.Id);
-  }
-  xcb_flush(Connection);
-}
-
-void TX11Backend::PointerWarped(WsPOINT point) {
-  std::lock_guard lock(Lock);
-  if (!Connection) return;
-  // The core already moved its cached position; the motion the warp causes is not the user's.
-  WarpTarget = point;
-  WarpPending = true;
-  xcb_warp_pointer(Connection, XCB_NONE, Screen->root, 0, 0, 0, 0, int16_t(point.x), int16_t(point.y));
-  xcb_flush(Connection);
-}
-
-void TX11Backend::Drain() {
-  int lost = -1;
-  {
-    std::lock_guard lock(Lock);
-    if (!Connection) return;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(Connection)) {
-      HandleEvent(*event);
-      std::free(event);
-    }
-    if (!xcb_connection_has_error(Connection)) {
-      xcb_flush(Connection);
-      return;
-    }
-    // The server is gone or closed us: our windows live on in the books, shown nowhere.
-    DebugLine("WinSys: the X connection was lost");
-    lost = xcb_get_file_descriptor(Connection);
-  }
-  WatchConnection(lost, false);
-  std::lock_guard lock(Lock);
-  for (auto& [hwnd, xwindow] : Windows)
-    if (xwindow.ShmPixels) shmdt(xwindow.ShmPixels);
-  Windows.clear();
-  RealisedCursors.clear();
-  if (CursorContext) xcb_cursor_context_free(CursorContext);
-  CursorContext = nullptr;
-  xcb_disconnect(Connection);
-  Connection = nullptr;
-  ConnectFailed = true;
-}
-
-void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
-  switch (event.response_type & 0x7F) {
-    case 0:
-      LogXError("(asynchronous)", reinterpret_cast<const xcb_generic_error_t&>(event));
-      break;
-    case XCB_EXPOSE: {
-      const auto& expose = reinterpret_cast<const xcb_expose_event_t&>(event);
-      const WsHWND hwnd = HandleOf(expose.window);
-      // The store still holds the picture: it is put again, nothing is painted.
-      std::lock_guard books(Books().Lock);
-      if (TWindow* window = hwnd ? FindWindow(hwnd) : nullptr)
-        PutPixels(Windows[hwnd], *window,
-                  WsRECT{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
-      break;
-    }
-    case XCB_MOTION_NOTIFY: {
-      const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-      const WsPOINT at{motion.root_x, motion.root_y};
-      DeliverModifiers(ModifiersOf(motion.state));
-      if (WarpPending && at.x == WarpTarget.x && at.y == WarpTarget.y) {
-        WarpPending = false;
-        break;
-      }
-      DeliverPointerMove(at);
-      break;
-    }
-    case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE: {
-      const auto& button = reinterpret_cast<const xcb_button_press_event_t&>(event);
-      const bool down = (event.response_type & 0x7F) == XCB_BUTTON_PRESS;
-      DeliverModifiers(ModifiersOf(button.state));
-      DeliverPointerMove(WsPOINT{button.root_x, button.root_y});
-      switch (button.detail) {
-        case 1: DeliverButton(WsButtonLeft, down); break;
-        case 2: DeliverButton(WsButtonMiddle, down); break;
-        case 3: DeliverButton(WsButtonRight, down); break;
-        case 8: DeliverButton(WsButtonX1, down); break;
-        case 9: DeliverButton(WsButtonX2, down); break;
-        case 4: case 5: case 6: case 7:
-          // A notch is a press and a release; the press counts.
-          if (down) DeliverWheel(button.detail == 4 || button.detail == 7 ? WsWHEEL_DELTA : -WsWHEEL_DELTA,
-                                 button.detail >= 6);
-          break;
-        default: break;
-      }
-      break;
-    }
-    case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE: {
-      const auto& press = reinterpret_cast<const xcb_key_press_event_t&>(event);
-      const bool down = (event.response_type & 0x7F) == XCB_KEY_PRESS;
-      DeliverModifiers(ModifiersOf(press.state));
-      const TX11Keys::TKey key = Keys.Translate(press.detail, down);
-      if (key.VirtualKey) DeliverKey(key.VirtualKey, down, key.Character >= 0x20 ? key.Character : 0);
-      break;
-    }
-    case XCB_CLIENT_MESSAGE: {
-      const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
-      if (message.type == WmProtocols && message.data.data32[0] == WmDeleteWindow)
-        if (const WsHWND hwnd = HandleOf(message.window)) WsPostMessage(hwnd, WsWM_CLOSE, 0, 0);
-      break;
-    }
-    case XCB_DESTROY_NOTIFY: {
-      const auto& destroyed = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
-      // The window went with a foreign parent: forget it, so nothing more is sent to it.
-      for (auto it = Windows.begin(); it != Windows.end(); ++it)
-        if (it->second.Id == destroyed.window) {
-          ReleaseShm(it->second);
-          Windows.erase(it);
-          break;
-        }
-      break;
-    }
-    default: break;
-  }
 }
 
 }  // namespace winsys

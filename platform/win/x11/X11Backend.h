@@ -2,16 +2,24 @@
 // The X11 backend: one xcb connection per process, opened at the first real window (or when
 // asked). Only top-levels, popups and embedded windows become X windows; the core composes
 // everything inside them into their store, and a paint is presented with one put.
+// X11Backend.cpp connects, keeps the real windows and presents; X11Events.cpp takes the
+// events in; X11Cursors.cpp realises cursors and moves the pointer; X11Foreign.cpp watches the
+// windows we are embedded in and sends them keys.
+#include <xcb/render.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_cursor.h>
 
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/win/Backend_p.h"
 #include "platform/win/x11/X11Keys.h"
+#include "platform/win/x11/X11ServerClock.h"
 
 namespace winsys {
+
+struct TCursorPicture;
 
 class TX11Backend final : public TBackend {
  public:
@@ -21,13 +29,13 @@ class TX11Backend final : public TBackend {
   int ConnectionFd() const override;
   void Drain() override;
   void ReadScreen(WsSCREEN& screen) const override;
-  bool ForeignWindowExists(uint64_t id) override;
+  bool WatchForeignWindow(uint64_t id) override;
 
   void RealWindowChanged(TWindow& window) override;
   void RealWindowDestroyed(TWindow& window) override;
   void Present(TWindow& window, const WsRECT& area) override;
 
-  void CursorCreated(WsHCURSOR cursor, const WsCURSORINFO& info) override;
+  void CursorCreated(WsHCURSOR, const WsCURSORINFO&) override {}
   void CursorDestroyed(WsHCURSOR cursor) override;
   void CursorSet(WsHWND over, WsHCURSOR cursor) override;
   void PointerShown(int32_t count) override;
@@ -36,7 +44,7 @@ class TX11Backend final : public TBackend {
 
   void ResolutionChanged(bool, uint32_t) override {}
   void DebugLine(const char*) override {}
-  void ForeignMessage(WsHWND, uint32_t, WsWPARAM, WsLPARAM) override {}
+  void ForeignMessage(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) override;
   void DropFinished(uint32_t) override {}
 
   // Presenting without MIT-SHM, for the benchmark and for servers that lack it.
@@ -54,15 +62,20 @@ class TX11Backend final : public TBackend {
     void* ShmPixels = nullptr;
     size_t ShmBytes = 0;
   };
-  bool Connect();  // under Lock
+  bool Connect();    // under Lock
   void Connected();  // after Connect, outside Lock
   bool Checked(xcb_void_cookie_t cookie, const char* what);
   xcb_atom_t Atom(const char* name);
   void PutPixels(TXWindow& xwindow, const TWindow& window, const WsRECT& area);
   bool EnsureShm(TXWindow& xwindow, size_t bytes);
   void ReleaseShm(TXWindow& xwindow);
+  // Events (X11Events.cpp).
+  void SyncServerTime();
   void HandleEvent(const xcb_generic_event_t& event);
   WsHWND HandleOf(xcb_window_t id) const;
+  // Cursors (X11Cursors.cpp).
+  void FindArgbFormat();
+  xcb_cursor_t MakeImageCursor(const TCursorPicture& picture);
 
   mutable std::recursive_mutex Lock;
   xcb_connection_t* Connection = nullptr;
@@ -74,14 +87,17 @@ class TX11Backend final : public TBackend {
   xcb_atom_t WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, NetWmOpacity = 0;
   WsSCREEN Facts{};
   TX11Keys Keys;
+  TServerClock ServerClock;
   xcb_cursor_context_t* CursorContext = nullptr;
-  std::map<WsHCURSOR, int32_t> CursorRoles;          // every live cursor with its role (0: image)
+  xcb_render_pictformat_t ArgbFormat = 0;             // 0: no RENDER, image cursors show the default
   std::map<WsHCURSOR, xcb_cursor_t> RealisedCursors;  // made on first use
   std::map<WsHWND, TXWindow> Windows;
+  std::set<xcb_window_t> Foreign;  // other programs' windows we embed into, while they live
   WsPOINT WarpTarget{};
   bool WarpPending = false;
 };
 
 TX11Backend& X11();
+void LogXError(const char* what, const xcb_generic_error_t& error);
 
 }  // namespace winsys

@@ -23,7 +23,26 @@ bool TX11Keys::Load(xcb_connection_t* connection) {
   if (!Context || device < 0) return false;
   Keymap = xkb_x11_keymap_new_from_device(Context, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
   State = Keymap ? xkb_x11_state_new_from_device(Keymap, connection, device) : nullptr;
+  if (State) IndexKeycodes();
   return State != nullptr;
+}
+
+void TX11Keys::IndexKeycodes() {
+  xkb_keymap_key_for_each(
+      Keymap,
+      [](xkb_keymap* keymap, xkb_keycode_t code, void* data) {
+        auto* keycodes = static_cast<xcb_keycode_t*>(data);
+        const xkb_keysym_t* symbols = nullptr;
+        if (code > 255 || xkb_keymap_key_get_syms_by_level(keymap, code, 0, 0, &symbols) < 1) return;
+        // The lowest code wins: the main block's key before a keypad's or a second one's.
+        const int32_t virtualKey = VirtualKeyOf(symbols[0]);
+        if (virtualKey && !keycodes[virtualKey]) keycodes[virtualKey] = xcb_keycode_t(code);
+      },
+      Keycodes);
+}
+
+xcb_keycode_t TX11Keys::KeycodeOf(int32_t virtualKey) const {
+  return virtualKey > 0 && virtualKey < 256 ? Keycodes[virtualKey] : 0;
 }
 
 TX11Keys::TKey TX11Keys::Translate(xcb_keycode_t code, bool down) {

@@ -22,8 +22,12 @@ class TX11Keys {
   };
   // Updates the state with a press or release and answers what it means.
   TKey Translate(xcb_keycode_t code, bool down);
+  // The key code that types a virtual key on its own (first level, first layout); 0 for none.
+  xcb_keycode_t KeycodeOf(int32_t virtualKey) const;
 
  private:
+  void IndexKeycodes();
+  xcb_keycode_t Keycodes[256] = {};  // by virtual key
   xkb_context* Context = nullptr;
   xkb_keymap* Keymap = nullptr;
   xkb_state* State = nullptr;
