@@ -274,7 +274,8 @@ void TWinControl::WndProc(TMessage& Message) {
           static_cast<int16_t>(Message.LParam & 0xFFFF) == WsHT_CLIENT) {
         // A move is routed right after: its search for the child under the pointer serves the
         // cursor too.
-        if (((static_cast<uint32_t>(Message.LParam) >> 16) & 0xFFFF) == WsWM_MOUSEMOVE && Screen().Cursor() == crDefault)
+        const uint32_t mouseMessage = (static_cast<uint32_t>(Message.LParam) >> 16) & 0xFFFF;
+        if (mouseMessage == WsWM_MOUSEMOVE && Screen().Cursor() == crDefault)
           FCursorPending = true;
         else
           Screen().ApplyCursor(*this);
