@@ -14,7 +14,7 @@ constexpr int32_t PauseAtZero[] = {0};
 
 constexpr TColor Red = 0x2C2CE0;                 // 0x00BBGGRR
 constexpr TColor WhiteGear = 0xFFFFFFFF;         // −1
-constexpr TColor DarkGear = 0xFF4D4A3F;          // −11712449: red 63, green 74, blue 77
+constexpr TColor DarkGear = 0xFF4D483F;          // −11712449: red 63, green 72, blue 77
 
 }  // namespace
 
