@@ -823,6 +823,19 @@ void TVectorWheelLook::SetColor(TColor Value) {
   CapColor = Value;
 }
 
+void TVectorWheelLook::ParentColorChanged(TColor Parent) {
+  Parent &= 0xFFFFFF;
+  if (VectorOptions & vwAutoRailColor) {
+    const TColor gearOut = FGearOutColor;
+    SetRailColor(OffsetColor(Parent, -(8 * Luma(Parent) / 256)));
+    if (VectorOptions & vwAutoGearOutColor) FGearOutColor = gearOut;
+  }
+  if (!(VectorOptions & vwAutoGearOutColor)) return;
+  if (GearStyle != VWG_None) SetGearOutColor(DarkenAgainst(FGearColor, Parent, 100, 60));
+  else if (RailStyle == VWR_Gauge || RailStyle == VWR_FlatGauge) SetGearOutColor(DarkenAgainst(CapColor, Parent, 60, 90));
+  else SetGearOutColor(DarkenAgainst(CapColor, Parent, 60, 60));
+}
+
 void RandomizeLook(TVectorWheelLook& Look, uint32_t Seed) {
   std::mt19937 random(Seed);
   auto pick = [&random](int32_t Count) { return static_cast<int32_t>(random() % static_cast<uint32_t>(Count)); };

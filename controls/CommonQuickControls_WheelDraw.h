@@ -174,6 +174,9 @@ class TVectorWheelLook {
   TColor GearOutColor() const { return FGearOutColor; }
   void SetGearOutColor(TColor Value);
   TColor LightColor() const { return FLightColor; }
+  // The parent's colour changed: with vwAutoRailColor the rail takes it, a little darker; with
+  // vwAutoGearOutColor the gear outline is darkened against it.
+  void ParentColorChanged(TColor Parent);
   // The rail colour darkened by its luma: ruler ticks, bands and pause marks.
   TColor DarkRailColor() const { return FDarkRailColor; }
 

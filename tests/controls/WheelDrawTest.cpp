@@ -168,6 +168,21 @@ TEST(WheelColours, DerivedColours) {
   EXPECT_NE(look.DarkRailColor(), TColor(42 | 51 << 8 | 56 << 16)) << "the rail colour re-derives the dark one";
 }
 
+TEST(WheelColours, AutomaticColoursFollowTheParent) {
+  const TColor parent = 0x89847B;  // luma 129: each channel less ⌊8 × 129 / 256⌋ = 4
+  TVectorWheelLook look = EditorKnobLook(ekPan);
+  const TColor rail = look.RailColor(), gearOut = look.GearOutColor();
+  look.ParentColorChanged(parent);
+  EXPECT_EQ(look.RailColor(), rail) << "without the automatic options nothing follows";
+  EXPECT_EQ(look.GearOutColor(), gearOut);
+  look.VectorOptions = vwAutoRailColor;
+  look.ParentColorChanged(parent);
+  EXPECT_EQ(look.RailColor(), 0x858077u);
+  look.VectorOptions = vwAutoGearOutColor;
+  look.ParentColorChanged(parent);
+  EXPECT_EQ(look.GearOutColor(), DarkenAgainst(look.GearColor(), parent, 100, 60));
+}
+
 TEST(WheelExtent, PauseDotsGrowItVolumeStaysInside) {
   const struct {
     const char* Name;
