@@ -89,6 +89,15 @@ void KnobCairo(benchmark::State& State) {
     }
     cairo_close_path(c);
   };
+  // A disc of Radius filled with Pattern, grey From to grey To, the first stop at Alpha.
+  auto discWith = [&](cairo_pattern_t* Pattern, double Radius, double From, double To, double Alpha) {
+    cairo_pattern_add_color_stop_rgba(Pattern, 0, From, From, From, Alpha);
+    cairo_pattern_add_color_stop_rgba(Pattern, 1, To, To, To, Alpha < 1 ? 0 : 1);
+    cairo_set_source(c, Pattern);
+    cairo_arc(c, cx, cy, Radius, 0, 2 * Pi);
+    cairo_fill(c);
+    cairo_pattern_destroy(Pattern);
+  };
   for (auto _ : State) {
     cairo_set_line_width(c, 2.5);
     cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
@@ -125,27 +134,9 @@ void KnobCairo(benchmark::State& State) {
     cairo_arc_negative(c, cx, cy, 15, 2 * Pi, 0);
     cairo_set_source_rgba(c, 0, 0, 0, 0.6);
     cairo_fill(c);
-    cairo_pattern_t* line = cairo_pattern_create_linear(cx, cy - 16.7, cx, cy);
-    cairo_pattern_add_color_stop_rgb(line, 0, 0.5, 0.52, 0.55);
-    cairo_pattern_add_color_stop_rgb(line, 1, 0.2, 0.22, 0.25);
-    cairo_set_source(c, line);
-    cairo_arc(c, cx, cy, 16.4, 0, 2 * Pi);
-    cairo_fill(c);
-    cairo_pattern_destroy(line);
-    cairo_pattern_t* fill = cairo_pattern_create_radial(cx, cy - 16.7, 0, cx, cy - 16.7, 33.4);
-    cairo_pattern_add_color_stop_rgb(fill, 0, 0.33, 0.36, 0.38);
-    cairo_pattern_add_color_stop_rgb(fill, 1, 0.12, 0.14, 0.16);
-    cairo_set_source(c, fill);
-    cairo_arc(c, cx, cy, 14.3, 0, 2 * Pi);
-    cairo_fill(c);
-    cairo_pattern_destroy(fill);
-    cairo_pattern_t* sheen = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 16.5);
-    cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.3);
-    cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0);
-    cairo_set_source(c, sheen);
-    cairo_arc(c, cx, cy, 16.5, 0, 2 * Pi);
-    cairo_fill(c);
-    cairo_pattern_destroy(sheen);
+    discWith(cairo_pattern_create_linear(cx, cy - 16.7, cx, cy), 16.4, 0.5, 0.2, 1);
+    discWith(cairo_pattern_create_radial(cx, cy - 16.7, 0, cx, cy - 16.7, 33.4), 14.3, 0.36, 0.14, 1);
+    discWith(cairo_pattern_create_radial(cx, cy, 0, cx, cy, 16.5), 16.5, 1, 1, 0.3);
     cairo_set_source_rgb(c, 0.88, 0.17, 0.17);
     cairo_set_line_width(c, 3);
     cairo_move_to(c, cx, cy - 16.2);

@@ -182,7 +182,9 @@ void TAggRenderer::PrepareGradient(const TPaint& PaintUsed, bool Premultiply, ag
     Matrix = agg::trans_affine_translation(PaintUsed.X1, PaintUsed.Y1);
     for (unsigned i = 0; i < RadialTableSize; ++i) {
       double distance = Length * i / (RadialTableSize - 1);
-      double t = PaintUsed.A + std::pow(distance / radius, PaintUsed.B);
+      // The plain radial gradient (b = 1) is linear in the distance: no power per entry.
+      const double scaled = distance / radius;
+      double t = PaintUsed.A + (PaintUsed.B == 1 ? scaled : std::pow(scaled, PaintUsed.B));
       int index = static_cast<int>(std::lround(std::clamp(t, 0.0, 1.0) * 255));
       TColour8 colour = RampColour(PaintUsed.Ramp[index]);
       if (fades && distance > RangeInner) {
