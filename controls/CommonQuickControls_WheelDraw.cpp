@@ -17,12 +17,8 @@ int32_t RoundInt(double Value) { return static_cast<int32_t>(std::nearbyint(Valu
 
 // A TColor as the surface's opaque 0xAARRGGBB.
 uint32_t Argb(TColor C) { return SwapRB(C & 0xFFFFFF) | 0xFF000000u; }
-uint32_t Argb(TColor C, uint8_t Alpha) {
-  const uint32_t c = SwapRB(C & 0xFFFFFF);
-  auto premultiplied = [Alpha](uint32_t Channel) { return (Channel * Alpha + 127) / 255; };
-  return (uint32_t{Alpha} << 24) | (premultiplied((c >> 16) & 0xFF) << 16) | (premultiplied((c >> 8) & 0xFF) << 8) |
-         premultiplied(c & 0xFF);
-}
+// With an alpha: the rasterizer takes straight colours and premultiplies them itself.
+uint32_t Argb(TColor C, uint8_t Alpha) { return (uint32_t{Alpha} << 24) | SwapRB(C & 0xFFFFFF); }
 constexpr uint32_t Black = 0xFF000000, White = 0xFFFFFFFF;
 
 // The bands between ruler ticks are the dark rail colour at this alpha (of 255).
@@ -389,11 +385,15 @@ void PaintGauge(const TWheelPaint& W, bool Flat) {
     W.P.S.SetLightRamp(Argb(W.Look.RailColor()), -24, 16, 0, 0, AggTargetFill);
     W.P.FillWithPaint();
   }
-  const TGhostSector& ghost = W.Look.Ghost;
-  if (ghost.Color != WheelNoColor && ghost.StartAngle > ghost.EndAngle) {
-    W.P.ResetPath();
-    W.Sector(0, outer, ghost.StartAngle, ghost.EndAngle);
-    W.P.Fill(Argb(ghost.Color, 32));
+  if (W.Look.OnGhostVectorCircle) {
+    TColor colour = WheelNoColor;
+    float start = static_cast<float>(a1), end = static_cast<float>(a2), value = static_cast<float>(geo.ValueAngle);
+    W.Look.OnGhostVectorCircle(W.Look.Sender, colour, start, end, value);
+    if (colour != WheelNoColor && start > end) {
+      W.P.ResetPath();
+      W.Sector(0, outer, start, end);
+      W.P.Fill(Argb(colour, 32));
+    }
   }
   double f1 = 0, f2 = 0;
   W.FillRange(f1, f2);
@@ -926,8 +926,9 @@ void PaintVectorWheel(TDIB& Surface, const TVectorWheelLook& Look, const TWheelK
   // The rasterizer draws at the surface's current origin and within its clip.
   if (!painter.Measuring()) Surface.MoveOrigin(0, 0, 3);
   const TColor dark = Look.DarkRailColor();
-  TColor fill = WheelFillColor(Look, Knob);
-  if (Knob.ShowDisabled) fill = dark;
+  TParams_VectorWheel params{WheelFillColor(Look, Knob)};
+  if (Look.OnAdjustParams) Look.OnAdjustParams(Look.Sender, params);
+  const TColor fill = Knob.ShowDisabled ? dark : params.FillColor & 0xFFFFFF;
   TColor cap = Look.CapColor & 0xFFFFFF;
   if (Look.CapPressedColor != WheelNoColor)
     cap = MixColor(Look.CapPressedColor & 0xFFFFFF, cap, RoundInt(Knob.FxLevel * 256)) & 0xFFFFFF;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/Colors.h"
+#include "platform/toolkit/Events.h"
 #include "platform/toolkit/Rect.h"
 
 class TDIB;
@@ -133,11 +134,15 @@ struct TWheelKnobState {
   bool Endless = false;       // wwEndless
 };
 
-// Lets the owner add a translucent sector to the gauge rails: its colour and angles.
-struct TGhostSector {
-  TColor Color = WheelNoColor;
-  float StartAngle = 0, EndAngle = 0, Angle = 0;
+// Lets the owner of a gauge knob add a translucent sector: it is handed "no colour" and the
+// arc's start and end angles and the value angle, and sets a colour and the sector's angles.
+using TOnGhostVectorCircle = TEvent<void*, TColor&, float&, float&, float&>;
+
+// What OnAdjustParams may change at every paint: the fill colour about to be used.
+struct TParams_VectorWheel {
+  TColor FillColor;
 };
+using TOnAdjustParams_VectorWheel = TEvent<void*, TParams_VectorWheel&>;
 
 // What the vector knob publishes, with the colours derived from them.
 class TVectorWheelLook {
@@ -159,8 +164,11 @@ class TVectorWheelLook {
   float GearShadowSize = 0.1f, CapShadowSize = 0.2f;
   int32_t DentCount = 7;  // 1..28
   std::vector<TWheelTick> Ruler;
-  // The gauge rails' ghost sector (OnGhostVectorCircle); none by default.
-  TGhostSector Ghost;
+  TOnGhostVectorCircle OnGhostVectorCircle;
+  // Called at every paint with the fill colour.
+  TOnAdjustParams_VectorWheel OnAdjustParams;
+  // The knob the events name as their sender.
+  void* Sender = nullptr;
 
   TColor RailColor() const { return FRailColor; }
   // Stores the rail colour and derives the gear outline and light colours from it.

@@ -335,4 +335,36 @@ TEST(WheelPixels, PauseDots) {
   }
 }
 
+// Hands the gauge a white ghost sector over the first quarter of the arc and turns the fill green.
+struct TOwner {
+  int Calls = 0;
+  void Ghost(void*, TColor& Colour, float& Start, float& End, float&) {
+    ++Calls;
+    Colour = 0xFFFFFF;
+    End = Start - 0.25f * (Start - End);
+  }
+  void Adjust(void*, TParams_VectorWheel& Params) { Params.FillColor = 0x00FF00; }
+};
+
+TEST(WheelEvents, TheOwnerAddsAGhostSectorAndAdjustsTheFill) {
+  TProbe plain, ghosted;
+  for (TProbe* probe : {&plain, &ghosted}) {
+    probe->Look.RailStyle = VWR_Gauge;
+    probe->Knob = EditorKnobState(ekPan, -128, 1);  // no value sector
+  }
+  TOwner owner;
+  ghosted.Look.OnGhostVectorCircle = MakeEvent<&TOwner::Ghost>(&owner);
+  ghosted.Look.OnAdjustParams = MakeEvent<&TOwner::Adjust>(&owner);
+  plain.Paint();
+  ghosted.Paint();
+  EXPECT_EQ(owner.Calls, 1);
+  const double early = ghosted.Look.StartAngle - 0.1, late = ghosted.Look.StartAngle - 3;
+  EXPECT_GT(ChannelOf(ghosted.At(26, early), 1), ChannelOf(plain.At(26, early), 1)) << "the ghost lightens its sector";
+  EXPECT_EQ(ghosted.At(26, late), plain.At(26, late)) << "and only its sector";
+  ghosted.Knob = EditorKnobState(ekPan, 0, 1);
+  ghosted.Paint();
+  const TWheelGeometry geo = WheelGeometry(ghosted.Look, ghosted.Knob, MetricsAt(96));
+  EXPECT_EQ(ghosted.At(geo.DotCentre, Pi / 2), 0xFF00FF00u) << "the adjusted fill colours the pause dot at the value";
+}
+
 }  // namespace
