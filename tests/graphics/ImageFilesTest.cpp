@@ -16,6 +16,8 @@
 
 #include "SurfaceTestSupport.h"
 #include "graphics/GraphicsErrors.h"
+#include "graphics/RgbaPng.h"
+#include "platform/toolkit/Exceptions.h"
 
 namespace {
 
@@ -230,6 +232,23 @@ TEST(PngFiles, SavedAsRgbWithResolutionNeverBelow96) {
   low.SaveToFile(file, true);
   loaded.LoadFromFile(file);
   EXPECT_EQ(loaded.PPI(), 96);
+}
+
+TEST(PngFiles, RgbaFilesKeepAlphaThroughARoundTrip) {
+  // Opaque, half, faint and clear pixels, premultiplied as surfaces hold them.
+  const uint32_t pixels[] = {0xFF204080, 0x80402010, 0x10080402, 0x00000000};
+  TDIB surface(4, 1);
+  for (int32_t x = 0; x < 4; ++x) surface.PlotPixel(x, 0, pixels[x]);
+  const std::string file = TempFile("rgba.png");
+  SaveRgbaPng(surface, file);
+  TDIB loaded;
+  loaded.LoadFromFile(file);
+  ASSERT_EQ(loaded.BitCount(), 32);
+  for (int32_t x = 0; x < 4; ++x) {
+    SCOPED_TRACE(x);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(Channel(PixelAt(loaded, x, 0), k), Channel(pixels[x], k), 1);
+  }
+  EXPECT_THROW(SaveRgbaPng(TDIB(2, 2, 24), file), Exception);
 }
 
 TEST(PngFiles, HostilePngsRaiseDIBIsInvalid) {

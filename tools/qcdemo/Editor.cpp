@@ -2,7 +2,6 @@
 // surface and written as an RGBA PNG, with no display.
 
 #include <CLI/CLI.hpp>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "QcDemo.h"
 #include "editor/SynthForm.h"
 #include "graphics/DIBmp.h"
+#include "graphics/RgbaPng.h"
 #include "platform/toolkit/Utf.h"
 #include "platform/win/WinSys.h"
 
@@ -23,30 +23,6 @@ struct TEditorPageOptions {
   double Scale = 1.0;
   std::string Control;  // empty: the panel
 };
-
-// Straight (not premultiplied) RGBA rows, top row first.
-void WriteRgbaPng(const std::string& Path, const std::vector<uint8_t>& Rgba, int32_t Width, int32_t Height) {
-  std::FILE* file = std::fopen(Path.c_str(), "wb");
-  if (!file) throw std::runtime_error("cannot write " + Path);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  volatile bool written = false;  // read after a longjmp
-  if (png && info && !setjmp(png_jmpbuf(png))) {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(Width), png_uint_32(Height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int32_t y = 0; y < Height; ++y) png_write_row(png, &Rgba[size_t(y) * Width * 4]);
-    png_write_end(png, nullptr);
-    written = true;
-  }
-  png_destroy_write_struct(&png, &info);
-  std::fclose(file);
-  if (!written) {
-    std::remove(Path.c_str());
-    throw std::runtime_error("cannot write " + Path);
-  }
-}
 
 int RunEditor(const TEditorPageOptions& Options) {
   if (!(Options.Scale > 0)) throw std::invalid_argument("--scale takes a positive number");
@@ -66,21 +42,7 @@ int RunEditor(const TEditorPageOptions& Options) {
   TDIB surface(width, height);
   surface.FillRect(surface.BoundsRect(), 0);
   PaintControlTo(*control, surface, 0, 0);
-  std::vector<uint8_t> rgba(size_t(width) * height * 4);
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) {
-      const uint32_t pixel = surface.ReadPixel(x, y);
-      const uint32_t alpha = pixel >> 24;
-      uint8_t* out = &rgba[(size_t(y) * width + x) * 4];
-      const auto straight = [alpha](uint32_t channel) {
-        return uint8_t(alpha ? std::min<uint32_t>(255, (channel * 255 + alpha / 2) / alpha) : 0);
-      };
-      out[0] = straight(pixel >> 16 & 0xFF);
-      out[1] = straight(pixel >> 8 & 0xFF);
-      out[2] = straight(pixel & 0xFF);
-      out[3] = uint8_t(alpha);
-    }
-  WriteRgbaPng(Options.Out, rgba, width, height);
+  SaveRgbaPng(surface, Options.Out);
   std::printf("%s: %d x %d\n", Options.Out.c_str(), width, height);
   return 0;
 }

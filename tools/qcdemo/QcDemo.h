@@ -59,3 +59,4 @@ void AddCursorsPage(CLI::App& App, TDemoRun& Run);
 void AddEditorPage(CLI::App& App, TDemoRun& Run);
 void AddScenePage(CLI::App& App, TDemoRun& Run);
 void AddX11Page(CLI::App& App, TDemoRun& Run);
+void AddSheetsPage(CLI::App& App, TDemoRun& Run);

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   AddEditorPage(app, run);
   AddScenePage(app, run);
   AddX11Page(app, run);
+  AddSheetsPage(app, run);
 
   CLI11_PARSE(app, argc, argv);
   try {

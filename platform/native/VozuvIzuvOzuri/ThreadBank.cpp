@@ -1,6 +1,7 @@
 #include "ThreadBank.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -20,6 +21,17 @@ class TParallelJob final : public IParallelJob {
   TThreadBank& Bank;
 };
 
+// STERVANE_THREADS (1 to 32) overrides the hardware's count, so that pictures made with different
+// worker counts can be compared; anything else in it is ignored.
+int32_t ChooseWorkerCount() {
+  if (const char* text = std::getenv("STERVANE_THREADS")) {
+    char* end = nullptr;
+    const long count = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && count >= 1 && count <= 32) return static_cast<int32_t>(count);
+  }
+  return static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 32u));
+}
+
 }  // namespace
 
 // The stripes of one Run call and how many are still running.
@@ -35,8 +47,7 @@ TThreadBank& TThreadBank::Instance() {
   return Bank;
 }
 
-TThreadBank::TThreadBank()
-    : Workers(static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 32u))) {}
+TThreadBank::TThreadBank() : Workers(ChooseWorkerCount()) {}
 
 TThreadBank::~TThreadBank() {
   {

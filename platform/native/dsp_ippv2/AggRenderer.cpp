@@ -133,6 +133,26 @@ class TAggRenderer final : public IAggRenderer {
   int ClipX1 = 0, ClipY1 = 0, ClipX2 = 0, ClipY2 = 0;
   double Density = 2.0;
   double RangeInner = 0, RangeOuter = 0;
+  // The current path's curve, stroke and transform stages: kept, so that the vertex storage of
+  // curves and strokes is reused from one drawing to the next instead of made anew.
+  agg::conv_curve<agg::path_storage> PathCurves{Path};
+  agg::conv_transform<agg::conv_curve<agg::path_storage>> PathShape{PathCurves, Transform};
+  agg::conv_stroke<agg::conv_curve<agg::path_storage>> PathStroke{PathCurves};
+  agg::conv_transform<agg::conv_stroke<agg::conv_curve<agg::path_storage>>> PathOutline{PathStroke, Transform};
+
+  void FillPath(const TPaint& PaintUsed) {
+    PathCurves.approximation_scale(Transform.scale());
+    FillSource(PathShape, PaintUsed);
+  }
+  void StrokePath() {
+    PathCurves.approximation_scale(Transform.scale());
+    PathStroke.width(LineWidth);
+    PathStroke.line_cap(static_cast<agg::line_cap_e>(LineCap));
+    PathStroke.line_join(static_cast<agg::line_join_e>(LineJoin));
+    PathStroke.approximation_scale(Transform.scale());
+    FillSource(PathOutline, LinePaint);
+  }
+
   agg::rasterizer_scanline_aa<> Rasterizer;
   agg::scanline_u8 Scanline;
   agg::span_allocator<TColour8> Spans;
@@ -162,7 +182,9 @@ void TAggRenderer::PrepareGradient(const TPaint& PaintUsed, bool Premultiply, ag
     Matrix = agg::trans_affine_translation(PaintUsed.X1, PaintUsed.Y1);
     for (unsigned i = 0; i < RadialTableSize; ++i) {
       double distance = Length * i / (RadialTableSize - 1);
-      double t = PaintUsed.A + std::pow(distance / radius, PaintUsed.B);
+      // The plain radial gradient (b = 1) is linear in the distance: no power per entry.
+      const double scaled = distance / radius;
+      double t = PaintUsed.A + (PaintUsed.B == 1 ? scaled : std::pow(scaled, PaintUsed.B));
       int index = static_cast<int>(std::lround(std::clamp(t, 0.0, 1.0) * 255));
       TColour8 colour = RampColour(PaintUsed.Ramp[index]);
       if (fades && distance > RangeInner) {
@@ -291,13 +313,13 @@ void OpClosePolygon(IAggRenderer* Object) { Self(Object)->Path.close_polygon(); 
 void OpDrawPath(IAggRenderer* Object, int32_t Mode) {
   TAggRenderer& self = *Self(Object);
   switch (Mode) {
-    case AggDrawFill: self.Fill(self.Path, self.FillPaint); break;
-    case AggDrawStroke: self.Stroke(self.Path); break;
+    case AggDrawFill: self.FillPath(self.FillPaint); break;
+    case AggDrawStroke: self.StrokePath(); break;
     case AggDrawFillStroke:
-      self.Fill(self.Path, self.FillPaint);
-      self.Stroke(self.Path);
+      self.FillPath(self.FillPaint);
+      self.StrokePath();
       break;
-    case AggDrawFillWithLine: self.Fill(self.Path, self.LinePaint); break;
+    case AggDrawFillWithLine: self.FillPath(self.LinePaint); break;
     default: break;
   }
 }
