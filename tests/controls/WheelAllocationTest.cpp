@@ -26,6 +26,7 @@ TEST_F(WheelAllocationTest, DragStepAllocatesNothing) {
   Button(WsButtonLeft, true);
   MoveTo(*knob, 29, 27);  // the first step may set things up
   const int32_t before = knob->Value();
+  Recorder.Records.reserve(Recorder.Records.size() + 8);  // the test's own log is not measured
   {
     TAllocationCount count;
     knob->MoveBy(3, 0);

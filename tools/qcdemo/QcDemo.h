@@ -56,3 +56,4 @@ void AddScreenOptions(CLI::App& Command, TScreenOptions& Options);
 // The pages, in the order the help lists them.
 void AddMetricsPage(CLI::App& App, TDemoRun& Run);
 void AddCursorsPage(CLI::App& App, TDemoRun& Run);
+void AddKnobsPage(CLI::App& App, TDemoRun& Run);

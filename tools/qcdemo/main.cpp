@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   TDemoRun run;
   AddMetricsPage(app, run);
   AddCursorsPage(app, run);
+  AddKnobsPage(app, run);
 
   CLI11_PARSE(app, argc, argv);
   try {
