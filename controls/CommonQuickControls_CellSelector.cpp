@@ -17,12 +17,6 @@ constexpr double BelowHalf = 0.49999999999999994;
 
 int32_t RoundHalfEven(double Value) { return static_cast<int32_t>(std::nearbyint(Value)); }
 
-bool MayAnimate(const TControl& Control) {
-  TWinControl* parent = Control.Parent();
-  return !Control.InState(csLoading) && parent && Control.Visible() && parent->HandleAllocated() &&
-         WsIsWindowVisible(parent->Handle());
-}
-
 // The long part of a hint: after the bar, or all of it.
 std::u16string LongHint(const std::u16string& Hint) {
   const size_t bar = Hint.find(u'|');
@@ -156,7 +150,7 @@ void TNoPaintSelector::SetValueEx(int32_t Value, bool Notify) {
     v = std::clamp<int64_t>(v, FMin, std::max(FMin, FMax));
   }
   if (v == FValue) return;
-  const bool animate = (FOptions & seAnimate) && HasCache() && MayAnimate(*this) && AnimationLevel >= 1;
+  const bool animate = (FOptions & seAnimate) && HasCache() && MayAnimate() && AnimationLevel >= 1;
   const int32_t old = FValue;
   if (!animate) {
     if (old >= 0 && old < static_cast<int32_t>(FCells.size())) FCells[old].Level = 0;

@@ -1,5 +1,7 @@
 #include "controls/CommonQuickControls_Selector.h"
 
+#include "platform/toolkit/WinControl.h"
+
 namespace {
 
 // The mark the window system puts into the extra information of pen and touch input; the
@@ -20,6 +22,12 @@ TShiftState FullShift(TShiftState MessageShift) {
 }
 
 TCustomSelector::TCustomSelector(TComponent* AOwner) : TQuickGraphicControl(AOwner) {}
+
+bool TCustomSelector::MayAnimate() const {
+  TWinControl* parent = Parent();
+  return !InState(csLoading) && parent && Visible() && parent->HandleAllocated() &&
+         WsIsWindowVisible(parent->Handle());
+}
 
 void TCustomSelector::SetDefaultValue(int32_t Value) { FDefaultValue = Value; }
 

@@ -64,6 +64,9 @@ class TCustomSelector : public TQuickGraphicControl {
  protected:
   void Change() { OnChange(this); }
   void Release() { OnRelease(this); }
+  // Not loading, visible, on a shown parent window: glides and fades may run; otherwise they
+  // jump to their end.
+  bool MayAnimate() const;
 
   int32_t FMin = 0;
   int32_t FMax = 0;

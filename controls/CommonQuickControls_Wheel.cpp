@@ -25,13 +25,6 @@ constexpr int32_t DelayedChangeMs = 60;
 
 int32_t Sign(double Value) { return Value < 0 ? -1 : (Value > 0 ? 1 : 0); }
 
-// Not loading, visible, with a shown parent window: what may animate.
-bool MayAnimate(const TControl& Control) {
-  TWinControl* parent = Control.Parent();
-  return !Control.InState(csLoading) && parent && Control.Visible() && parent->HandleAllocated() &&
-         WsIsWindowVisible(parent->Handle());
-}
-
 // The outermost window the control sits in; null while it has none.
 WsHWND TopLevelWindow(const TControl& Control) {
   TWinControl* window = Control.Parent();
@@ -179,7 +172,7 @@ void TCustomWheel::Loaded() {
 void TCustomWheel::UpdateDisplay() {
   const double target = Target();
   if (FDisplayPos == target) return;
-  if ((FOptions & wwSmoothing) && SmoothingFactor > 0 && MayAnimate(*this))
+  if ((FOptions & wwSmoothing) && SmoothingFactor > 0 && MayAnimate())
     RegisterAnim(MakeEvent<&TCustomWheel::SmoothTick>(this), false);
   else
     SetDisplayPos(target);

@@ -1,5 +1,6 @@
 // Drags: the sub-step accumulator, pauses that hold for 20 logical pixels, slow motion, motion in
-// logical pixels, endless knobs, linked knobs and the delayed release.
+// logical pixels, endless knobs, linked knobs, the delayed release, and pen and touch input on
+// the mouse path.
 
 #include "ValueControlsTestSupport.h"
 
@@ -159,6 +160,104 @@ TEST_F(WheelDragTest, DelayedChangeReleases60MsAfterTheLastMove) {
   Pump();
   EXPECT_TRUE(Recorder.Records.empty()) << "it fires once";
   Drop();
+}
+
+}  // namespace
+
+namespace {
+
+// The extra information the window system gives pen and touch input.
+constexpr uintptr_t PenInput = 0xFF515700, TouchInput = 0xFF515780;
+
+class WheelPointerKindTest : public ValueControlTest {
+ protected:
+  void TearDown() override {
+    WinSysHeadlessSetExtraInfo(0);
+    ValueControlTest::TearDown();
+  }
+};
+
+TEST_F(WheelPointerKindTest, PenAndTouchDragsMoveThreefoldWithoutWarpAndPenDampsSideways) {
+  struct TCase {
+    const char* Title;
+    uintptr_t Input;
+    TWheelOptions Extra;
+    int32_t Right, Up;
+    int32_t After;
+  };
+  const TCase cases[] = {
+      {"mouse", 0, 0, 0, 5, 110},
+      {"pen moves three times as far", PenInput, 0, 0, 5, 130},
+      {"fixed move speed keeps the mouse rate", PenInput, wwFixedMoveSpeed, 0, 5, 110},
+      {"pen wandering sideways counts less", PenInput, 0, 20, 5, 128},
+      {"mouse never damps", 0, 0, 20, 5, 110},
+      {"touch on a knob that leaves touch to the mouse path", TouchInput, 0, 0, 5, 130},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    WinSysHeadlessAdvance(1000);  // no double tap with the case before
+    auto* volume = AddKnob(TKnob::Volume);
+    volume->SetOptions(volume->Options() | c.Extra);
+    volume->SetValue(100);
+    MoveTo(*volume, 29, 29);
+    WinSysHeadlessSetExtraInfo(c.Input);
+    Button(WsButtonLeft, true);
+    const WsPOINT start = Pointer();
+    MoveScreen(start.x + c.Right, start.y - c.Up);
+    EXPECT_EQ(volume->Value(), c.After);
+    Button(WsButtonLeft, false);
+    WinSysHeadlessSetExtraInfo(0);
+    EXPECT_EQ(Pointer().y, c.Input ? start.y - c.Up : start.y) << "pen and touch are not put back";
+    delete volume;
+  }
+}
+
+TEST_F(WheelPointerKindTest, DoubleTapResetsAndDoubleClickDoesNot) {
+  for (uintptr_t input : {TouchInput, uintptr_t{0}}) {
+    SCOPED_TRACE(input ? "tap" : "click");
+    WinSysHeadlessAdvance(1000);
+    auto* volume = AddKnob(TKnob::Volume);
+    volume->SetValue(100);
+    MoveTo(*volume, 29, 29);
+    WinSysHeadlessSetExtraInfo(input);
+    for (int i = 0; i < 2; ++i) {
+      Button(WsButtonLeft, true);
+      Button(WsButtonLeft, false);
+    }
+    WinSysHeadlessSetExtraInfo(0);
+    EXPECT_EQ(volume->Value(), input ? 256 : 100);
+    delete volume;
+  }
+}
+
+TEST_F(WheelPointerKindTest, TouchKnobIgnoresMouseMessagesMadeFromTouch) {
+  auto* volume = AddKnob(TKnob::Volume);
+  volume->SetControlStyle(volume->ControlStyle() | csTouch);
+  MoveTo(*volume, 29, 29);
+  WinSysHeadlessSetExtraInfo(TouchInput);
+  Button(WsButtonLeft, true);
+  EXPECT_EQ(volume->DragState(), 0);
+  Button(WsButtonLeft, false);
+  WinSysHeadlessSetExtraInfo(PenInput);
+  Button(WsButtonLeft, true);
+  EXPECT_EQ(volume->DragState(), 1) << "pen input is the mouse path's";
+  Button(WsButtonLeft, false);
+  EXPECT_TRUE(Recorder.Records.empty());
+}
+
+TEST_F(WheelPointerKindTest, TouchMotionKeepsSmoothingAndMouseMotionJumps) {
+  for (TShiftState kind : {ssTouch, TShiftState{0}}) {
+    SCOPED_TRACE(kind ? "touch" : "mouse");
+    auto* volume = AddKnob(TKnob::Volume);
+    Tick(30);
+    volume->BeginWheelDrag();
+    volume->MoveBy(10, kind);
+    ASSERT_EQ(volume->Value(), 276);
+    EXPECT_EQ(volume->DisplayPos() == volume->Value() * volume->InvSpan(), kind == 0);
+    volume->BeginWheelDrag();
+    volume->MoveBy(-10, kind);
+    delete volume;
+  }
 }
 
 }  // namespace
