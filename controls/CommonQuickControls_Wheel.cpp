@@ -604,33 +604,6 @@ void TCustomWheel::KnobRelease(TShiftState Shift) {
   ReleaseMouse(this);
 }
 
-// ---- A bare indicator until the vector look draws the knob
-
-void TCustomWheel::Paint() {
-  TDIB* surface = QuickCanvas()->Target;
-  if (!surface) return;
-  const double w = Width(), h = Height();
-  const double cx = (w - 1) / 2, cy = (h - 1) / 2, r = std::min(w, h) / 2 - 1;
-  // Rail, then the pause marks, then the pointer at the drawn position; brighter with FxLevel.
-  const double start = 4.26358985900879, span = 2 * std::numbers::pi - 5.16118812561035 + start;
-  auto angleOf = [&](double t) { return start - t * span; };
-  const uint32_t rail = 0xFF505050;
-  const int32_t light = 120 + static_cast<int32_t>(std::lround(FFxLevel * 135));
-  const uint32_t pointer = 0xFF000000u | (static_cast<uint32_t>(light) << 16) | (static_cast<uint32_t>(light) << 8) | 40u;
-  for (int32_t i = 0; i <= 24; ++i) {
-    const double a = angleOf(i / 24.0);
-    surface->DrawLineAA(cx + r * std::cos(a), cy - r * std::sin(a), cx + (r - 2) * std::cos(a),
-                        cy - (r - 2) * std::sin(a), 0.75, rail, 0, 1);
-  }
-  for (int32_t p : FPauses) {
-    const double a = angleOf((static_cast<double>(p) - FMin) * FInvSpan);
-    surface->DrawLineAA(cx + (r - 3) * std::cos(a), cy - (r - 3) * std::sin(a), cx + (r + 1) * std::cos(a),
-                        cy - (r + 1) * std::sin(a), 1.0, p == FValue ? 0xFFE0E0E0 : 0xFF909090, 0, 1);
-  }
-  const double a = angleOf(FDisplayPos);
-  surface->DrawLineAA(cx, cy, cx + (r - 4) * std::cos(a), cy - (r - 4) * std::sin(a), FPressed ? 2.0 : 1.5, pointer, 0, 1);
-}
-
 // ---- TVectorWheel
 
 TVectorWheel::TVectorWheel(TComponent* AOwner) : TCustomWheel(AOwner) {}
@@ -689,6 +662,31 @@ void TVectorWheel::WndProc(TMessage& Message) {
     return;
   }
   TCustomWheel::WndProc(Message);
+}
+
+void TVectorWheel::Paint() {
+  TDIB* surface = QuickCanvas()->Target;
+  if (!surface) return;
+  const double w = Width(), h = Height();
+  const double cx = (w - 1) / 2, cy = (h - 1) / 2, r = std::min(w, h) / 2 - 1;
+  // Rail, then the pause marks, then the pointer at the drawn position; brighter with FxLevel.
+  const double span = 2 * std::numbers::pi - FEndAngle + FStartAngle;
+  auto angleOf = [&](double t) { return FStartAngle - t * span; };
+  const uint32_t rail = 0xFF505050;
+  const int32_t light = 120 + static_cast<int32_t>(std::lround(FxLevel() * 135));
+  const uint32_t pointer = 0xFF000000u | (static_cast<uint32_t>(light) << 16) | (static_cast<uint32_t>(light) << 8) | 40u;
+  for (int32_t i = 0; i <= 24; ++i) {
+    const double a = angleOf(i / 24.0);
+    surface->DrawLineAA(cx + r * std::cos(a), cy - r * std::sin(a), cx + (r - 2) * std::cos(a),
+                        cy - (r - 2) * std::sin(a), 0.75, rail, 0, 1);
+  }
+  for (int32_t p : Pauses()) {
+    const double a = angleOf((static_cast<double>(p) - FMin) * InvSpan());
+    surface->DrawLineAA(cx + (r - 3) * std::cos(a), cy - (r - 3) * std::sin(a), cx + (r + 1) * std::cos(a),
+                        cy - (r + 1) * std::sin(a), 1.0, p == FValue ? 0xFFE0E0E0 : 0xFF909090, 0, 1);
+  }
+  const double a = angleOf(DisplayPos());
+  surface->DrawLineAA(cx, cy, cx + (r - 4) * std::cos(a), cy - (r - 4) * std::sin(a), Pressed() ? 2.0 : 1.5, pointer, 0, 1);
 }
 
 int32_t TVectorWheel::PauseMarkState() {

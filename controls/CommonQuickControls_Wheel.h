@@ -138,8 +138,6 @@ class TCustomWheel : public TCustomSelector {
   TRect GetClientRect() const override { return FHotRect; }
   void ChangeScale(int32_t M, int32_t D) override;
   void WndProc(TMessage& Message) override;
-  // A bare indicator: the drawn position, the highlight and the pause marks.
-  void Paint() override;
 
   // Animation-timer and one-shot-timer callbacks.
   void SmoothTick();
@@ -225,6 +223,9 @@ class TVectorWheel : public TCustomWheel {
   void WndProc(TMessage& Message) override;
   // The round hit test of qcPreciseHitTest, in control pixels.
   bool HitsCircle(int32_t X, int32_t Y) const;
+  // A bare indicator until the vector look draws the knob: the rail, the pause marks and the
+  // pointer at the drawn position, brighter with the highlight.
+  void Paint() override;
 
  private:
   double FStartAngle = 4.26358985900879;
