@@ -1,34 +1,39 @@
-// A knob paint allocates nothing: the rasterizer reuses its path storage and the surface
-// primitives draw straight into the surface. Nor does the measuring pass.
+// An animation tick and a drag step allocate nothing.
 
-#include <gtest/gtest.h>
-
-#include "ControlsTestSupport.h"
-#include "controls/CommonQuickControls_WheelDraw.h"
-#include "controls/CommonQuickControls_WheelDrawEditor.h"
-#include "framework/QuickDispMetrics.h"
+#include "ValueControlsTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
 
-TEST(WheelAllocations, APaintAllocatesNothing) {
-  TDispMetrics metrics;
-  SetPPI(metrics, 96, 96);
-  TDIB surface(80, 80);
-  for (TEditorKnob knob : {ekSeparation, ekPhase, ekPan, ekVolume}) {
-    SCOPED_TRACE(EditorKnobSetup(knob).Name);
-    const TVectorWheelLook look = EditorKnobLook(knob);
-    TWheelKnobState state = EditorKnobState(knob, EditorKnobSetup(knob).Default, 1);
-    state.FxLevel = 1;
-    PaintVectorWheel(surface, look, state, metrics);  // the surface makes its rasterizer once
+class WheelAllocationTest : public ValueControlTest {};
+
+TEST_F(WheelAllocationTest, SmoothingTickAndFadeTickAllocateNothing) {
+  auto* knob = AddKnob(TKnob::Phase);
+  knob->SetFXWhen(FX_OnOver);
+  knob->SetValue(400);
+  MoveTo(*knob, 30, 30);  // the highlight rises too
+  Tick(2);
+  ASSERT_NE(knob->DisplayPos(), knob->InvSpan() * 912);
+  TAllocationCount count;
+  knob->SmoothTick();
+  knob->FxTick();
+  EXPECT_EQ(count.Count(), 0);
+}
+
+TEST_F(WheelAllocationTest, DragStepAllocatesNothing) {
+  auto* knob = AddKnob(TKnob::Pan);
+  MoveTo(*knob, 29, 29);
+  Button(WsButtonLeft, true);
+  MoveTo(*knob, 29, 27);  // the first step may set things up
+  const int32_t before = knob->Value();
+  Recorder.Records.reserve(Recorder.Records.size() + 8);  // the test's own log is not measured
+  {
     TAllocationCount count;
-    PaintVectorWheel(surface, look, state, metrics);
-    state.FxLevel = 0.5f;
-    PaintVectorWheel(surface, look, state, metrics);
-    TRect extent{};
-    PaintVectorWheel(surface, look, state, metrics, &extent);
+    knob->MoveBy(3, 0);
     EXPECT_EQ(count.Count(), 0);
   }
+  EXPECT_EQ(knob->Value(), before + 6);
+  Button(WsButtonLeft, false);
 }
 
 }  // namespace

@@ -60,3 +60,4 @@ void AddEditorPage(CLI::App& App, TDemoRun& Run);
 void AddScenePage(CLI::App& App, TDemoRun& Run);
 void AddX11Page(CLI::App& App, TDemoRun& Run);
 void AddSheetsPage(CLI::App& App, TDemoRun& Run);
+void AddKnobsPage(CLI::App& App, TDemoRun& Run);

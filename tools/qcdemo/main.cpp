@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   AddScenePage(app, run);
   AddX11Page(app, run);
   AddSheetsPage(app, run);
+  AddKnobsPage(app, run);
 
   CLI11_PARSE(app, argc, argv);
   try {
