@@ -227,26 +227,29 @@ void TQuickCustomControl::PaintMessage(WsHDC DC, TDIB* Surface) {
   }
   if (!list || !list->Valid) RebuildPaintList(*this);
   list = FCanvas->PaintList.get();
-  const int32_t saved = WsSaveDC(DC);
-  WsHRGN clip = WsCreateRectRgn(0, 0, 0, 0);
-  if (WsGetClipRgn(DC, clip) != WsRGN_ERROR && list->BaseClip) {
+  // The list's own regions and context are reused from paint to paint.
+  const bool clipped = WsGetClipRgn(DC, list->PaintClip) != WsRGN_ERROR;
+  WsHRGN compose = list->PaintClip;
+  if (clipped && list->BaseClip) {
     // Ordinary child windows are cut out: the root never paints over them.
-    WsCombineRgn(clip, clip, list->BaseClip, WsRGN_AND);
-    WsSelectClipRgn(DC, clip);
+    compose = list->ComposeClip;
+    WsCombineRgn(compose, list->PaintClip, list->BaseClip, WsRGN_AND);
+    WsSelectClipRgn(DC, compose);
     P = ClipBox(DC);
   }
   if (!P.IsEmpty()) {
     TDIB* scratch = AcquireScratchFor(P);
-    {
-      TSurfaceDC scratchDC(*scratch);
-      // Only what the update region asks for is drawn.
-      WsSelectClipRgn(scratchDC.Handle(), clip);
-      PaintContents(scratchDC.Handle(), scratch, P);
+    WsHDC scratchDC = list->SurfaceContext(*scratch);
+    // Only what the update region asks for is drawn; the scratch surface starts at P.
+    if (clipped) {
+      WsOffsetRgn(compose, -P.Left, -P.Top);
+      WsSelectClipRgn(scratchDC, compose);
+      WsOffsetRgn(compose, P.Left, P.Top);
     }
+    PaintContents(scratchDC, scratch, P);
     PresentScratch(scratch, DC, P);
   }
-  WsDeleteRgn(clip);
-  WsRestoreDC(DC, saved);
+  if (compose != list->PaintClip) WsSelectClipRgn(DC, list->PaintClip);
 }
 
 void TQuickCustomControl::PaintContents(WsHDC DC, TDIB* Surface, const TRect& P) {

@@ -157,11 +157,24 @@ void PaintEntry(TControl& Control, TQuickControlCanvasEx& Canvas, int32_t Kind, 
 }  // namespace
 
 TQuickPaintList::TQuickPaintList()
-    : TBufList(sizeof(TQuickPaintEntry), true), FWork(WsCreateRectRgn(0, 0, 0, 0)) {}
+    : TBufList(sizeof(TQuickPaintEntry), true),
+      PaintClip(WsCreateRectRgn(0, 0, 0, 0)),
+      ComposeClip(WsCreateRectRgn(0, 0, 0, 0)),
+      EntryBase(WsCreateRectRgn(0, 0, 0, 0)),
+      EntryClip(WsCreateRectRgn(0, 0, 0, 0)),
+      FWork(WsCreateRectRgn(0, 0, 0, 0)) {}
 
 TQuickPaintList::~TQuickPaintList() {
   ClearEntries();
-  WsDeleteRgn(FWork);
+  for (WsHRGN region : {PaintClip, ComposeClip, EntryBase, EntryClip, FWork}) WsDeleteRgn(region);
+}
+
+WsHDC TQuickPaintList::SurfaceContext(const TDIB& Surface) {
+  if (FSurfaceDC && FSurfaceDC->Fits(Surface))
+    FSurfaceDC->Reset(Surface);
+  else
+    FSurfaceDC = std::make_unique<TSurfaceDC>(Surface);
+  return FSurfaceDC->Handle();
 }
 
 TQuickPaintEntry* TQuickPaintList::Find(const TControl* Control) const {
@@ -239,24 +252,30 @@ bool InvalidateThroughList(TWinControl& Root, TPoint Offset, TWinControl* Window
 
 void PaintListEntries(TQuickCustomControl& Window, WsHDC DC, TDIB& Surface, const TRect& P) {
   TQuickPaintList& list = *Window.QuickCanvas()->PaintList;
+  // Clip regions live in device coordinates: entry regions follow the window origin.
+  WsPOINT origin{};
+  WsGetViewportOrgEx(DC, &origin);
+  const bool baseIsBox = WsGetClipRgn(DC, list.EntryBase) == WsSIMPLEREGION;
+  WsRECT base{};
+  WsGetRgnBox(list.EntryBase, &base);
   for (int32_t i = list.Count() - 1; i >= 0; --i) {
     const TQuickPaintEntry& entry = list.Entry(i);
     if (!RectsIntersect(entry.Bounds, P)) continue;
     TQuickControlCanvasEx* canvas = QuickCanvasOf(entry.Control);
     if (!canvas) continue;
-    const int32_t saved = WsSaveDC(DC);
-    WsIntersectClipRect(DC, entry.Bounds.Left, entry.Bounds.Top, entry.Bounds.Right, entry.Bounds.Bottom);
-    if (entry.Region) {
-      // Clip regions live in device coordinates: the region follows the window origin.
-      WsPOINT origin{};
-      WsGetViewportOrgEx(DC, &origin);
-      WsHRGN clip = WsCreateRectRgn(0, 0, 0, 0);
-      WsGetClipRgn(DC, clip);
+    const TRect bounds = Moved(entry.Bounds, origin.x, origin.y);
+    if (!entry.Region) {
+      WsIntersectClipRect(DC, entry.Bounds.Left, entry.Bounds.Top, entry.Bounds.Right, entry.Bounds.Bottom);
+    } else {
       WsOffsetRgn(entry.Region, origin.x, origin.y);
-      WsCombineRgn(clip, clip, entry.Region, WsRGN_AND);
+      if (baseIsBox && base.left <= bounds.Left && base.top <= bounds.Top && base.right >= bounds.Right &&
+          base.bottom >= bounds.Bottom) {
+        WsSelectClipRgn(DC, entry.Region);
+      } else {
+        WsCombineRgn(list.EntryClip, list.EntryBase, entry.Region, WsRGN_AND);
+        WsSelectClipRgn(DC, list.EntryClip);
+      }
       WsOffsetRgn(entry.Region, -origin.x, -origin.y);
-      WsSelectClipRgn(DC, clip);
-      WsDeleteRgn(clip);
     }
     {
       TShiftedOrigin shifted(DC, &Surface, entry.Offset.X, entry.Offset.Y);
@@ -266,22 +285,20 @@ void PaintListEntries(TQuickCustomControl& Window, WsHDC DC, TDIB& Surface, cons
         Surface.SetClip(box);
         if ((canvas->Flags & qcClipRects) && !(entry.Kind & peWindowed)) {
           // Once per rectangle of the context's clip, each time as a plain entry.
-          WsPOINT origin{};
-          WsGetViewportOrgEx(DC, &origin);
-          WsHRGN clip = WsCreateRectRgn(0, 0, 0, 0);
-          WsGetClipRgn(DC, clip);
-          WsOffsetRgn(clip, -origin.x, -origin.y);
-          for (const TRect& rect : RegionRects(clip, box)) {
+          WsPOINT shiftedOrigin{};
+          WsGetViewportOrgEx(DC, &shiftedOrigin);
+          WsGetClipRgn(DC, list.EntryClip);
+          WsOffsetRgn(list.EntryClip, -shiftedOrigin.x, -shiftedOrigin.y);
+          for (const TRect& rect : RegionRects(list.EntryClip, box)) {
             Surface.SetClip(rect);
             if (!Surface.ClipIsEmpty()) PaintEntry(*entry.Control, *canvas, 0, DC, Surface);
           }
-          WsDeleteRgn(clip);
         } else if (!Surface.ClipIsEmpty()) {
           PaintEntry(*entry.Control, *canvas, entry.Kind, DC, Surface);
         }
         Surface.SetClip(savedClip);
       }
     }
-    WsRestoreDC(DC, saved);
+    WsSelectClipRgn(DC, list.EntryBase);
   }
 }

@@ -4,7 +4,9 @@
 // through these lists into one surface per paint. UI thread only.
 
 #include <cstdint>
+#include <memory>
 
+#include "framework/DeviceContextAdapter.h"
 #include "graphics/QuickLists.h"
 #include "platform/toolkit/Rect.h"
 #include "platform/toolkit/Types.h"
@@ -44,12 +46,22 @@ class TQuickPaintList : public TBufList {
   // opaque part out of Remaining unless Kind says it hides nothing.
   void AddEntry(WsHRGN Remaining, TControl* Control, const TRect& R, TPoint Offset, int32_t Kind);
 
+  // A context on the pooled surface the root composes into, kept while the surface stays the same.
+  WsHDC SurfaceContext(const TDIB& Surface);
+
   uint16_t Valid = 0;
   uint16_t LockCount = 0;
   WsHRGN BaseClip = nullptr;
 
+  // Regions every paint reuses, so that an idle repaint allocates nothing.
+  WsHRGN PaintClip;  // the root context's clip while the root paints
+  WsHRGN ComposeClip;  // what the root composes: PaintClip within the BaseClip
+  WsHRGN EntryBase;  // the clip the entry walk goes back to after each entry
+  WsHRGN EntryClip;  // an entry's clip when it has to be combined
+
  private:
   WsHRGN FWork;  // reused for the opacity cut
+  std::unique_ptr<TSurfaceDC> FSurfaceDC;
 };
 
 // The list of Window's paint root when the root is a quick paint root, else null.

@@ -398,3 +398,16 @@ TEST_F(PaintListTest, AnOrdinaryChildWindowIsNeverPaintedOver) {
   EXPECT_EQ(PixelAt(55, 5), Grey(77));
   EXPECT_EQ(PixelAt(70, 10), before) << "the ordinary window keeps its pixels";
 }
+
+TEST_F(PaintListTest, APartialRepaintRedrawsItsAreaOnly) {
+  TCard* card = Add("A", 40, 20, 20, 20, Grey(60));
+  Repaint();
+  card->Colour = Grey(90);
+  Root->Colour = Grey(10);  // a root repainted beyond the card would show this
+  card->Invalidate();
+  Pump();
+  EXPECT_EQ(PixelAt(45, 25), Grey(90));
+  EXPECT_EQ(PixelAt(59, 39), Grey(90));
+  EXPECT_EQ(PixelAt(39, 25), Grey(200));
+  EXPECT_EQ(PixelAt(45, 41), Grey(200));
+}
