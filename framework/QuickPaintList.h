@@ -15,6 +15,7 @@
 class TControl;
 class TDIB;
 class TQuickCustomControl;
+class TUncovered;
 class TWinControl;
 
 enum TPaintEntryKind : int32_t {
@@ -44,7 +45,7 @@ class TQuickPaintList : public TBufList {
   void ClearEntries();
   // Appends the part of R (owner coordinates) not yet hidden in Remaining, and takes Control's
   // opaque part out of Remaining unless Kind says it hides nothing.
-  void AddEntry(WsHRGN Remaining, TControl* Control, const TRect& R, TPoint Offset, int32_t Kind);
+  void AddEntry(TUncovered& Remaining, TControl* Control, const TRect& R, TPoint Offset, int32_t Kind);
 
   // A context on the pooled surface the root composes into, kept while the surface stays the same.
   WsHDC SurfaceContext(const TDIB& Surface);
@@ -60,7 +61,8 @@ class TQuickPaintList : public TBufList {
   WsHRGN EntryClip;  // an entry's clip when it has to be combined
 
  private:
-  WsHRGN FWork;  // reused for the opacity cut
+  WsHRGN FWork;  // reused for an entry's rectangle and its opacity cut
+  WsHRGN FIntersection;  // an entry's rectangle within what is still uncovered
   std::unique_ptr<TSurfaceDC> FSurfaceDC;
 };
 
