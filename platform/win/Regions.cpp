@@ -75,9 +75,8 @@ int32_t WsCombineRgn(WsHRGN destination, WsHRGN a, WsHRGN b, int32_t mode) {
   TRegion* second = mode == WsRGN_COPY ? first : Need(b, "WsCombineRgn");
   if (!out || !first || !second) return WsRGN_ERROR;
   // pixman's intersection may answer wrongly when the result is also an operand: combine into a
-  // scratch region then. The scratch region takes the old rectangles in the swap below and keeps
-  // them for the next combination, so repeated combinations allocate nothing.
-  thread_local TRegion scratch;
+  // scratch region then.
+  TRegion scratch;
   const bool aliased = out == first || out == second;
   pixman_region32_t* result = aliased ? scratch.Raw() : out->Raw();
   switch (mode) {
