@@ -100,6 +100,12 @@ void InvalidatePaintList(TWinControl* Window) {
   if (TQuickPaintList* list = RootPaintList(Window)) list->Valid = 0;
 }
 
+void TQuickWinControl::ChildRestacked(TControl* Child) {
+  // Who hides whom has changed: all of the child may show, or uncover what now lies in front.
+  InvalidatePaintList(this);
+  if (Child->Visible()) InvalidatePlainInRoot(this, Offset(Child->GetRect_Outside(), Child->Left(), Child->Top()));
+}
+
 // ---- Windowless
 
 void TQuickGraphicControl::InvalidateRect(const TRect& R) {

@@ -411,3 +411,33 @@ TEST_F(PaintListTest, APartialRepaintRedrawsItsAreaOnly) {
   EXPECT_EQ(PixelAt(39, 25), Grey(200));
   EXPECT_EQ(PixelAt(45, 41), Grey(200));
 }
+
+// A stale list would paint the old order back over the new one.
+TEST_F(PaintListTest, ChangesOfZOrderOutdateTheListAndRepaintTheWholeControl) {
+  Add("B", 30, 20, 40, 30, Grey(40));
+  TCard* front = Add("A", 10, 10, 40, 30, Grey(80));
+  TPanel* window = AddPanel("W", 60, 30, 30, 20, Grey(120));
+  AddPanel("V", 70, 40, 30, 20, Grey(160));
+  struct TCase {
+    const char* Name;
+    std::function<void()> Restack;
+    const char* Update;
+    int32_t X, Y;
+    uint32_t Shown;
+  };
+  const std::vector<TCase> cases = {
+      {"sending the front card back", [&] { Root->SendToBack(front); }, " [10,10,50,40]", 35, 25, Grey(40)},
+      {"bringing it to the front again", [&] { Root->BringToFront(front); }, " [10,10,50,40]", 35, 25, Grey(80)},
+      {"bringing the lower window up", [&] { Root->BringToFront(window); }, " [60,30,90,50]", 75, 45, Grey(120)},
+      {"sending it down again", [&] { Root->SendToBack(window); }, " [60,30,90,50]", 75, 45, Grey(160)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    List();
+    TakeUpdate();
+    c.Restack();
+    EXPECT_EQ(TakeUpdate(), c.Update);
+    Repaint();
+    EXPECT_EQ(PixelAt(c.X, c.Y), c.Shown);
+  }
+}
