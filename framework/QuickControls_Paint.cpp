@@ -319,3 +319,49 @@ void PaintControlTo(TControl& Control, TDIB& Surface, int32_t X, int32_t Y) {
   Surface.SetClip(savedClip);
   Surface.MoveOrigin(-X, -Y);
 }
+
+// ---- Scrolling an area
+
+namespace {
+
+// Window's client rectangle cut by every window up to its paint root, in Window's coordinates.
+TRect ShownInRoot(TWinControl& Window) {
+  TRect shown{0, 0, Window.Width(), Window.Height()};
+  TPoint offset;
+  TWinControl* root = FindPaintRoot(&Window, offset);
+  int32_t dx = 0, dy = 0;
+  for (TWinControl* window = &Window; window != root && window->Parent(); window = window->Parent()) {
+    dx += window->Left();
+    dy += window->Top();
+    const TWinControl& parent = *window->Parent();
+    IntersectRect(shown, shown, TRect{-dx, -dy, parent.Width() - dx, parent.Height() - dy});
+  }
+  return shown;
+}
+
+}  // namespace
+
+void ScrollWindowArea(TWinControl& Window, int32_t Dx, int32_t Dy, const TRect& Area, uint32_t Options) {
+  if (!Window.HandleAllocated() || !WsIsWindowVisible(Window.Handle()) || (Dx == 0 && Dy == 0)) return;
+  if (Options & saInvalidate) {
+    // Through the quick invalidation when the window is a quick one.
+    Window.InvalidateRect(Area);
+    return;
+  }
+  TRect clip = Area;
+  if (!(Options & saUnclipped) && !IntersectRect(clip, Area, ShownInRoot(Window))) return;
+  const WsRECT scroll{Area.Left, Area.Top, Area.Right, Area.Bottom};
+  const WsRECT within{clip.Left, clip.Top, clip.Right, clip.Bottom};
+  WsHRGN uncovered = WsCreateRectRgn(0, 0, 0, 0);
+  if (Options & saKeepUpdate) {
+    WsScrollWindowEx(Window.Handle(), Dx, Dy, &scroll, &within, uncovered, nullptr, 0);
+  } else {
+    WsHDC dc = WsGetDC(Window.Handle());
+    WsScrollDC(dc, Dx, Dy, &scroll, &within, uncovered, nullptr);
+    WsReleaseDC(Window.Handle(), dc);
+  }
+  std::vector<WsRECT> rects(WsGetRegionRects(uncovered, nullptr, 0));
+  WsGetRegionRects(uncovered, rects.data(), static_cast<uint32_t>(rects.size()));
+  WsDeleteRgn(uncovered);
+  for (const WsRECT& rect : rects) Window.InvalidateRect(FromWs(rect));
+}

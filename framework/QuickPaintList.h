@@ -75,3 +75,12 @@ void RebuildPaintList(TQuickCustomControl& Root);
 bool InvalidateThroughList(TWinControl& Root, TPoint Offset, TWinControl* Window, TControl* Control, const TRect& R);
 // Paints Window's list back to front on DC and into Surface, limited to P.
 void PaintListEntries(TQuickCustomControl& Window, WsHDC DC, TDIB& Surface, const TRect& P);
+
+enum TScrollAreaOption : uint32_t {
+  saKeepUpdate = 1,   // the pending update region moves with the contents
+  saInvalidate = 2,   // invalidate the area instead of moving its pixels
+  saUnclipped = 4,    // do not narrow the area to what shows of the window in its paint root
+};
+// Scrolls Area (Window's client coordinates) by Dx, Dy and invalidates what is uncovered.
+// Nothing happens without a handle, while hidden, or when Dx and Dy are both 0.
+void ScrollWindowArea(TWinControl& Window, int32_t Dx, int32_t Dy, const TRect& Area, uint32_t Options);

@@ -441,3 +441,40 @@ TEST_F(PaintListTest, ChangesOfZOrderOutdateTheListAndRepaintTheWholeControl) {
     EXPECT_EQ(PixelAt(c.X, c.Y), c.Shown);
   }
 }
+
+TEST_F(PaintListTest, ScrollingAnAreaFollowsItsOptions) {
+  Add("A", 10, 10, 20, 20, Grey(50));
+  TPanel* hidden = AddPanel("H", 60, 0, 40, 30, Grey(120));
+  hidden->SetVisible(false);
+  const TRect all{0, 0, 100, 60};
+  struct TCase {
+    const char* Name;
+    TWinControl* Window;
+    int32_t Dy;
+    uint32_t Options;
+    const char* Pending;  // invalidated before the scroll
+    const char* Update;
+    uint32_t At15x35;  // just below the card, which ends at y = 30
+  };
+  const TCase cases[] = {
+      {"moves the pixels and invalidates what is uncovered", Root, 10, 0, nullptr, " [0,0,100,10]", Grey(50)},
+      {"leaves a pending update where it was", Root, 10, 0, "40,40,50,50", " [0,0,100,10] [40,40,50,50]", Grey(50)},
+      {"carries a pending update along", Root, 10, saKeepUpdate, "40,40,50,50", " [0,0,100,10] [40,50,50,60]",
+       Grey(50)},
+      {"invalidates instead of moving", Root, 10, saInvalidate, nullptr, " [0,0,100,60]", Grey(200)},
+      {"nothing when nothing moves", Root, 0, 0, nullptr, "", Grey(200)},
+      {"nothing while hidden", hidden, 10, 0, nullptr, "", Grey(200)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Repaint();
+    TakeUpdate();
+    if (c.Pending) {
+      const WsRECT pending{40, 40, 50, 50};
+      WsInvalidateRect(Root->Handle(), &pending, false);
+    }
+    ScrollWindowArea(*c.Window, 0, c.Dy, all, c.Options);
+    EXPECT_EQ(PixelAt(15, 35), c.At15x35);
+    EXPECT_EQ(TakeUpdate(), c.Update);
+  }
+}
