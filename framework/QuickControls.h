@@ -196,6 +196,7 @@ class TQuickWinControl : public TWinControl {
   // Alignment holds the root's list locked, then marks it out of date.
   void AlignControls(TControl* AControl, TRect& Rect) override;
   void ChildRestacked(TControl* Child) override;
+  void InvalidateChange(const TRect& OldBounds, bool WasVisible) override;
   // The quick canvas, for the controls that have one.
   virtual TQuickControlCanvasEx* QuickCanvasSlot() const { return nullptr; }
   void SetPaintAlphaField(int32_t Value);

@@ -45,6 +45,14 @@ void PresentScratch(TDIB* Scratch, WsHDC DC, const TRect& P) {
   ReleaseScratchSurface(Scratch);
 }
 
+// Plain rectangles: a paint list may be out of date while bounds and visibility change.
+void InvalidateOldAndNew(TControl& Control, const TRect& OldBounds, bool WasVisible) {
+  InvalidatePaintList(Control.Parent());
+  const TRect outside = Control.GetRect_Outside();
+  if (WasVisible) InvalidatePlainInRoot(Control.Parent(), Offset(outside, OldBounds.Left, OldBounds.Top));
+  if (Control.Visible()) InvalidatePlainInRoot(Control.Parent(), Offset(outside, Control.Left(), Control.Top()));
+}
+
 }  // namespace
 
 // The rectangles of Region within Bounds.
@@ -116,12 +124,7 @@ void TQuickGraphicControl::InvalidateRect(const TRect& R) {
 }
 
 void TQuickGraphicControl::InvalidateChange(const TRect& OldBounds, bool WasVisible) {
-  // Plain rectangles: a paint list may be out of date while bounds and visibility change.
-  if (!Parent()) return;
-  InvalidatePaintList(Parent());
-  const TRect outside = GetRect_Outside();
-  if (WasVisible) InvalidatePlainInRoot(Parent(), Offset(outside, OldBounds.Left, OldBounds.Top));
-  if (Visible()) InvalidatePlainInRoot(Parent(), Offset(outside, Left(), Top()));
+  if (Parent()) InvalidateOldAndNew(*this, OldBounds, WasVisible);
 }
 
 void TQuickGraphicControl::PaintMessage(WsHDC DC, TDIB* Surface) {
@@ -192,6 +195,12 @@ void TQuickWinControl::InvalidateRect(const TRect& R) {
     InvalidateInRoot(Parent(), this, Offset(area, Left(), Top()));
   else
     TWinControl::InvalidateRect(area);
+}
+
+void TQuickWinControl::InvalidateChange(const TRect& OldBounds, bool WasVisible) {
+  TWinControl::InvalidateChange(OldBounds, WasVisible);
+  // The window system moves no pixels of a window the root draws: the root repaints both places.
+  if (ComposedByRoot(*this)) InvalidateOldAndNew(*this, OldBounds, WasVisible);
 }
 
 void TQuickCustomControl::PaintBackground(WsHDC DC, TDIB* Surface) {

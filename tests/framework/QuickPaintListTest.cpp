@@ -478,3 +478,20 @@ TEST_F(PaintListTest, ScrollingAnAreaFollowsItsOptions) {
     EXPECT_EQ(TakeUpdate(), c.Update);
   }
 }
+
+TEST_F(PaintListTest, AChildWindowTheRootDrawsIsRepaintedWhereItWasAndWhereItGoes) {
+  for (bool transparent : {false, true}) {
+    SCOPED_TRACE(transparent ? "transparent" : "opaque");
+    TPanel* window = AddPanel("W", 10, 10, 20, 20, Grey(120));
+    window->SetQuickFlags(transparent ? window->QuickFlags() | qcTransparent : window->QuickFlags());
+    Repaint();
+    window->SetBounds(50, 10, 20, 20);
+    Pump();
+    EXPECT_EQ(PixelAt(55, 15), Grey(120));
+    EXPECT_EQ(PixelAt(15, 15), Grey(200));
+    window->SetVisible(false);
+    Pump();
+    EXPECT_EQ(PixelAt(55, 15), Grey(200));
+    ClearScene();
+  }
+}
