@@ -4,12 +4,16 @@
 
 namespace {
 
+WsBUFFER BufferOf(const TDIB& Surface) {
+  if (Surface.GetEmpty() || Surface.BitCount() != 32) return {};
+  return {reinterpret_cast<uint32_t*>(Surface.Image()->Bits), Surface.Width(), Surface.Height(),
+          static_cast<int32_t>(Surface.Stride())};
+}
+
 // A context over the whole bitmap of a 32-bit surface, bitmap coordinates.
 WsHDC BitmapDC(const TDIB& Surface) {
-  if (Surface.GetEmpty() || Surface.BitCount() != 32) return nullptr;
-  WsBUFFER buffer{reinterpret_cast<uint32_t*>(Surface.Image()->Bits), Surface.Width(), Surface.Height(),
-                  static_cast<int32_t>(Surface.Stride())};
-  return WsCreateBufferDC(&buffer);
+  const WsBUFFER buffer = BufferOf(Surface);
+  return buffer.bits ? WsCreateBufferDC(&buffer) : nullptr;
 }
 
 // Runs Use(context of a 32-bit surface holding Source's pixels); other depths are converted.
@@ -44,8 +48,18 @@ void TWsDeviceContext::AlphaBlend(int32_t X, int32_t Y, const TDIB& Source, cons
   });
 }
 
-TSurfaceDC::TSurfaceDC(const TDIB& Surface) : FDC(BitmapDC(Surface)) {
-  if (!FDC) return;
+TSurfaceDC::TSurfaceDC(const TDIB& Surface) : FDC(BitmapDC(Surface)), FBuffer(BufferOf(Surface)) {
+  if (FDC) Reset(Surface);
+}
+
+bool TSurfaceDC::Fits(const TDIB& Surface) const {
+  const WsBUFFER buffer = BufferOf(Surface);
+  return FDC && buffer.bits == FBuffer.bits && buffer.width == FBuffer.width && buffer.height == FBuffer.height &&
+         buffer.stride == FBuffer.stride;
+}
+
+void TSurfaceDC::Reset(const TDIB& Surface) {
+  WsSelectClipRgn(FDC, nullptr);
   WsSetViewportOrgEx(FDC, Surface.OriginX(), Surface.OriginY(), nullptr);
   const TRect& clip = Surface.GetClip();
   WsIntersectClipRect(FDC, clip.Left, clip.Top, clip.Right, clip.Bottom);

@@ -27,7 +27,12 @@ class TSurfaceDC {
   TSurfaceDC(const TSurfaceDC&) = delete;
   TSurfaceDC& operator=(const TSurfaceDC&) = delete;
   WsHDC Handle() const { return FDC; }
+  // Whether this context draws into Surface's pixels as they are now.
+  bool Fits(const TDIB& Surface) const;
+  // Origin and clip back to Surface's, for a context kept from paint to paint.
+  void Reset(const TDIB& Surface);
 
  private:
   WsHDC FDC = nullptr;
+  WsBUFFER FBuffer{};
 };

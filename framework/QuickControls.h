@@ -211,6 +211,8 @@ class TQuickWinControl : public TWinControl {
   void Loaded() override;
   // Alignment holds the root's list locked, then marks it out of date.
   void AlignControls(TControl* AControl, TRect& Rect) override;
+  void ChildRestacked(TControl* Child) override;
+  void InvalidateChange(const TRect& OldBounds, bool WasVisible) override;
   // The quick canvas, for the controls that have one.
   virtual TQuickControlCanvasEx* QuickCanvasSlot() const { return nullptr; }
   void SetPaintAlphaField(int32_t Value);

@@ -45,6 +45,14 @@ void PresentScratch(TDIB* Scratch, WsHDC DC, const TRect& P) {
   ReleaseScratchSurface(Scratch);
 }
 
+// Plain rectangles: a paint list may be out of date while bounds and visibility change.
+void InvalidateOldAndNew(TControl& Control, const TRect& OldBounds, bool WasVisible) {
+  InvalidatePaintList(Control.Parent());
+  const TRect outside = Control.GetRect_Outside();
+  if (WasVisible) InvalidatePlainInRoot(Control.Parent(), Offset(outside, OldBounds.Left, OldBounds.Top));
+  if (Control.Visible()) InvalidatePlainInRoot(Control.Parent(), Offset(outside, Control.Left(), Control.Top()));
+}
+
 }  // namespace
 
 // The rectangles of Region within Bounds.
@@ -100,6 +108,12 @@ void InvalidatePaintList(TWinControl* Window) {
   if (TQuickPaintList* list = RootPaintList(Window)) list->Valid = 0;
 }
 
+void TQuickWinControl::ChildRestacked(TControl* Child) {
+  // Who hides whom has changed: all of the child may show, or uncover what now lies in front.
+  InvalidatePaintList(this);
+  if (Child->Visible()) InvalidatePlainInRoot(this, Offset(Child->GetRect_Outside(), Child->Left(), Child->Top()));
+}
+
 // ---- Windowless
 
 void TQuickGraphicControl::InvalidateRect(const TRect& R) {
@@ -110,12 +124,7 @@ void TQuickGraphicControl::InvalidateRect(const TRect& R) {
 }
 
 void TQuickGraphicControl::InvalidateChange(const TRect& OldBounds, bool WasVisible) {
-  // Plain rectangles: a paint list may be out of date while bounds and visibility change.
-  if (!Parent()) return;
-  InvalidatePaintList(Parent());
-  const TRect outside = GetRect_Outside();
-  if (WasVisible) InvalidatePlainInRoot(Parent(), Offset(outside, OldBounds.Left, OldBounds.Top));
-  if (Visible()) InvalidatePlainInRoot(Parent(), Offset(outside, Left(), Top()));
+  if (Parent()) InvalidateOldAndNew(*this, OldBounds, WasVisible);
 }
 
 void TQuickGraphicControl::PaintMessage(WsHDC DC, TDIB* Surface) {
@@ -188,6 +197,12 @@ void TQuickWinControl::InvalidateRect(const TRect& R) {
     TWinControl::InvalidateRect(area);
 }
 
+void TQuickWinControl::InvalidateChange(const TRect& OldBounds, bool WasVisible) {
+  TWinControl::InvalidateChange(OldBounds, WasVisible);
+  // The window system moves no pixels of a window the root draws: the root repaints both places.
+  if (ComposedByRoot(*this)) InvalidateOldAndNew(*this, OldBounds, WasVisible);
+}
+
 void TQuickCustomControl::PaintBackground(WsHDC DC, TDIB* Surface) {
   if (FQuickFlags & qcSkipPaintList) return;
   FCanvas->SetHandle(DC);
@@ -227,28 +242,29 @@ void TQuickCustomControl::PaintMessage(WsHDC DC, TDIB* Surface) {
   }
   if (!list || !list->Valid) RebuildPaintList(*this);
   list = FCanvas->PaintList.get();
-  const int32_t saved = WsSaveDC(DC);
-  WsHRGN clip = WsCreateRectRgn(0, 0, 0, 0);
-  if (WsGetClipRgn(DC, clip) != WsRGN_ERROR && list->BaseClip) {
+  // The list's own regions and context are reused from paint to paint.
+  const bool clipped = WsGetClipRgn(DC, list->PaintClip) != WsRGN_ERROR;
+  WsHRGN compose = list->PaintClip;
+  if (clipped && list->BaseClip) {
     // Ordinary child windows are cut out: the root never paints over them.
-    WsCombineRgn(clip, clip, list->BaseClip, WsRGN_AND);
-    WsSelectClipRgn(DC, clip);
+    compose = list->ComposeClip;
+    WsCombineRgn(compose, list->PaintClip, list->BaseClip, WsRGN_AND);
+    WsSelectClipRgn(DC, compose);
     P = ClipBox(DC);
   }
   if (!P.IsEmpty()) {
     TDIB* scratch = AcquireScratchFor(P);
-    {
-      TSurfaceDC scratchDC(*scratch);
-      // Only what the update region asks for is drawn. Clip regions live in device
-      // coordinates, and the scratch surface's pixel (0, 0) is P's top-left.
-      WsOffsetRgn(clip, -P.Left, -P.Top);
-      WsSelectClipRgn(scratchDC.Handle(), clip);
-      PaintContents(scratchDC.Handle(), scratch, P);
+    WsHDC scratchDC = list->SurfaceContext(*scratch);
+    // Only what the update region asks for is drawn; the scratch surface starts at P.
+    if (clipped) {
+      WsOffsetRgn(compose, -P.Left, -P.Top);
+      WsSelectClipRgn(scratchDC, compose);
+      WsOffsetRgn(compose, P.Left, P.Top);
     }
+    PaintContents(scratchDC, scratch, P);
     PresentScratch(scratch, DC, P);
   }
-  WsDeleteRgn(clip);
-  WsRestoreDC(DC, saved);
+  if (compose != list->PaintClip) WsSelectClipRgn(DC, list->PaintClip);
 }
 
 void TQuickCustomControl::PaintContents(WsHDC DC, TDIB* Surface, const TRect& P) {
@@ -311,4 +327,50 @@ void PaintControlTo(TControl& Control, TDIB& Surface, int32_t X, int32_t Y) {
   Control.SetControlState(Control.ControlState() & ~csPaintCopy);
   Surface.SetClip(savedClip);
   Surface.MoveOrigin(-X, -Y);
+}
+
+// ---- Scrolling an area
+
+namespace {
+
+// Window's client rectangle cut by every window up to its paint root, in Window's coordinates.
+TRect ShownInRoot(TWinControl& Window) {
+  TRect shown{0, 0, Window.Width(), Window.Height()};
+  TPoint offset;
+  TWinControl* root = FindPaintRoot(&Window, offset);
+  int32_t dx = 0, dy = 0;
+  for (TWinControl* window = &Window; window != root && window->Parent(); window = window->Parent()) {
+    dx += window->Left();
+    dy += window->Top();
+    const TWinControl& parent = *window->Parent();
+    IntersectRect(shown, shown, TRect{-dx, -dy, parent.Width() - dx, parent.Height() - dy});
+  }
+  return shown;
+}
+
+}  // namespace
+
+void ScrollWindowArea(TWinControl& Window, int32_t Dx, int32_t Dy, const TRect& Area, uint32_t Options) {
+  if (!Window.HandleAllocated() || !WsIsWindowVisible(Window.Handle()) || (Dx == 0 && Dy == 0)) return;
+  if (Options & saInvalidate) {
+    // Through the quick invalidation when the window is a quick one.
+    Window.InvalidateRect(Area);
+    return;
+  }
+  TRect clip = Area;
+  if (!(Options & saUnclipped) && !IntersectRect(clip, Area, ShownInRoot(Window))) return;
+  const WsRECT scroll{Area.Left, Area.Top, Area.Right, Area.Bottom};
+  const WsRECT within{clip.Left, clip.Top, clip.Right, clip.Bottom};
+  WsHRGN uncovered = WsCreateRectRgn(0, 0, 0, 0);
+  if (Options & saKeepUpdate) {
+    WsScrollWindowEx(Window.Handle(), Dx, Dy, &scroll, &within, uncovered, nullptr, 0);
+  } else {
+    WsHDC dc = WsGetDC(Window.Handle());
+    WsScrollDC(dc, Dx, Dy, &scroll, &within, uncovered, nullptr);
+    WsReleaseDC(Window.Handle(), dc);
+  }
+  std::vector<WsRECT> rects(WsGetRegionRects(uncovered, nullptr, 0));
+  WsGetRegionRects(uncovered, rects.data(), static_cast<uint32_t>(rects.size()));
+  WsDeleteRgn(uncovered);
+  for (const WsRECT& rect : rects) Window.InvalidateRect(FromWs(rect));
 }

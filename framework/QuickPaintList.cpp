@@ -5,6 +5,7 @@
 #include "framework/QuickPaintList.h"
 
 #include <new>
+#include <vector>
 
 #include "framework/DeviceContextAdapter.h"
 #include "framework/QuickControls.h"
@@ -16,10 +17,7 @@ namespace {
 
 WsRECT ToWs(const TRect& R) { return {R.Left, R.Top, R.Right, R.Bottom}; }
 
-TRect Moved(TRect R, int32_t Dx, int32_t Dy) {
-  OffsetRect(R, Dx, Dy);
-  return R;
-}
+TRect Moved(const TRect& R, int32_t Dx, int32_t Dy) { return {R.Left + Dx, R.Top + Dy, R.Right + Dx, R.Bottom + Dy}; }
 
 TQuickControlCanvasEx* QuickCanvasOf(TControl* Control) {
   if (auto* windowless = dynamic_cast<TQuickGraphicControl*>(Control)) return windowless->QuickCanvas();
@@ -32,6 +30,82 @@ TQuickPaintList& EnsureList(TQuickCustomControl& Window) {
   if (!list) list = std::make_unique<TQuickPaintList>();
   return *list;
 }
+
+}  // namespace
+
+// What is not yet hidden while a list is built front to back: a region, and the opaque
+// rectangles cut from it since it was last brought up to date. The cuts are taken out together
+// when an entry meets one of them, or when the region itself is needed, so that controls which do
+// not overlap cost no region arithmetic. The cuts of every level share one stack of storage.
+class TUncovered {
+ public:
+  explicit TUncovered(WsHRGN Region) : FRegion(Region), FFrom(Cuts().size()) { Refresh(); }
+  ~TUncovered() { Cuts().resize(FFrom); }
+  TUncovered(const TUncovered&) = delete;
+  TUncovered& operator=(const TUncovered&) = delete;
+
+  // The region with every cut taken out.
+  WsHRGN Region() {
+    Flush();
+    return FRegion;
+  }
+  // Changes made to Region() from outside.
+  void Refresh() {
+    WsRECT box{};
+    FIsBox = WsGetRgnBox(FRegion, &box) != WsCOMPLEXREGION;
+    FBox = {box.left, box.top, box.right, box.bottom};
+  }
+  void Cut(const TRect& R) { Cuts().push_back(R); }
+  // R within what is uncovered: its complexity and box, the region in Out when it is complex.
+  int32_t Intersect(const TRect& R, WsHRGN Work, WsHRGN Out, TRect& Box) {
+    bool meets = false;
+    const std::vector<TRect>& cuts = Cuts();
+    for (const TRect* cut = cuts.data() + FFrom; cut != cuts.data() + cuts.size(); ++cut) {
+      const bool overlaps = cut->Left < R.Right && R.Left < cut->Right && cut->Top < R.Bottom && R.Top < cut->Bottom;
+      if (overlaps && cut->Left <= R.Left && cut->Top <= R.Top && cut->Right >= R.Right && cut->Bottom >= R.Bottom)
+        return WsNULLREGION;  // hidden behind one opaque control
+      meets = meets || overlaps;
+    }
+    if (meets) Flush();
+    if (FIsBox) return IntersectRect(Box, R, FBox) ? WsSIMPLEREGION : WsNULLREGION;
+    const WsRECT rect = ToWs(R);
+    if (!WsRectInRegion(FRegion, &rect)) return WsNULLREGION;
+    WsSetRectRgn(Work, rect.left, rect.top, rect.right, rect.bottom);
+    const int32_t complexity = WsCombineRgn(Out, Work, FRegion, WsRGN_AND);
+    WsRECT box{};
+    WsGetRgnBox(Out, &box);
+    Box = {box.left, box.top, box.right, box.bottom};
+    return complexity == WsRGN_ERROR ? WsNULLREGION : complexity;
+  }
+
+ private:
+  static std::vector<TRect>& Cuts() {
+    static std::vector<TRect> cuts;
+    return cuts;
+  }
+  void Flush() {
+    if (Cuts().size() == FFrom) return;
+    std::vector<WsRECT>& rects = FlushRects();
+    rects.clear();
+    for (size_t i = FFrom; i < Cuts().size(); ++i) rects.push_back(ToWs(Cuts()[i]));
+    WsHRGN cuts = WsCreateRgnFromRects(rects.data(), static_cast<uint32_t>(rects.size()));
+    WsCombineRgn(FRegion, FRegion, cuts, WsRGN_DIFF);
+    WsDeleteRgn(cuts);
+    Cuts().resize(FFrom);
+    Refresh();
+  }
+  static std::vector<WsRECT>& FlushRects() {
+    static std::vector<WsRECT> rects;
+    return rects;
+  }
+
+  WsHRGN FRegion;
+  size_t FFrom;
+  bool FIsBox = true;
+  TRect FBox;
+};
+
+namespace {
 
 // A quick window whose parent composes it.
 TQuickCustomControl* TakingPart(TWinControl* Child) {
@@ -48,7 +122,7 @@ void ClearHiddenLists(TWinControl& Window) {
     }
 }
 
-void Rebuild(TQuickCustomControl& W, WsHRGN Remaining, WsHRGN BaseClip, const TRect& Passed, bool IsRoot) {
+void Rebuild(TQuickCustomControl& W, TUncovered& Remaining, WsHRGN BaseClip, const TRect& Passed, bool IsRoot) {
   if (W.InState(csDestroying)) return;
   TQuickPaintList& list = EnsureList(W);
   list.ClearEntries();
@@ -73,26 +147,37 @@ void Rebuild(TQuickCustomControl& W, WsHRGN Remaining, WsHRGN BaseClip, const TR
     if (TQuickCustomControl* quick = TakingPart(&child)) {
       if (child.HandleAllocated() && child.Visible())
         list.AddEntry(Remaining, &child, r, {child.Left(), child.Top()}, peWindowed);
-      // Nothing inside a translucent child hides what lies behind the child.
-      WsHRGN remaining = Remaining;
-      if (child.PaintAlpha() < 256) {
-        remaining = WsCreateRectRgn(0, 0, 0, 0);
-        WsCombineRgn(remaining, Remaining, nullptr, WsRGN_COPY);
-      }
-      WsOffsetRgn(remaining, -child.Left(), -child.Top());
+      const TRect inChild = Moved(r, -child.Left(), -child.Top());
       if (BaseClip) WsOffsetRgn(BaseClip, -child.Left(), -child.Top());
-      Rebuild(*quick, remaining, BaseClip, Moved(r, -child.Left(), -child.Top()), false);
+      if (child.PaintAlpha() < 256) {
+        // Nothing inside a translucent child hides what lies behind the child.
+        WsHRGN copy = WsCreateRectRgn(0, 0, 0, 0);
+        WsCombineRgn(copy, Remaining.Region(), nullptr, WsRGN_COPY);
+        WsOffsetRgn(copy, -child.Left(), -child.Top());
+        {
+          TUncovered remaining(copy);
+          Rebuild(*quick, remaining, BaseClip, inChild, false);
+        }
+        WsDeleteRgn(copy);
+      } else {
+        WsHRGN region = Remaining.Region();
+        WsOffsetRgn(region, -child.Left(), -child.Top());
+        {
+          TUncovered remaining(region);
+          Rebuild(*quick, remaining, BaseClip, inChild, false);
+          remaining.Region();
+        }
+        WsOffsetRgn(region, child.Left(), child.Top());
+        Remaining.Refresh();
+      }
       if (BaseClip) WsOffsetRgn(BaseClip, child.Left(), child.Top());
-      if (remaining != Remaining)
-        WsDeleteRgn(remaining);
-      else
-        WsOffsetRgn(Remaining, child.Left(), child.Top());
     } else if (child.Visible() && BaseClip) {
       // The root never paints over an ordinary child window.
       TRect bounds;
       IntersectRect(bounds, child.BoundsRect(), clip);
       WsHRGN cut = WsCreateRectRgn(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
-      WsCombineRgn(Remaining, Remaining, cut, WsRGN_DIFF);
+      WsCombineRgn(Remaining.Region(), Remaining.Region(), cut, WsRGN_DIFF);
+      Remaining.Refresh();
       WsCombineRgn(BaseClip, BaseClip, cut, WsRGN_DIFF);
       WsDeleteRgn(cut);
     }
@@ -157,11 +242,25 @@ void PaintEntry(TControl& Control, TQuickControlCanvasEx& Canvas, int32_t Kind, 
 }  // namespace
 
 TQuickPaintList::TQuickPaintList()
-    : TBufList(sizeof(TQuickPaintEntry), true), FWork(WsCreateRectRgn(0, 0, 0, 0)) {}
+    : TBufList(sizeof(TQuickPaintEntry), true),
+      PaintClip(WsCreateRectRgn(0, 0, 0, 0)),
+      ComposeClip(WsCreateRectRgn(0, 0, 0, 0)),
+      EntryBase(WsCreateRectRgn(0, 0, 0, 0)),
+      EntryClip(WsCreateRectRgn(0, 0, 0, 0)),
+      FWork(WsCreateRectRgn(0, 0, 0, 0)),
+      FIntersection(WsCreateRectRgn(0, 0, 0, 0)) {}
 
 TQuickPaintList::~TQuickPaintList() {
   ClearEntries();
-  WsDeleteRgn(FWork);
+  for (WsHRGN region : {PaintClip, ComposeClip, EntryBase, EntryClip, FWork, FIntersection}) WsDeleteRgn(region);
+}
+
+WsHDC TQuickPaintList::SurfaceContext(const TDIB& Surface) {
+  if (FSurfaceDC && FSurfaceDC->Fits(Surface))
+    FSurfaceDC->Reset(Surface);
+  else
+    FSurfaceDC = std::make_unique<TSurfaceDC>(Surface);
+  return FSurfaceDC->Handle();
 }
 
 TQuickPaintEntry* TQuickPaintList::Find(const TControl* Control) const {
@@ -178,29 +277,22 @@ void TQuickPaintList::ClearEntries() {
   BaseClip = nullptr;
 }
 
-void TQuickPaintList::AddEntry(WsHRGN Remaining, TControl* Control, const TRect& R, TPoint Offset, int32_t Kind) {
-  const WsRECT rect = ToWs(R);
-  if (R.IsEmpty() || !WsRectInRegion(Remaining, &rect)) return;
-  WsHRGN region = WsCreateRectRgnIndirect(&rect);
-  const int32_t complexity = WsCombineRgn(region, region, Remaining, WsRGN_AND);
-  if (complexity == WsNULLREGION || complexity == WsRGN_ERROR) {
-    WsDeleteRgn(region);
-    return;
-  }
-  WsRECT box{};
-  WsGetRgnBox(region, &box);
-  const TRect bounds{box.left, box.top, box.right, box.bottom};
-  // One rectangle (R itself included) is all in Bounds.
-  if (complexity == WsSIMPLEREGION) {
-    WsDeleteRgn(region);
-    region = nullptr;
+void TQuickPaintList::AddEntry(TUncovered& Remaining, TControl* Control, const TRect& R, TPoint Offset,
+                               int32_t Kind) {
+  if (R.IsEmpty()) return;
+  TRect bounds;
+  const int32_t complexity = Remaining.Intersect(R, FWork, FIntersection, bounds);
+  if (complexity == WsNULLREGION) return;
+  // One rectangle (R itself included) is all in Bounds; only an entry of many gets a region.
+  WsHRGN region = nullptr;
+  if (complexity == WsCOMPLEXREGION) {
+    region = WsCreateRectRgn(0, 0, 0, 0);
+    WsCombineRgn(region, FIntersection, nullptr, WsRGN_COPY);
   }
   new (Add()) TQuickPaintEntry{Control, Offset, bounds, region, Kind};
   if (Kind & (peWindowed | peNoOcclusion)) return;
   TRect opaque;
-  if (!IntersectRect(opaque, Moved(Control->GetRect_Opacity(), Offset.X, Offset.Y), R)) return;
-  WsSetRectRgn(FWork, opaque.Left, opaque.Top, opaque.Right, opaque.Bottom);
-  WsCombineRgn(Remaining, Remaining, FWork, WsRGN_DIFF);
+  if (IntersectRect(opaque, Moved(Control->GetRect_Opacity(), Offset.X, Offset.Y), R)) Remaining.Cut(opaque);
 }
 
 TQuickPaintList* RootPaintList(TWinControl* Window) {
@@ -212,9 +304,12 @@ TQuickPaintList* RootPaintList(TWinControl* Window) {
 
 void RebuildPaintList(TQuickCustomControl& Root) {
   const TRect outside = Root.GetRect_Outside();
-  WsHRGN remaining = WsCreateRectRgn(outside.Left, outside.Top, outside.Right, outside.Bottom);
-  Rebuild(Root, remaining, nullptr, outside, true);
-  WsDeleteRgn(remaining);
+  WsHRGN region = WsCreateRectRgn(outside.Left, outside.Top, outside.Right, outside.Bottom);
+  {
+    TUncovered remaining(region);
+    Rebuild(Root, remaining, nullptr, outside, true);
+  }
+  WsDeleteRgn(region);
 }
 
 bool InvalidateThroughList(TWinControl& Root, TPoint Offset, TWinControl* Window, TControl* Control, const TRect& R) {
@@ -239,24 +334,30 @@ bool InvalidateThroughList(TWinControl& Root, TPoint Offset, TWinControl* Window
 
 void PaintListEntries(TQuickCustomControl& Window, WsHDC DC, TDIB& Surface, const TRect& P) {
   TQuickPaintList& list = *Window.QuickCanvas()->PaintList;
+  // Clip regions live in device coordinates: entry regions follow the window origin.
+  WsPOINT origin{};
+  WsGetViewportOrgEx(DC, &origin);
+  const bool baseIsBox = WsGetClipRgn(DC, list.EntryBase) == WsSIMPLEREGION;
+  WsRECT base{};
+  WsGetRgnBox(list.EntryBase, &base);
   for (int32_t i = list.Count() - 1; i >= 0; --i) {
     const TQuickPaintEntry& entry = list.Entry(i);
     if (!RectsIntersect(entry.Bounds, P)) continue;
     TQuickControlCanvasEx* canvas = QuickCanvasOf(entry.Control);
     if (!canvas) continue;
-    const int32_t saved = WsSaveDC(DC);
-    WsIntersectClipRect(DC, entry.Bounds.Left, entry.Bounds.Top, entry.Bounds.Right, entry.Bounds.Bottom);
-    if (entry.Region) {
-      // Clip regions live in device coordinates: the region follows the window origin.
-      WsPOINT origin{};
-      WsGetViewportOrgEx(DC, &origin);
-      WsHRGN clip = WsCreateRectRgn(0, 0, 0, 0);
-      WsGetClipRgn(DC, clip);
+    const TRect bounds = Moved(entry.Bounds, origin.x, origin.y);
+    if (!entry.Region) {
+      WsIntersectClipRect(DC, entry.Bounds.Left, entry.Bounds.Top, entry.Bounds.Right, entry.Bounds.Bottom);
+    } else {
       WsOffsetRgn(entry.Region, origin.x, origin.y);
-      WsCombineRgn(clip, clip, entry.Region, WsRGN_AND);
+      if (baseIsBox && base.left <= bounds.Left && base.top <= bounds.Top && base.right >= bounds.Right &&
+          base.bottom >= bounds.Bottom) {
+        WsSelectClipRgn(DC, entry.Region);
+      } else {
+        WsCombineRgn(list.EntryClip, list.EntryBase, entry.Region, WsRGN_AND);
+        WsSelectClipRgn(DC, list.EntryClip);
+      }
       WsOffsetRgn(entry.Region, -origin.x, -origin.y);
-      WsSelectClipRgn(DC, clip);
-      WsDeleteRgn(clip);
     }
     {
       TShiftedOrigin shifted(DC, &Surface, entry.Offset.X, entry.Offset.Y);
@@ -266,22 +367,20 @@ void PaintListEntries(TQuickCustomControl& Window, WsHDC DC, TDIB& Surface, cons
         Surface.SetClip(box);
         if ((canvas->Flags & qcClipRects) && !(entry.Kind & peWindowed)) {
           // Once per rectangle of the context's clip, each time as a plain entry.
-          WsPOINT origin{};
-          WsGetViewportOrgEx(DC, &origin);
-          WsHRGN clip = WsCreateRectRgn(0, 0, 0, 0);
-          WsGetClipRgn(DC, clip);
-          WsOffsetRgn(clip, -origin.x, -origin.y);
-          for (const TRect& rect : RegionRects(clip, box)) {
+          WsPOINT shiftedOrigin{};
+          WsGetViewportOrgEx(DC, &shiftedOrigin);
+          WsGetClipRgn(DC, list.EntryClip);
+          WsOffsetRgn(list.EntryClip, -shiftedOrigin.x, -shiftedOrigin.y);
+          for (const TRect& rect : RegionRects(list.EntryClip, box)) {
             Surface.SetClip(rect);
             if (!Surface.ClipIsEmpty()) PaintEntry(*entry.Control, *canvas, 0, DC, Surface);
           }
-          WsDeleteRgn(clip);
         } else if (!Surface.ClipIsEmpty()) {
           PaintEntry(*entry.Control, *canvas, entry.Kind, DC, Surface);
         }
         Surface.SetClip(savedClip);
       }
     }
-    WsRestoreDC(DC, saved);
+    WsSelectClipRgn(DC, list.EntryBase);
   }
 }

@@ -4,7 +4,9 @@
 // through these lists into one surface per paint. UI thread only.
 
 #include <cstdint>
+#include <memory>
 
+#include "framework/DeviceContextAdapter.h"
 #include "graphics/QuickLists.h"
 #include "platform/toolkit/Rect.h"
 #include "platform/toolkit/Types.h"
@@ -13,6 +15,7 @@
 class TControl;
 class TDIB;
 class TQuickCustomControl;
+class TUncovered;
 class TWinControl;
 
 enum TPaintEntryKind : int32_t {
@@ -42,14 +45,25 @@ class TQuickPaintList : public TBufList {
   void ClearEntries();
   // Appends the part of R (owner coordinates) not yet hidden in Remaining, and takes Control's
   // opaque part out of Remaining unless Kind says it hides nothing.
-  void AddEntry(WsHRGN Remaining, TControl* Control, const TRect& R, TPoint Offset, int32_t Kind);
+  void AddEntry(TUncovered& Remaining, TControl* Control, const TRect& R, TPoint Offset, int32_t Kind);
+
+  // A context on the pooled surface the root composes into, kept while the surface stays the same.
+  WsHDC SurfaceContext(const TDIB& Surface);
 
   uint16_t Valid = 0;
   uint16_t LockCount = 0;
   WsHRGN BaseClip = nullptr;
 
+  // Regions every paint reuses, so that an idle repaint allocates nothing.
+  WsHRGN PaintClip;  // the root context's clip while the root paints
+  WsHRGN ComposeClip;  // what the root composes: PaintClip within the BaseClip
+  WsHRGN EntryBase;  // the clip the entry walk goes back to after each entry
+  WsHRGN EntryClip;  // an entry's clip when it has to be combined
+
  private:
-  WsHRGN FWork;  // reused for the opacity cut
+  WsHRGN FWork;  // reused for an entry's rectangle and its opacity cut
+  WsHRGN FIntersection;  // an entry's rectangle within what is still uncovered
+  std::unique_ptr<TSurfaceDC> FSurfaceDC;
 };
 
 // The list of Window's paint root when the root is a quick paint root, else null.
@@ -61,3 +75,12 @@ void RebuildPaintList(TQuickCustomControl& Root);
 bool InvalidateThroughList(TWinControl& Root, TPoint Offset, TWinControl* Window, TControl* Control, const TRect& R);
 // Paints Window's list back to front on DC and into Surface, limited to P.
 void PaintListEntries(TQuickCustomControl& Window, WsHDC DC, TDIB& Surface, const TRect& P);
+
+enum TScrollAreaOption : uint32_t {
+  saKeepUpdate = 1,   // the pending update region moves with the contents
+  saInvalidate = 2,   // invalidate the area instead of moving its pixels
+  saUnclipped = 4,    // do not narrow the area to what shows of the window in its paint root
+};
+// Scrolls Area (Window's client coordinates) by Dx, Dy and invalidates what is uncovered.
+// Nothing happens without a handle, while hidden, or when Dx and Dy are both 0.
+void ScrollWindowArea(TWinControl& Window, int32_t Dx, int32_t Dy, const TRect& Area, uint32_t Options);

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "graphics/DIBmp.h"
 #include "graphics/NativeRasterizer.h"
 
@@ -16,6 +20,28 @@ IppiSize RoiOf(const TRect& R) { return {R.Width(), R.Height()}; }
 inline void SourceOver(uint8_t* D, const uint8_t* S, int Channels) {
   const int32_t keep = 255 - S[3];
   for (int k = 0; k < Channels; ++k) D[k] = Saturate(S[k] + (((D[k] + 1) * keep) >> 8));
+}
+
+// The cross-fade of one row of 32-bit pixels with weight W (0 … 256). d + ((s − d) × W) >> 8 is
+// (d × (256 − W) + s × W) >> 8, whose terms stay within 16 bits: eight channels at a time.
+void CrossFadeRow32(uint8_t* D, const uint8_t* S, int32_t Width, int32_t W) {
+  int32_t x = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weight = _mm_set1_epi16(static_cast<int16_t>(W));
+  const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(256 - W));
+  for (; x + 4 <= Width; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + x * 4));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + x * 4));
+    auto mix = [&](__m128i S16, __m128i D16) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(D16, keep), _mm_mullo_epi16(S16, weight)), 8);
+    };
+    const __m128i low = mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i high = mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D + x * 4), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (int32_t k = x * 4; k < Width * 4; ++k) D[k] = static_cast<uint8_t>((D[k] * (256 - W) + S[k] * W) >> 8);
 }
 }  // namespace
 
@@ -121,6 +147,11 @@ void TDIB::BlendTo(TDIB& Dest, int32_t X, int32_t Y, const TRect& SourceRect, in
   if (!ClipBlit(Dest, X, Y, source)) return;
   const int channels = Dest.FBytesPerPixel, sourceBytes = FBytesPerPixel;
   const int32_t width = source.Width();
+  if (Opacity < 0 && Opacity >= -256 && channels == 4 && sourceBytes == 4) {
+    for (int32_t y = 0; y < source.Height(); ++y)
+      CrossFadeRow32(Dest.PixelAddress(X, Y + y), PixelAddress(source.Left, source.Top + y), width, -Opacity);
+    return;
+  }
   for (int32_t y = 0; y < source.Height(); ++y) {
     const uint8_t* s = PixelAddress(source.Left, source.Top + y);
     uint8_t* d = Dest.PixelAddress(X, Y + y);

@@ -1,8 +1,10 @@
-// Composed painting against its anchors, all on a headless 400 × 110 paint root:
-// BM_ComposedRepaint/50 vs BM_DirectPaints/50 (the same Paint calls back to front into one
-// surface, a surface clip per control; goal ≤ 1.25×); BM_ComposedStacked vs BM_DirectStacked
-// (50 opaque full-size controls; goal ≤ 0.1×); BM_Rebuild/50 and /200 vs BM_ComposedRepaint
-// (goal ≤ 0.2×); BM_InvalidateOne (one 20 × 20 control of 50) vs BM_ComposedRepaint/50 (goal
+// Composed painting against its anchors, on a headless 400 × 110 paint root (800 × 220 at
+// scale 2): BM_ComposedPaint/50/S (the root composing its list into a surface) vs
+// BM_DirectPaints/50/S (the same Paint calls back to front into one surface, a surface clip per
+// control; goal ≤ 1.25×), with BM_ComposedRepaint/50/S beside them (the whole paint message:
+// invalidation, dispatch, composition and present); BM_ComposedStacked vs BM_DirectStacked (50
+// opaque full-size controls; goal ≤ 0.1×); BM_Rebuild/N vs BM_ComposedRepaint/N/1 (N = 50, 200;
+// goal ≤ 0.2×); BM_InvalidateOne (one 20 × 20 control of 50) vs BM_ComposedRepaint/50/1 (goal
 // ≤ 0.1×); BM_TranslucentCard/128 vs /256 (a 100 × 100 control; goal ≤ 2.5×).
 
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "framework/DeviceContextAdapter.h"
 #include "framework/QuickControls.h"
 #include "graphics/DIBmp.h"
 #include "platform/toolkit/Application.h"
@@ -35,18 +38,19 @@ class TRoot : public TQuickCustomControl {
   }
 };
 
-// Cards in a grid of 40 × 22 cells (20 × 20 cards), or all full-size when Stacked.
+// Cards in a grid of 40 × 22 cells (20 × 20 cards), or all full-size when Stacked; every size
+// times Scale.
 struct TScene {
-  TScene(int Count, bool Stacked) {
+  TScene(int Count, bool Stacked, int Scale = 1) {
     if (WinSysGetBackend() != WsBackendHeadless) throw std::runtime_error("the benchmark runs headless");
     Root.SetQuickFlags(Root.QuickFlags() | qcPaintRoot | qcNoFlicker);
-    Root.SetBounds(0, 0, 400, 110);
+    Root.SetBounds(0, 0, 400 * Scale, 110 * Scale);
     for (int i = 0; i < Count; ++i) {
       auto* card = new TCard(&Root);
       if (Stacked)
-        card->SetBounds(0, 0, 400, 110);
+        card->SetBounds(0, 0, 400 * Scale, 110 * Scale);
       else
-        card->SetBounds((i % 10) * 40 % 400, (i / 10) * 22 % 110, 20, 20);
+        card->SetBounds((i % 10) * 40 % 400 * Scale, (i / 10) * 22 % 110 * Scale, 20 * Scale, 20 * Scale);
       card->SetParent(&Root);
       Cards.push_back(card);
     }
@@ -59,6 +63,7 @@ struct TScene {
   }
   // The anchor: the same Paint calls back to front into one surface.
   void PaintDirect(TDIB& Surface) {
+    Surface.SetClip({0, 0, Root.Width(), Root.Height()});
     Root.QuickCanvas()->Target = &Surface;
     Root.Paint();
     Root.QuickCanvas()->Target = nullptr;
@@ -76,18 +81,30 @@ struct TScene {
 };
 
 void BM_ComposedRepaint(benchmark::State& State) {
-  TScene scene(static_cast<int>(State.range(0)), false);
+  TScene scene(static_cast<int>(State.range(0)), false, static_cast<int>(State.range(1)));
   for (auto _ : State) scene.Repaint();
 }
-BENCHMARK(BM_ComposedRepaint)->Arg(50);
+BENCHMARK(BM_ComposedRepaint)->Args({50, 1})->Args({50, 2})->Args({200, 1});
+
+void BM_ComposedPaint(benchmark::State& State) {
+  TScene scene(static_cast<int>(State.range(0)), false, static_cast<int>(State.range(1)));
+  TDIB* surface = AcquireScratchSurface(scene.Root.Width(), scene.Root.Height(), false);
+  {
+    TSurfaceDC dc(*surface);
+    for (auto _ : State)
+      scene.Root.Perform(WsWM_PAINT, reinterpret_cast<WsWPARAM>(dc.Handle()), reinterpret_cast<WsLPARAM>(surface));
+  }
+  ReleaseScratchSurface(surface);
+}
+BENCHMARK(BM_ComposedPaint)->Args({50, 1})->Args({50, 2});
 
 void BM_DirectPaints(benchmark::State& State) {
-  TScene scene(static_cast<int>(State.range(0)), false);
-  TDIB* surface = AcquireScratchSurface(400, 110, false);
+  TScene scene(static_cast<int>(State.range(0)), false, static_cast<int>(State.range(1)));
+  TDIB* surface = AcquireScratchSurface(scene.Root.Width(), scene.Root.Height(), false);
   for (auto _ : State) scene.PaintDirect(*surface);
   ReleaseScratchSurface(surface);
 }
-BENCHMARK(BM_DirectPaints)->Arg(50);
+BENCHMARK(BM_DirectPaints)->Args({50, 1})->Args({50, 2});
 
 void BM_ComposedStacked(benchmark::State& State) {
   TScene scene(50, true);

@@ -77,11 +77,13 @@ void TWinControl::SendToBack(TControl* Child) { Restack(Child, false); }
 void TWinControl::Restack(TControl* Child, bool ToFront) {
   if (auto* windowed = dynamic_cast<TWinControl*>(Child)) {
     MoveInList(FWinControls, windowed, ToFront);
+    ChildRestacked(Child);
     if (windowed->FHandle)
       WsSetWindowPos(windowed->FHandle, ToFront ? WsHWND_TOP : WsHWND_BOTTOM, 0, 0, 0, 0,
                      WsSWP_NOMOVE | WsSWP_NOSIZE | WsSWP_NOACTIVATE);
   } else {
     MoveInList(FControls, Child, ToFront);
+    ChildRestacked(Child);
     Child->Invalidate();
   }
 }

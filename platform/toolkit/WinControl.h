@@ -101,6 +101,8 @@ class TWinControl : public TControl {
   virtual void PaintHandler(WsHDC DC);
   // The control's own drawing on its window.
   virtual void PaintWindow(WsHDC DC);
+  // Child has moved in the z-order; called before the child is repainted.
+  virtual void ChildRestacked(TControl*) {}
   void Loaded() override;
   void InvalidateChange(const TRect& OldBounds, bool WasVisible) override;
 

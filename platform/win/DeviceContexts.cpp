@@ -102,6 +102,15 @@ bool CopyBlock(WsHDC destination, int32_t x, int32_t y, int32_t width, int32_t h
   area.Intersect(WsRECT{left, top, left + width, top + height});
   area.Intersect(WsRECT{-shiftX, -shiftY, fromPixels.width - shiftX, fromPixels.height - shiftY});
   if (area.Empty()) return true;
+  if (toPixels.bits != fromPixels.bits) {
+    // Different pixels cannot overlap: no copy of the source is needed.
+    area.ForEachRect([&](const WsRECT& rect) {
+      for (int32_t row = rect.top; row < rect.bottom; ++row)
+        write(Row(toPixels, row) + rect.left, Row(fromPixels, row + shiftY) + rect.left + shiftX,
+              rect.right - rect.left, alpha);
+    });
+    return true;
+  }
   const WsRECT box = area.Box();
   const int32_t boxWidth = box.right - box.left;
   std::vector<uint32_t> block(size_t(boxWidth) * size_t(box.bottom - box.top));
@@ -128,10 +137,45 @@ void WriteBlendOpaque(uint32_t* to, const uint32_t* from, int32_t count, uint32_
   for (int32_t i = 0; i < count; ++i) to[i] = Over(from[i] | 0xFF000000u, to[i], alpha);
 }
 
+// The box (buffer coordinates) and complexity of the effective clip. Clip boxes are asked for
+// on every paint: when the visible region is one rectangle they are found without building the
+// region.
+int32_t ClipExtent(const TDeviceContext& dc, const WsBUFFER& buffer, WsRECT& box) {
+  if (dc.Visible.Complexity() == WsCOMPLEXREGION) {
+    const TRegion clip = EffectiveClip(dc, buffer);
+    box = clip.Box();
+    return clip.Complexity();
+  }
+  const WsRECT visible = dc.Visible.Box();
+  const WsRECT limit{std::max(visible.left, 0), std::max(visible.top, 0), std::min(visible.right, buffer.width),
+                     std::min(visible.bottom, buffer.height)};
+  box = WsRECT{0, 0, 0, 0};
+  if (limit.right <= limit.left || limit.bottom <= limit.top) return WsNULLREGION;
+  if (!dc.State.HasClip) {
+    box = limit;
+    return WsSIMPLEREGION;
+  }
+  // The clip's rectangles are disjoint: they fill their box exactly when their areas add up to it.
+  int64_t area = 0;
+  bool any = false;
+  dc.State.Clip.ForEachRect([&](const WsRECT& rect) {
+    const WsRECT cut{std::max(rect.left + dc.Base.x, limit.left), std::max(rect.top + dc.Base.y, limit.top),
+                     std::min(rect.right + dc.Base.x, limit.right), std::min(rect.bottom + dc.Base.y, limit.bottom)};
+    if (cut.right <= cut.left || cut.bottom <= cut.top) return;
+    area += int64_t(cut.right - cut.left) * (cut.bottom - cut.top);
+    box = any ? WsRECT{std::min(box.left, cut.left), std::min(box.top, cut.top), std::max(box.right, cut.right),
+                       std::max(box.bottom, cut.bottom)}
+              : cut;
+    any = true;
+  });
+  if (!any) return WsNULLREGION;
+  return area == int64_t(box.right - box.left) * (box.bottom - box.top) ? WsSIMPLEREGION : WsCOMPLEXREGION;
+}
+
 int32_t ClipResult(TDeviceContext& dc) {
   WsBUFFER pixels{};
-  if (!Pixels(dc, pixels)) return WsNULLREGION;
-  return EffectiveClip(dc, pixels).Complexity();
+  WsRECT box{};
+  return Pixels(dc, pixels) ? ClipExtent(dc, pixels, box) : WsNULLREGION;
 }
 
 // A clip change in device coordinates: starts from the current clip, or from everything.
@@ -310,11 +354,13 @@ int32_t WsGetClipBox(WsHDC hdc, WsRECT* box) {
   TDeviceContext* dc = Find(hdc, "WsGetClipBox");
   if (!dc || !box) return WsRGN_ERROR;
   WsBUFFER pixels{};
-  TRegion clip = Pixels(*dc, pixels) ? EffectiveClip(*dc, pixels) : TRegion();
+  WsRECT extent{};
+  const int32_t complexity = Pixels(*dc, pixels) ? ClipExtent(*dc, pixels, extent) : WsNULLREGION;
   const WsPOINT origin = LogicalOrigin(*dc);
-  clip.Offset(-origin.x, -origin.y);
-  *box = clip.Box();
-  return clip.Complexity();
+  *box = complexity == WsNULLREGION ? WsRECT{0, 0, 0, 0}
+                                    : WsRECT{extent.left - origin.x, extent.top - origin.y, extent.right - origin.x,
+                                             extent.bottom - origin.y};
+  return complexity;
 }
 
 int32_t WsGetClipRgn(WsHDC hdc, WsHRGN region) {
@@ -323,7 +369,27 @@ int32_t WsGetClipRgn(WsHDC hdc, WsHRGN region) {
   if (!dc) return WsRGN_ERROR;
   if (!out) return Fail(WsERROR_INVALID_HANDLE, "WsGetClipRgn"), WsRGN_ERROR;
   WsBUFFER pixels{};
-  *out = Pixels(*dc, pixels) ? EffectiveClip(*dc, pixels) : TRegion();
+  if (!Pixels(*dc, pixels)) {
+    out->Clear();
+    return WsNULLREGION;
+  }
+  WsRECT box{};
+  const int32_t complexity = ClipExtent(*dc, pixels, box);
+  if (dc->Visible.Complexity() != WsCOMPLEXREGION) {
+    // Without a window's visible region to cut it, the clip is the user's clip or one rectangle:
+    // copied into the caller's region, which keeps its storage.
+    if (complexity != WsCOMPLEXREGION) {
+      *out = TRegion(box);
+    } else {
+      *out = dc->State.Clip;
+      out->Offset(dc->Base.x, dc->Base.y);
+      const WsRECT own = out->Box();
+      if (own.left < box.left || own.top < box.top || own.right > box.right || own.bottom > box.bottom)
+        out->Intersect(box);
+    }
+  } else {
+    *out = EffectiveClip(*dc, pixels);
+  }
   out->Offset(-dc->Base.x, -dc->Base.y);
   return out->Complexity();
 }

@@ -4,6 +4,8 @@
 
 #include <pixman.h>
 
+#include <cstdlib>
+
 #include "platform/win/WinSys.h"
 
 namespace winsys {
@@ -22,8 +24,21 @@ class TRegion {
     pixman_region32_init(&Region);
     pixman_region32_copy(&Region, &other.Region);
   }
+  // Keeps the block of rectangles it already has for the next complex region: a context whose
+  // clip goes back and forth between one rectangle and many allocates once, not every time.
   TRegion& operator=(const TRegion& other) {
-    if (this != &other) pixman_region32_copy(&Region, &other.Region);
+    if (this == &other) return *this;
+    if (!Owned(other.Region.data)) {
+      if (Owned(Region.data)) Park(Region.data);
+      Region.extents = other.Region.extents;
+      Region.data = other.Region.data;
+      return *this;
+    }
+    if (!Owned(Region.data) && Spare) {
+      Region.data = Spare;
+      Spare = nullptr;
+    }
+    pixman_region32_copy(&Region, &other.Region);
     return *this;
   }
   TRegion(TRegion&& other) noexcept {
@@ -31,17 +46,29 @@ class TRegion {
     Swap(other);
   }
   TRegion& operator=(TRegion&& other) noexcept {
-    Swap(other);
+    if (this == &other) return *this;
+    if (Owned(Region.data)) Park(Region.data);
+    Region = other.Region;
+    pixman_region32_init(&other.Region);
     return *this;
   }
-  ~TRegion() { pixman_region32_fini(&Region); }
+  ~TRegion() {
+    pixman_region32_fini(&Region);
+    free(Spare);
+  }
 
   void Swap(TRegion& other) noexcept {
     pixman_region32_t held = Region;
     Region = other.Region;
     other.Region = held;
+    pixman_region32_data_t* spare = Spare;
+    Spare = other.Spare;
+    other.Spare = spare;
   }
-  void Clear() { pixman_region32_clear(&Region); }
+  void Clear() {
+    if (Owned(Region.data)) Park(Region.data);
+    pixman_region32_init(&Region);
+  }
   bool Empty() const { return !pixman_region32_not_empty(&Region); }
   WsRECT Box() const {
     const pixman_box32_t* box = pixman_region32_extents(&Region);
@@ -55,7 +82,11 @@ class TRegion {
   }
   void Unite(const TRegion& other) { pixman_region32_union(&Region, &Region, &other.Region); }
   void Intersect(const TRegion& other) { pixman_region32_intersect(&Region, &Region, &other.Region); }
-  void Subtract(const TRegion& other) { pixman_region32_subtract(&Region, &Region, &other.Region); }
+  void Subtract(const TRegion& other) {
+    // Taking away a rectangle that covers everything needs no new rectangles.
+    if (other.Complexity() == WsSIMPLEREGION && Within(Box(), other.Box())) return Clear();
+    pixman_region32_subtract(&Region, &Region, &other.Region);
+  }
   void Unite(const WsRECT& rect) { Unite(TRegion(rect)); }
   void Intersect(const WsRECT& rect) {
     if (rect.right <= rect.left || rect.bottom <= rect.top) return Clear();
@@ -84,7 +115,23 @@ class TRegion {
   const pixman_region32_t* Raw() const { return &Region; }
 
  private:
+  // pixman's shared empty blocks have size 0; a block of our own has room for rectangles.
+  static bool Owned(const pixman_region32_data_t* data) { return data && data->size; }
+  static bool Within(const WsRECT& inner, const WsRECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+  }
+  void Park(pixman_region32_data_t* data) {
+    if (Spare && Spare->size >= data->size) {
+      free(data);
+    } else {
+      free(Spare);
+      Spare = data;
+    }
+  }
+
   pixman_region32_t Region;
+  pixman_region32_data_t* Spare = nullptr;  // malloc'd by pixman, freed with free()
 };
 
 }  // namespace winsys

@@ -398,3 +398,100 @@ TEST_F(PaintListTest, AnOrdinaryChildWindowIsNeverPaintedOver) {
   EXPECT_EQ(PixelAt(55, 5), Grey(77));
   EXPECT_EQ(PixelAt(70, 10), before) << "the ordinary window keeps its pixels";
 }
+
+TEST_F(PaintListTest, APartialRepaintRedrawsItsAreaOnly) {
+  TCard* card = Add("A", 40, 20, 20, 20, Grey(60));
+  Repaint();
+  card->Colour = Grey(90);
+  Root->Colour = Grey(10);  // a root repainted beyond the card would show this
+  card->Invalidate();
+  Pump();
+  EXPECT_EQ(PixelAt(45, 25), Grey(90));
+  EXPECT_EQ(PixelAt(59, 39), Grey(90));
+  EXPECT_EQ(PixelAt(39, 25), Grey(200));
+  EXPECT_EQ(PixelAt(45, 41), Grey(200));
+}
+
+// A stale list would paint the old order back over the new one.
+TEST_F(PaintListTest, ChangesOfZOrderOutdateTheListAndRepaintTheWholeControl) {
+  Add("B", 30, 20, 40, 30, Grey(40));
+  TCard* front = Add("A", 10, 10, 40, 30, Grey(80));
+  TPanel* window = AddPanel("W", 60, 30, 30, 20, Grey(120));
+  AddPanel("V", 70, 40, 30, 20, Grey(160));
+  struct TCase {
+    const char* Name;
+    std::function<void()> Restack;
+    const char* Update;
+    int32_t X, Y;
+    uint32_t Shown;
+  };
+  const std::vector<TCase> cases = {
+      {"sending the front card back", [&] { Root->SendToBack(front); }, " [10,10,50,40]", 35, 25, Grey(40)},
+      {"bringing it to the front again", [&] { Root->BringToFront(front); }, " [10,10,50,40]", 35, 25, Grey(80)},
+      {"bringing the lower window up", [&] { Root->BringToFront(window); }, " [60,30,90,50]", 75, 45, Grey(120)},
+      {"sending it down again", [&] { Root->SendToBack(window); }, " [60,30,90,50]", 75, 45, Grey(160)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    List();
+    TakeUpdate();
+    c.Restack();
+    EXPECT_EQ(TakeUpdate(), c.Update);
+    Repaint();
+    EXPECT_EQ(PixelAt(c.X, c.Y), c.Shown);
+  }
+}
+
+TEST_F(PaintListTest, ScrollingAnAreaFollowsItsOptions) {
+  Add("A", 10, 10, 20, 20, Grey(50));
+  TPanel* hidden = AddPanel("H", 60, 0, 40, 30, Grey(120));
+  hidden->SetVisible(false);
+  const TRect all{0, 0, 100, 60};
+  struct TCase {
+    const char* Name;
+    TWinControl* Window;
+    int32_t Dy;
+    uint32_t Options;
+    const char* Pending;  // invalidated before the scroll
+    const char* Update;
+    uint32_t At15x35;  // just below the card, which ends at y = 30
+  };
+  const TCase cases[] = {
+      {"moves the pixels and invalidates what is uncovered", Root, 10, 0, nullptr, " [0,0,100,10]", Grey(50)},
+      {"leaves a pending update where it was", Root, 10, 0, "40,40,50,50", " [0,0,100,10] [40,40,50,50]", Grey(50)},
+      {"carries a pending update along", Root, 10, saKeepUpdate, "40,40,50,50", " [0,0,100,10] [40,50,50,60]",
+       Grey(50)},
+      {"invalidates instead of moving", Root, 10, saInvalidate, nullptr, " [0,0,100,60]", Grey(200)},
+      {"nothing when nothing moves", Root, 0, 0, nullptr, "", Grey(200)},
+      {"nothing while hidden", hidden, 10, 0, nullptr, "", Grey(200)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Repaint();
+    TakeUpdate();
+    if (c.Pending) {
+      const WsRECT pending{40, 40, 50, 50};
+      WsInvalidateRect(Root->Handle(), &pending, false);
+    }
+    ScrollWindowArea(*c.Window, 0, c.Dy, all, c.Options);
+    EXPECT_EQ(PixelAt(15, 35), c.At15x35);
+    EXPECT_EQ(TakeUpdate(), c.Update);
+  }
+}
+
+TEST_F(PaintListTest, AChildWindowTheRootDrawsIsRepaintedWhereItWasAndWhereItGoes) {
+  for (bool transparent : {false, true}) {
+    SCOPED_TRACE(transparent ? "transparent" : "opaque");
+    TPanel* window = AddPanel("W", 10, 10, 20, 20, Grey(120));
+    window->SetQuickFlags(transparent ? window->QuickFlags() | qcTransparent : window->QuickFlags());
+    Repaint();
+    window->SetBounds(50, 10, 20, 20);
+    Pump();
+    EXPECT_EQ(PixelAt(55, 15), Grey(120));
+    EXPECT_EQ(PixelAt(15, 15), Grey(200));
+    window->SetVisible(false);
+    Pump();
+    EXPECT_EQ(PixelAt(55, 15), Grey(200));
+    ClearScene();
+  }
+}

@@ -145,6 +145,30 @@ TEST(Surface, BlendToUsesPremultipliedSourceOver) {
   }
 }
 
+TEST(Surface, CrossFadeMatchesItsFormulaForEveryPairOfChannels) {
+  // Column x holds source channel x mod 256, row y destination channel y: every pair, with a
+  // row length that is no multiple of four pixels.
+  const int32_t width = 259;
+  TDIB source(width, 256), dest(width, 256);
+  auto grey = [](uint32_t V) { return V << 24 | V << 16 | V << 8 | V; };
+  for (int32_t weight : {1, 77, 128, 255, 256}) {
+    SCOPED_TRACE(weight);
+    for (int32_t y = 0; y < 256; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        source.FillRect({x, y, x + 1, y + 1}, grey(uint32_t(x % 256)));
+        dest.FillRect({x, y, x + 1, y + 1}, grey(uint32_t(y)));
+      }
+    source.BlendTo(dest, 0, 0, source.BoundsRect(), -weight);
+    int wrong = 0;
+    for (int32_t y = 0; y < 256; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        const int32_t d = y, s = x % 256;
+        wrong += PixelAt(dest, x, y) != grey(uint32_t(d + (((s - d) * weight) >> 8)));
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(Surface, BlitsAreClippedByTheDestinationAndShiftTheSource) {
   TDIB source(8, 8), dest(8, 8);
   for (int32_t y = 0; y < 8; ++y)
