@@ -87,6 +87,8 @@ void TCustomWheel::UpdateClientRect() {
   TQuickGraphicControl::UpdateClientRect();
   const TRect r = TQuickGraphicControl::GetClientRect();
   FHotRect = {r.Left - FHotSideX, r.Top - FHotSideY, r.Right + FHotSideX, r.Bottom + FHotSideY};
+  // The parent finds the control under the pointer by the stored rectangle.
+  SetClientArea(FHotRect);
 }
 
 void TCustomWheel::ChangeScale(int32_t M, int32_t D) {
@@ -604,18 +606,151 @@ void TCustomWheel::KnobRelease(TShiftState Shift) {
   ReleaseMouse(this);
 }
 
+// ---- TBaseVectorWheel
+
+TBaseVectorWheel::TBaseVectorWheel(TComponent* AOwner) : TCustomWheel(AOwner) {
+  FLook.Sender = this;
+  FLook.Ruler = BuildRuler(FRulerBigSteps, FRulerSmallSteps);
+}
+
+void TBaseVectorWheel::SetVectorOptions(TVectorWheelOptions Value) {
+  if (Value == FLook.VectorOptions) return;
+  FLook.VectorOptions = Value;
+  Invalidate();
+}
+
+void TBaseVectorWheel::SetRulerBigSteps(int32_t Value) {
+  FRulerBigSteps = Value;
+  RebuildRulerPauses();
+}
+
+void TBaseVectorWheel::SetRulerSmallSteps(int32_t Value) {
+  FRulerSmallSteps = Value;
+  RebuildRulerPauses();
+}
+
+void TBaseVectorWheel::SetRailColor(TColor Value) {
+  FLook.SetRailColor(Value);
+  Invalidate();
+}
+
+void TBaseVectorWheel::SetRailRingColor(TColor Value) {
+  FLook.RailRingColor = Value;
+  Invalidate();
+}
+
+void TBaseVectorWheel::RebuildRulerPauses() {
+  FLook.Ruler = BuildRuler(FRulerBigSteps, FRulerSmallSteps);
+  const bool fromBig = Options() & wwRulerPauses, fromSmall = Options() & wwRulerPauses_Small;
+  if (fromBig || fromSmall) {
+    const std::vector<int32_t> pauses =
+        RulerPauses(FLook.Ruler, FMin, FMax, Options() & wwEndless, fromBig, fromSmall);
+    SetPauses(pauses);
+  }
+  Invalidate();
+}
+
+void TBaseVectorWheel::SetPauses(std::span<const int32_t> Values) {
+  TCustomWheel::SetPauses(Values);
+  ExtentChanged();
+}
+
+void TBaseVectorWheel::Resize() {
+  TCustomWheel::Resize();
+  ExtentChanged();
+}
+
 // ---- TVectorWheel
 
-TVectorWheel::TVectorWheel(TComponent* AOwner) : TCustomWheel(AOwner) {}
+TVectorWheel::TVectorWheel(TComponent* AOwner) : TBaseVectorWheel(AOwner) {
+  SetQuickFlags(QuickFlags() | qcNoFlicker | qcNoCanvasHandle | qcTransparent);
+}
+
+void TVectorWheel::SetStartAngle(double Value) {
+  FLook.StartAngle = static_cast<float>(Value);
+  Invalidate();
+}
+
+void TVectorWheel::SetEndAngle(double Value) {
+  FLook.EndAngle = static_cast<float>(Value);
+  Invalidate();
+}
+
+void TVectorWheel::SetLook(const TVectorWheelLook& Value) {
+  FLook = Value;
+  FLook.Sender = this;
+  Invalidate();
+  ExtentChanged();
+}
+
+TWheelKnobState TVectorWheel::KnobState() const {
+  TWheelKnobState state;
+  state.Width = Width();
+  state.Height = Height();
+  state.DisplayPos = DisplayPos();
+  state.Value = FValue;
+  state.Min = FMin;
+  state.Max = FMax;
+  state.InvSpan = InvSpan();
+  state.Pauses = Pauses();
+  state.FxLevel = FxLevel();
+  state.Pressed = Pressed();
+  state.IgnorePauses = IgnorePauses();
+  state.ShowDisabled = !Enabled() && (Options() & wwShowDisabled);
+  state.Centered = Options() & wwCentered;
+  state.Right = Options() & wwRight;
+  state.Endless = Options() & wwEndless;
+  return state;
+}
+
+const TDispMetrics& TVectorWheel::Metrics() const {
+  static const TDispMetrics Standard;
+  const TDispMetrics* metrics = QuickCanvas() ? QuickCanvas()->Metrics : nullptr;
+  return metrics ? *metrics : Standard;
+}
+
+void TVectorWheel::Paint() {
+  TDIB* surface = QuickCanvas()->Target;
+  if (surface) PaintVectorWheel(*surface, FLook, KnobState(), Metrics());
+}
+
+void TVectorWheel::ExtentChanged() {
+  const TRect extent = WheelExtent(FLook, KnobState(), Metrics());
+  if (extent == FExtent) return;
+  InvalidateRect(FExtent);
+  FExtent = extent;
+  if (Parent()) InvalidatePaintList(Parent());
+  InvalidateRect(FExtent);
+}
+
+void TVectorWheel::Randomize(uint32_t Seed) {
+  RandomizeLook(FLook, Seed);
+  Invalidate();
+  ExtentChanged();
+}
+
+void TVectorWheel::Loaded() {
+  TBaseVectorWheel::Loaded();
+  RebuildRulerPauses();
+  ExtentChanged();
+}
+
+void TVectorWheel::Resize() {
+  if (FLook.VectorOptions & vwRaiseCap) {
+    const int32_t c = std::max(1, static_cast<int32_t>(std::lround(Width() * FLook.CapSize)));
+    FLook.DentSize = static_cast<float>(c - Width()) / static_cast<float>(c);
+  }
+  TBaseVectorWheel::Resize();
+}
 
 uint32_t TVectorWheel::ValueAtPoint(int32_t X, int32_t Y, int32_t& Value) {
   if (Options() & wwNoRightClick) return 0;
   const double c = (Width() - 1) / 2.0;
   double a = std::atan2(X - c, Y - c) + 3 * std::numbers::pi / 2;
   if (a > 2 * std::numbers::pi) a -= 2 * std::numbers::pi;
-  double g = FStartAngle - a;
+  double g = FLook.StartAngle - a;
   if (g < 0) g += 2 * std::numbers::pi;
-  const double h = std::clamp(g / (2 * std::numbers::pi - FEndAngle + FStartAngle), 0.0, 1.0);
+  const double h = std::clamp(g / (2 * std::numbers::pi - FLook.EndAngle + FLook.StartAngle), 0.0, 1.0);
   Value = static_cast<int32_t>(FMin + std::nearbyint(h * (static_cast<double>(FMax) - FMin)));
   return 1;
 }
@@ -636,12 +771,12 @@ int32_t TVectorWheel::IncZoneAt(int32_t Coord) {
 
 void TVectorWheel::SetPressed(bool Value) {
   if (Value != Pressed()) Invalidate();
-  TCustomWheel::SetPressed(Value);
+  TBaseVectorWheel::SetPressed(Value);
 }
 
 void TVectorWheel::ChangeScale(int32_t M, int32_t D) {
   const int32_t oldWidth = Width();
-  TCustomWheel::ChangeScale(M, D);
+  TBaseVectorWheel::ChangeScale(M, D);
   // Odd knobs stay odd and even ones even, so the centre stays on the same pixel grid.
   const int32_t size = (MulDivRound(oldWidth, M, D) & ~1) | (oldWidth & 1);
   SetBounds(Left(), Top(), size, size);
@@ -661,35 +796,14 @@ void TVectorWheel::WndProc(TMessage& Message) {
                          : WsHT_NOWHERE;
     return;
   }
-  TCustomWheel::WndProc(Message);
-}
-
-void TVectorWheel::Paint() {
-  TDIB* surface = QuickCanvas()->Target;
-  if (!surface) return;
-  const double w = Width(), h = Height();
-  const double cx = (w - 1) / 2, cy = (h - 1) / 2, r = std::min(w, h) / 2 - 1;
-  // Rail, then the pause marks, then the pointer at the drawn position; brighter with FxLevel.
-  const double span = 2 * std::numbers::pi - FEndAngle + FStartAngle;
-  auto angleOf = [&](double t) { return FStartAngle - t * span; };
-  const uint32_t rail = 0xFF505050;
-  const int32_t light = 120 + static_cast<int32_t>(std::lround(FxLevel() * 135));
-  const uint32_t pointer = 0xFF000000u | (static_cast<uint32_t>(light) << 16) | (static_cast<uint32_t>(light) << 8) | 40u;
-  for (int32_t i = 0; i <= 24; ++i) {
-    const double a = angleOf(i / 24.0);
-    surface->DrawLineAA(cx + r * std::cos(a), cy - r * std::sin(a), cx + (r - 2) * std::cos(a),
-                        cy - (r - 2) * std::sin(a), 0.75, rail, 0, 1);
+  TBaseVectorWheel::WndProc(Message);
+  if (Message.Msg == CM_PARENTCOLORCHANGED && (FLook.VectorOptions & (vwAutoRailColor | vwAutoGearOutColor))) {
+    FLook.ParentColorChanged(GetBackColor());
+    Invalidate();
   }
-  for (int32_t p : Pauses()) {
-    const double a = angleOf((static_cast<double>(p) - FMin) * InvSpan());
-    surface->DrawLineAA(cx + (r - 3) * std::cos(a), cy - (r - 3) * std::sin(a), cx + (r + 1) * std::cos(a),
-                        cy - (r + 1) * std::sin(a), 1.0, p == FValue ? 0xFFE0E0E0 : 0xFF909090, 0, 1);
-  }
-  const double a = angleOf(DisplayPos());
-  surface->DrawLineAA(cx, cy, cx + (r - 4) * std::cos(a), cy - (r - 4) * std::sin(a), Pressed() ? 2.0 : 1.5, pointer, 0, 1);
 }
 
 int32_t TVectorWheel::PauseMarkState() {
-  if (Pauses().empty()) return 0;
+  if (Pauses().empty() || FLook.PauseStepStyle == VWPS_InRuler || FLook.PauseStepStyle == VWPS_None) return 0;
   return IgnorePauses() ? 1 : 2;
 }

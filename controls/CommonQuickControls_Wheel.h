@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/CommonQuickControls_Selector.h"
+#include "controls/CommonQuickControls_WheelDraw.h"
 
 // TWheelOptions: one bit per option, in ordinal order (stored as a 32-bit mask).
 enum TWheelOption : uint32_t {
@@ -202,20 +203,68 @@ class TCustomWheel : public TCustomSelector {
   TRect FHotRect;
 };
 
-// A knob with the angle geometry of the vector look: the jump to a clicked angle, increment
-// zones and the round hit test. StartAngle and EndAngle are in radians (3π/2 points down,
-// angles grow counter-clockwise); the arc runs from StartAngle down through the gap to EndAngle.
-class TVectorWheel : public TCustomWheel {
+// Adds to the knob a ruler (tick marks along the arc, possibly giving pauses) and the rail
+// colours, kept in the look the vector knob draws with; recomputes the drawn extent whenever the
+// pause list or the size changes.
+class TBaseVectorWheel : public TCustomWheel {
+ public:
+  explicit TBaseVectorWheel(TComponent* AOwner);
+
+  const TVectorWheelLook& Look() const { return FLook; }
+  TVectorWheelOptions VectorOptions() const { return FLook.VectorOptions; }
+  void SetVectorOptions(TVectorWheelOptions Value);
+  int32_t RulerBigSteps() const { return FRulerBigSteps; }
+  int32_t RulerSmallSteps() const { return FRulerSmallSteps; }
+  void SetRulerBigSteps(int32_t Value);
+  void SetRulerSmallSteps(int32_t Value);
+  const std::vector<TWheelTick>& Ruler() const { return FLook.Ruler; }
+  TColor RailColor() const { return FLook.RailColor(); }
+  TColor RailRingColor() const { return FLook.RailRingColor; }
+
+  // Virtual operations in slot order, after those of the knob.
+  // Stores the rail colour; the look re-derives the gear outline and light colours from it.
+  virtual void SetRailColor(TColor Value);
+  virtual void SetRailRingColor(TColor Value);
+  // Builds the ruler from the step counts, derives its pauses and invalidates.
+  virtual void RebuildRulerPauses();
+  virtual void Randomize(uint32_t Seed) = 0;
+  virtual void ExtentChanged() {}
+
+  void SetPauses(std::span<const int32_t> Values) override;
+
+ protected:
+  void Resize() override;
+  TVectorWheelLook FLook;
+
+ private:
+  int32_t FRulerBigSteps = 8;
+  int32_t FRulerSmallSteps = 4;
+};
+
+// The knob drawn as vector graphics: pause marks, rail and ruler, gear, cap and pointer in the
+// styles of its look, following the drawn position and the highlight. It also has the angle
+// geometry: the jump to a clicked angle, increment zones and the round hit test. StartAngle and
+// EndAngle are in radians (3π/2 points down, angles grow counter-clockwise); the arc runs from
+// StartAngle down through the gap to EndAngle.
+class TVectorWheel : public TBaseVectorWheel {
  public:
   explicit TVectorWheel(TComponent* AOwner);
 
-  double StartAngle() const { return FStartAngle; }
-  double EndAngle() const { return FEndAngle; }
-  void SetStartAngle(double Value) { FStartAngle = Value; }
-  void SetEndAngle(double Value) { FEndAngle = Value; }
+  double StartAngle() const { return FLook.StartAngle; }
+  double EndAngle() const { return FLook.EndAngle; }
+  void SetStartAngle(double Value);
+  void SetEndAngle(double Value);
+  // Replaces every drawing property at once, the ruler too (writing a step count rebuilds it).
+  void SetLook(const TVectorWheelLook& Value);
+
+  // What the drawing reads of the knob now.
+  TWheelKnobState KnobState() const;
+  // The rectangle, in control coordinates, that the paint covers.
+  const TRect& Extent() const { return FExtent; }
 
   uint32_t ValueAtPoint(int32_t X, int32_t Y, int32_t& Value) override;
-  // Dot marks: 0 without pauses, 1 while pauses are ignored, 2 when they show.
+  // Dot marks: 0 without pauses or without dot-like marks, 1 while pauses are ignored, 2 when
+  // they show.
   int32_t PauseMarkState() override;
   int32_t IncZoneAt(int32_t Coord) override;
   void SetPressed(bool Value) override;
@@ -223,11 +272,17 @@ class TVectorWheel : public TCustomWheel {
   void WndProc(TMessage& Message) override;
   // The round hit test of qcPreciseHitTest, in control pixels.
   bool HitsCircle(int32_t X, int32_t Y) const;
-  // A bare indicator until the vector look draws the knob: the rail, the pause marks and the
-  // pointer at the drawn position, brighter with the highlight.
   void Paint() override;
+  TRect GetRect_Outside() const override { return FExtent; }
+  void Randomize(uint32_t Seed) override;
+  // Measures the paint again; a changed extent invalidates the old and the new one.
+  void ExtentChanged() override;
+
+ protected:
+  void Loaded() override;
+  void Resize() override;
 
  private:
-  double FStartAngle = 4.26358985900879;
-  double FEndAngle = 5.16118812561035;
+  const TDispMetrics& Metrics() const;
+  TRect FExtent;
 };
