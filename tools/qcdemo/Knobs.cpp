@@ -13,6 +13,7 @@
 
 #include "QcDemo.h"
 #include "controls/CommonQuickControls.h"
+#include "controls/CommonQuickControls_WheelDrawEditor.h"
 #include "framework/QuickDispMetrics.h"
 #include "framework/QuickTimers.h"
 #include "graphics/DIBmp.h"
@@ -71,18 +72,19 @@ struct TKnobSetUp {
   const char16_t* Name;
   int32_t Left, Top, Size, Min, Max, Value, Default, Speed;
   TWheelOptions Options;
+  TEditorKnob Look;
 };
 
 // The editor's four knobs at their places, then the demo's own.
 const TKnobSetUp KnobSetUps[] = {
-    {u"SepWheel", 10, 32, 58, -96, 96, 0, 0, 16, wwPause | wwSmoothing | wwBigLine},
-    {u"PhaseWheel", 142, 15, 62, -512, 512, 0, 0, 64, wwPause | wwSmoothing | wwBigLine},
-    {u"PanWheel", 277, 45, 58, -128, 128, 0, 0, 32, wwPause | wwSmoothing},
-    {u"VolWheel", 338, 45, 58, 0, 320, 256, 256, 32, wwSmoothing},
-    {u"EndlessWheel", 10, 120, 58, 0, 359, 0, 0, 16, wwEndless | wwSmoothing},
-    {u"LinkedMain", 80, 120, 58, 0, 100, 50, 50, 16, wwPause | wwSmoothing},
-    {u"LinkedCross", 150, 120, 58, 0, 100, 50, NoDefaultValue, 16, wwSmoothing},
-    {u"IncWheel", 220, 120, 58, 0, 100, 50, 50, 32, wwIncMode | wwSmoothing},
+    {u"SepWheel", 10, 32, 58, -96, 96, 0, 0, 16, wwPause | wwSmoothing | wwBigLine, ekSeparation},
+    {u"PhaseWheel", 142, 15, 62, -512, 512, 0, 0, 64, wwPause | wwSmoothing | wwBigLine, ekPhase},
+    {u"PanWheel", 277, 45, 58, -128, 128, 0, 0, 32, wwPause | wwSmoothing, ekPan},
+    {u"VolWheel", 338, 45, 58, 0, 320, 256, 256, 32, wwSmoothing, ekVolume},
+    {u"EndlessWheel", 10, 120, 58, 0, 359, 0, 0, 16, wwEndless | wwSmoothing, ekSeparation},
+    {u"LinkedMain", 80, 120, 58, 0, 100, 50, 50, 16, wwPause | wwSmoothing, ekPan},
+    {u"LinkedCross", 150, 120, 58, 0, 100, 50, NoDefaultValue, 16, wwSmoothing, ekVolume},
+    {u"IncWheel", 220, 120, 58, 0, 100, 50, 50, 32, wwIncMode | wwSmoothing, ekSeparation},
 };
 
 void Pump() { Application().ProcessMessages(); }
@@ -136,6 +138,7 @@ int RunKnobs(const TKnobsOptions& Options) {
     knob->SetMoveSpeed(s.Speed);
     knob->SetValue(s.Value);
     knob->SetFXWhen(FX_OnOver);
+    knob->SetLook(EditorKnobLook(s.Look));
     log.Watch(*knob);
     knobs.push_back(knob);
   }
