@@ -664,6 +664,7 @@ void TBaseVectorWheel::Resize() {
 
 TVectorWheel::TVectorWheel(TComponent* AOwner) : TBaseVectorWheel(AOwner) {
   SetQuickFlags(QuickFlags() | qcNoFlicker | qcNoCanvasHandle | qcTransparent);
+  ExtentChanged();
 }
 
 void TVectorWheel::SetStartAngle(double Value) {

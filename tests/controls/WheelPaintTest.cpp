@@ -52,6 +52,8 @@ TEST_F(WheelPaintTest, KnobPaintsAsTheDrawingOfItsStateWithinItsExtent) {
 }
 
 TEST_F(WheelPaintTest, ExtentFollowsThePauseListAndTheSize) {
+  const TVectorWheel fresh(nullptr);
+  EXPECT_EQ(fresh.Extent(), (TRect{0, 0, fresh.Width(), fresh.Height()})) << "measured from the start";
   TVectorWheel* knob = AddKnob(TKnob::Volume);
   knob->SetLook(EditorKnobLook(ekVolume));
   const TRect bounds{0, 0, 58, 58};
