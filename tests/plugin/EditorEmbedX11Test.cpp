@@ -138,7 +138,8 @@ TEST(EditorEmbedX11, PlacingInTheFormNeedsNoDisplayEvenWithOne) {
   close(channel[1]);
   std::vector<uint8_t> headless;
   uint8_t buffer[65536];
-  for (ssize_t count; (count = read(channel[0], buffer, sizeof buffer)) > 0;) headless.insert(headless.end(), buffer, buffer + count);
+  for (ssize_t count; (count = read(channel[0], buffer, sizeof buffer)) > 0;)
+    headless.insert(headless.end(), buffer, buffer + count);
   close(channel[0]);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -158,7 +159,8 @@ TEST(EditorEmbedX11, PlacingInTheFormNeedsNoDisplayEvenWithOne) {
   int32_t answers[10] = {};
   ASSERT_GE(shown.size(), sizeof answers);
   std::memcpy(answers, shown.data(), sizeof answers);
-  EXPECT_EQ(std::vector<int32_t>(answers, answers + 10), (std::vector<int32_t>{0, 1, 400, 110, 400, 110, 1, 1, 400, 110}));
+  EXPECT_EQ(std::vector<int32_t>(answers, answers + 10),
+            (std::vector<int32_t>{0, 1, 400, 110, 400, 110, 1, 1, 400, 110}));
   EXPECT_TRUE(std::any_of(shown.begin() + sizeof answers, shown.end(), [](uint8_t byte) { return byte != 0; }));
   EXPECT_TRUE(shown == headless) << "the picture differs from the headless one";
 }
