@@ -224,6 +224,8 @@ intptr_t TVeskPeltoPlug::ShowEditor(intptr_t Value) {
     return 0;
   }
   panel->ShowInWindow(foreign);
+  // The name tools find the editor by inside the host's window.
+  WsSetWindowText(panel->Handle(), "Stervane editor");
   if (ForeignParent && ForeignParent != foreign) WsDestroyWindow(ForeignParent);
   ForeignParent = foreign;
   return 1;

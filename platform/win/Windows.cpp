@@ -615,8 +615,12 @@ intptr_t WsGetWindowLongPtr(WsHWND hwnd, int32_t index) {
 bool WsSetWindowText(WsHWND hwnd, const char* text) {
   TWindow* window = FindOwnWindow(hwnd, "WsSetWindowText");
   if (!window) return false;
-  std::lock_guard lock(Books().Lock);
-  window->Title = text ? text : "";
+  {
+    std::lock_guard lock(Books().Lock);
+    window->Title = text ? text : "";
+  }
+  // The server shows the title of a real window: its names follow.
+  if (IsReal(*window)) Backend().RealWindowChanged(*window);
   return true;
 }
 

@@ -1,17 +1,23 @@
 // The editor embedded into a plain X window of another connection, through request 0 with the
-// window's id. Runs only when STERVANE_X11_DISPLAY names a display; skips otherwise.
+// window's id, and the editor's picture with a display that is never used. Runs only when
+// STERVANE_X11_DISPLAY names a display; skips otherwise.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/host/PlugModule.h"
 #include "platform/win/WinSys.h"
+#include "tests/plugin/OpenSockets.h"
 
 namespace {
 
@@ -58,6 +64,13 @@ TEST(EditorEmbedX11, ThePanelBecomesAChildOfTheHostsWindow) {
   EXPECT_NE(EditorHandleOf(plug), 0);
   const std::string children = Shell("DISPLAY=" + std::string(display) + " xwininfo -children -id " + std::to_string(parent));
   EXPECT_NE(children.find("1 child"), std::string::npos) << children;
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, parent), nullptr);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(xcb_query_tree_children_length(tree), 1);
+  const xcb_window_t panel = xcb_query_tree_children(tree)[0];
+  std::free(tree);
+  EXPECT_EQ(Shell("DISPLAY=" + std::string(display) + " xprop -id " + std::to_string(panel) + " WM_NAME WM_CLASS"),
+            "WM_NAME(STRING) = \"Stervane editor\"\nWM_CLASS(STRING) = \"stervane\", \"Stervane\"\n");
   int32_t size[4] = {}, ratio[2] = {};
   plug.Request(5, intptr_t(size), intptr_t(ratio));
   EXPECT_EQ(size[0], 400);
@@ -80,6 +93,76 @@ TEST(EditorEmbedX11, ThePanelBecomesAChildOfTheHostsWindow) {
   EXPECT_EQ(plug.Request(0, 0, 0), 0);
   EXPECT_EQ(plug.Request(50, 0, 0), 1);
   xcb_disconnect(x);
+}
+
+// Requests 0 with value 0, 5 and 35 of a fresh instance: what they answer and the picture,
+// as bytes; with the sockets the process holds right after them.
+std::vector<uint8_t> PanelThroughRequests(int32_t& SocketsAfter) {
+  TPlugModule module(std::string(STERVANE_DIST_DIR) + "/Plugins/PeltoPlug_x64.so");
+  TStandInHost host{TStandInHost::TOptions{}};
+  TPlugInstance plug(module, host, 1);
+  const int32_t placed = int32_t(plug.Request(0, 0, 0));
+  int32_t size[4] = {}, ratio[2] = {};
+  plug.Request(5, intptr_t(size), intptr_t(ratio));
+  std::vector<uint8_t> pixels(size_t(800) * 220 * 3);
+  struct {
+    uint8_t* Pixels;
+    int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
+  } record{pixels.data(), 800, 220, 0, 0, 0};
+  plug.Request(35, 0, intptr_t(&record));
+  SocketsAfter = OpenSockets();
+  const int32_t answers[] = {placed, EditorHandleOf(plug) != 0, size[0], size[1], size[2], size[3],
+                             ratio[0], ratio[1], record.WidthOut, record.HeightOut};
+  std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(answers),
+                             reinterpret_cast<const uint8_t*>(answers) + sizeof answers);
+  bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+  return bytes;
+}
+
+TEST(EditorEmbedX11, PlacingInTheFormNeedsNoDisplayEvenWithOne) {
+  const char* display = std::getenv("STERVANE_X11_DISPLAY");
+  if (!display) GTEST_SKIP() << "STERVANE_X11_DISPLAY is not set";
+  // The headless answers come from a child process: the backend is chosen once per process.
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(channel[0]);
+    setenv("STERVANE_HEADLESS", "1", 1);
+    int32_t sockets = 0;
+    const std::vector<uint8_t> bytes = PanelThroughRequests(sockets);
+    const bool sent = write(channel[1], bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    _exit(sent ? 0 : 1);
+  }
+  close(channel[1]);
+  std::vector<uint8_t> headless;
+  uint8_t buffer[65536];
+  for (ssize_t count; (count = read(channel[0], buffer, sizeof buffer)) > 0;)
+    headless.insert(headless.end(), buffer, buffer + count);
+  close(channel[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  setenv("DISPLAY", display, 1);
+  unsetenv("STERVANE_HEADLESS");
+  const int32_t socketsBefore = OpenSockets();
+  int32_t socketsAfter = -1;
+  const std::vector<uint8_t> shown = PanelThroughRequests(socketsAfter);
+  EXPECT_EQ(WinSysGetBackend(), WsBackendX11);
+  EXPECT_EQ(socketsAfter, socketsBefore) << "an X connection was opened";
+  WsSCREEN screen{};
+  ASSERT_TRUE(WsGetScreen(&screen));
+  EXPECT_TRUE(screen.provisional);
+
+  int32_t answers[10] = {};
+  ASSERT_GE(shown.size(), sizeof answers);
+  std::memcpy(answers, shown.data(), sizeof answers);
+  EXPECT_EQ(std::vector<int32_t>(answers, answers + 10),
+            (std::vector<int32_t>{0, 1, 400, 110, 400, 110, 1, 1, 400, 110}));
+  EXPECT_TRUE(std::any_of(shown.begin() + sizeof answers, shown.end(), [](uint8_t byte) { return byte != 0; }));
+  EXPECT_TRUE(shown == headless) << "the picture differs from the headless one";
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 // rendered and released, and no X connection is opened. Runs against a real X server only
 // (STERVANE_X11_DISPLAY, as the test script sets it); the instance is driven through raw slots.
 
-#include <dirent.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -13,24 +11,11 @@
 #include <vector>
 
 #include "platform/win/WinSys.h"
+#include "tests/plugin/OpenSockets.h"
 
 namespace {
 
 const std::string Dist = STERVANE_DIST_DIR;
-
-// Sockets the process holds: an X connection would be one more.
-int32_t OpenSockets() {
-  int32_t count = 0;
-  DIR* folder = opendir("/proc/self/fd");
-  if (!folder) return -1;
-  while (const dirent* entry = readdir(folder)) {
-    char target[64] = {};
-    const std::string link = std::string("/proc/self/fd/") + entry->d_name;
-    if (readlink(link.c_str(), target, sizeof target - 1) > 0 && std::string(target).rfind("socket:", 0) == 0) ++count;
-  }
-  closedir(folder);
-  return count;
-}
 
 // The host's slots the module calls: requests, an edited parameter, a hint, lock and unlock.
 int64_t HostCall(void*, int64_t, int32_t, int64_t, int64_t) { return 0; }

@@ -118,6 +118,16 @@ uint32_t TX11Session::Count(WsHWND hwnd, uint32_t message) const {
 
 int TX11Session::Run(const std::string& command) const { return std::system(command.c_str()); }
 
+std::string TX11Session::Output(const std::string& command) const {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[256];
+  while (size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, count);
+  pclose(pipe);
+  return output;
+}
+
 std::vector<uint32_t> TX11Session::ReadBack(WsHWND hwnd, int32_t& width, int32_t& height) const {
   std::vector<uint32_t> pixels;
   if (!WinSysHeadlessPictureSize(hwnd, &width, &height)) return pixels;

@@ -25,6 +25,8 @@ class TX11Session : public ::testing::Test {
   uint32_t Count(WsHWND hwnd, uint32_t message) const;
   // Runs a command against the test display; answers its exit status.
   int Run(const std::string& command) const;
+  // Runs a command against the test display; answers what it printed.
+  std::string Output(const std::string& command) const;
   // The window's picture as xwd shows it, as 0x00RRGGBB; empty on failure.
   std::vector<uint32_t> Xwd(xcb_window_t window, int32_t& width, int32_t& height) const;
   // The store as the headless read-back gives it, as 0x00RRGGBB.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win/x11/WinSysX11.h"
+#include "tests/win/WindowOptions.h"
 #include "tests/win/X11Session.h"
 
 namespace {
@@ -221,6 +222,17 @@ TEST_F(TX11Test, RealWindowsCarryTheirTitleAndPopupsBypassTheWindowManager) {
   EXPECT_EQ(std::string(static_cast<const char*>(xcb_get_property_value(title)), size_t(xcb_get_property_value_length(title))),
             "Stervane test");
   std::free(title);
+
+  // The names tools find windows by; they follow the title.
+  const std::string names = "xprop -id " + std::to_string(WinSysX11WindowId(top)) + " WM_NAME WM_CLASS";
+  EXPECT_EQ(Output(names), "WM_NAME(STRING) = \"Stervane test\"\nWM_CLASS(STRING) = \"stervane\", \"Stervane\"\n");
+  ASSERT_TRUE(WsSetWindowText(top, "volume=272 (85%)"));
+  WinSysX11WindowId(top);  // a round trip: the server has taken the new title
+  EXPECT_EQ(Output(names), "WM_NAME(STRING) = \"volume=272 (85%)\"\nWM_CLASS(STRING) = \"stervane\", \"Stervane\"\n");
+  // Beyond ASCII the name is UTF-8 (how xprop prints its text depends on the locale).
+  ASSERT_TRUE(WsSetWindowText(top, "Gr\u00FC\u00DFe"));
+  WinSysX11WindowId(top);
+  EXPECT_EQ(Output(names).rfind("WM_NAME(UTF8_STRING) = ", 0), 0u);
 }
 
 TEST_F(TX11Test, CoverAndUncoverPresentsAgainWithoutPainting) {
@@ -410,10 +422,23 @@ TEST_F(TX11Test, NothingConnectsBeforeARealWindow) {
   const WsHWND hwnd = WsCreateWindow(&options);
   ASSERT_NE(hwnd, nullptr);
   Created.push_back(hwnd);
+  // A top-level stays ours until it is first shown.
+  options = WindowOptions(PainterClass, WsKindTopLevel, WsRECT{0, 0, 120, 80}, nullptr, 0);
+  const WsHWND hidden = WsCreateWindow(&options);
+  ASSERT_NE(hidden, nullptr);
+  Created.push_back(hidden);
+  ASSERT_TRUE(WsSetWindowText(hidden, "Hidden"));
   WsSCREEN screen{};
   ASSERT_TRUE(WsGetScreen(&screen));
   EXPECT_TRUE(screen.provisional);
   EXPECT_EQ(WinSysGetBackend(), WsBackendX11);
+
+  WsShowWindow(hidden, WsSW_SHOWNA);
+  ASSERT_TRUE(WsGetScreen(&screen));
+  EXPECT_FALSE(screen.provisional);
+  const xcb_window_t id = WinSysX11WindowId(hidden);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(Output("xprop -id " + std::to_string(id) + " WM_NAME"), "WM_NAME(STRING) = \"Hidden\"\n");
 }
 
 TEST_F(TX11Test, EventFdWakesForTheDisplayAndAKilledConnectionIsSurvived) {

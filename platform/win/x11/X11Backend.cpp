@@ -128,10 +128,19 @@ xcb_window_t TX11Backend::PublishedId(WsHWND hwnd) {
   return found->second.Id;
 }
 
+xcb_atom_t TX11Backend::PlainTextType(const std::string& text) const {
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+  return ascii ? xcb_atom_t(XCB_ATOM_STRING) : Utf8String;
+}
+
 void TX11Backend::RealWindowChanged(TWindow& window) {
   bool announce = false;
   {
     std::lock_guard lock(Lock);
+    // A top-level or popup stays ours until it is first shown: a form that only carries a panel
+    // for pictures never needs the server. Embedded windows are on the server at once.
+    const bool embedded = window.Kind == WsKindChild;
+    if (!embedded && !(window.Style & WsWS_VISIBLE) && !Windows.contains(window.Handle)) return;
     if (!Connection) {
       if (!Connect()) return;
       announce = true;
@@ -165,6 +174,10 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
       }
       xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, WmProtocols, XCB_ATOM_ATOM, 32, 1,
                           &WmDeleteWindow);
+      // Instance and class name, each ended by a zero: how tools find our windows.
+      static constexpr char WindowClass[] = "stervane\0Stervane";
+      xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                          sizeof WindowClass, WindowClass);
       xwindow.Width = width;
       xwindow.Height = height;
     } else if (xwindow.Width != width || xwindow.Height != height) {
@@ -175,6 +188,8 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
     }
     xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, NetWmName, Utf8String, 8,
                         uint32_t(window.Title.size()), window.Title.data());
+    xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, XCB_ATOM_WM_NAME, PlainTextType(window.Title),
+                        8, uint32_t(window.Title.size()), window.Title.data());
     if (window.Alpha < 255) {
       const uint32_t opacity = uint32_t(window.Alpha) * 0x01010101u;
       xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, NetWmOpacity, XCB_ATOM_CARDINAL, 32, 1,

@@ -1,6 +1,7 @@
 #pragma once
-// The X11 backend: one xcb connection per process, opened at the first real window (or when
-// asked). Only top-levels, popups and embedded windows become X windows; the core composes
+// The X11 backend: one xcb connection per process, opened at the first real window shown or
+// embedded (or when asked). Only top-levels, popups and embedded windows become X windows, a
+// top-level or popup when it is first shown; the core composes
 // everything inside them into their store, and a paint is presented with one put.
 // X11Backend.cpp connects, keeps the real windows and presents; X11Events.cpp takes the
 // events in; X11Cursors.cpp realises cursors and moves the pointer; X11Foreign.cpp watches the
@@ -12,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 
 #include "platform/win/Backend_p.h"
 #include "platform/win/x11/X11Keys.h"
@@ -66,6 +68,8 @@ class TX11Backend final : public TBackend {
   void Connected();  // after Connect, outside Lock
   bool Checked(xcb_void_cookie_t cookie, const char* what);
   xcb_atom_t Atom(const char* name);
+  // STRING for plain ASCII, else UTF8_STRING: the type WM_NAME is written with.
+  xcb_atom_t PlainTextType(const std::string& text) const;
   void PutPixels(TXWindow& xwindow, const TWindow& window, const WsRECT& area);
   bool EnsureShm(TXWindow& xwindow, size_t bytes);
   void ReleaseShm(TXWindow& xwindow);
