@@ -113,9 +113,10 @@ std::vector<uint8_t> PanelThroughRequests(int32_t& SocketsAfter) {
   SocketsAfter = OpenSockets();
   const int32_t answers[] = {placed, EditorHandleOf(plug) != 0, size[0], size[1], size[2], size[3],
                              ratio[0], ratio[1], record.WidthOut, record.HeightOut};
-  std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(answers),
-                             reinterpret_cast<const uint8_t*>(answers) + sizeof answers);
-  bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+  // Copied whole: GCC 12 misreads a range insert from the array as reading past its end.
+  std::vector<uint8_t> bytes(sizeof answers + pixels.size());
+  std::memcpy(bytes.data(), answers, sizeof answers);
+  std::copy(pixels.begin(), pixels.end(), bytes.begin() + sizeof answers);
   return bytes;
 }
 
