@@ -124,6 +124,9 @@ TEST_F(TX11Test, ADeadForeignWindowTakesOurHandlesWithItCleanly) {
   const TEmbedded embedded = EmbedInto(*this, host);
   const WsHWND foreign = embedded.Foreign, hwnd = embedded.Window;
   ASSERT_NE(hwnd, nullptr);
+  // The first picture is put before the host goes: a put still in flight when the window dies
+  // would fail on the server, and no client can rule that out.
+  Settle();
 
   xcb_destroy_window(Probe, host);
   SyncProbe();
