@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/QuickFramework.h"
 #include "platform/com/MemoryStream.h"
 #include "platform/host/StandInHost.h"
 #include "plugin/TestPlug.h"
@@ -27,6 +28,13 @@ std::vector<float> Noise() {
 }
 
 }  // namespace
+
+// The framework runs for the whole program, as it does while the module is loaded: an instance
+// makes its editor form at construction.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  StartFramework();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static TStandInHost host{TStandInHost::TOptions{}};
