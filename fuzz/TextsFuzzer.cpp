@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/QuickFramework.h"
 #include "platform/host/StandInHost.h"
 #include "plugin/TestPlug.h"
 
@@ -25,6 +26,13 @@ void CheckText(TPlugObject* Plug, int32_t Kind, int32_t Index, int32_t Value) {
 }
 
 }  // namespace
+
+// The framework runs for the whole program, as it does while the module is loaded: an instance
+// makes its editor form at construction.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  StartFramework();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static TStandInHost host{TStandInHost::TOptions{}};
