@@ -436,6 +436,9 @@ void PaintRail(const TWheelPaint& W) {
       W.P.ResetPath();
       W.P.Circle(geo.Cx, geo.Cy, geo.R - geo.U);
       W.P.FillWithPaint();
+      // The range stays with the rasterizer: the next radial fill, of this knob or another one
+      // on the same surface, would fade out at the rail too.
+      if (!W.P.Measuring()) W.P.S.Rasterizer().SetRadialRange(0, 0);
       PaintRuler(W, false, false, false);
       break;
     }
