@@ -66,6 +66,21 @@ TEST_F(WheelPressTest, PressesWithoutMotion) {
   }
 }
 
+TEST_F(WheelPressTest, ResetAtTheDefaultOnlyReleases) {
+  for (const bool alt : {false, true}) {
+    SCOPED_TRACE(alt ? "Alt+click" : "middle click");
+    WinSysHeadlessAdvance(1000);
+    auto* volume = AddKnob(TKnob::Volume);
+    MoveTo(*volume, 28, 28);
+    Modifiers(alt ? WsMK_ALT : 0);
+    Button(alt ? WsButtonLeft : WsButtonMiddle, true);
+    Button(alt ? WsButtonLeft : WsButtonMiddle, false);
+    Modifiers(0);
+    EXPECT_EQ(Recorder.Taken(), (TRecords{{"release", "Vol", 256}}));
+    delete volume;
+  }
+}
+
 TEST_F(WheelPressTest, WheelNotches) {
   struct TCase {
     const char* Title;
