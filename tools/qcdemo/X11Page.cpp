@@ -109,7 +109,9 @@ int RunX11(const TX11Options& Options) {
   if (Options.Page == "knobs") {
     const int32_t ppi = static_cast<int32_t>(std::lround(96 * Options.Scale));
     ApplyDisplaySettings(ppi, 0, 0, 0, 0);
-    TKnobsPage page(100, 100, ppi);
+    // On its own it stands away from the screen's corner; in another window it fills the corner.
+    const int32_t at = Options.Embed.empty() ? 100 : 0;
+    TKnobsPage page(at, at, ppi);
     TKnobsKeys keys;
     return RunLive(page.Root(), Options.Embed, keys);
   }
