@@ -220,45 +220,45 @@ TEST_F(QcDemoX11, KnobsPageLogsDragsWheelResetsAndCellClicks) {
   ASSERT_NE(window, 0u);
   ASSERT_FALSE(ShotUntil(window, [](const TPicture&) { return true; }).Pixels.empty());
   const auto [left, top] = ScreenPosition(window);
-  // The centre of the endless knob (10, 120, 58 × 58): one step per pixel, no pause.
-  const int32_t x = left + 39, y = top + 149;
-  // The pauses let the demo read the pointer between the steps, as a hand would. The third step
-  // crosses y = 32 (the 1024-pixel screen's confinement edge) and the pointer wraps to the
-  // bottom; the motion still counts.
-  std::ostringstream drag;
-  drag << "xdotool mousemove " << x << " " << y << " sleep 0.3 mousedown 1 sleep 0.3";
-  for (int32_t up : {100, 100, 30, 20}) drag << " mousemove_relative -- 0 " << -up << " sleep 0.3";
-  drag << " mouseup 1 sleep 0.3";
-  ASSERT_EQ(Run(drag.str()), 0);
-  std::vector<std::string> lines;
-  for (int i = 0; i < 5; ++i) lines.push_back(Demo->Line());
-  EXPECT_EQ(lines, (std::vector<std::string>{"OnChange EndlessWheel 100", "OnChange EndlessWheel 200",
-                                             "OnChange EndlessWheel 230", "OnChange EndlessWheel 250",
-                                             "OnRelease EndlessWheel 250"}));
-  EXPECT_EQ(Output("xdotool getmouselocation --shell | head -2"),
-            "X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n")
-      << "the pointer comes back where the press began";
-
-  // A wheel notch and an Alt+click on the volume knob (338, 45, 58 × 58), a middle click on the
-  // endless knob, a click on the lowest cell of the 1 × 3 selector (216, 17, 43 × 48).
-  std::ostringstream clicks;
-  clicks << "xdotool mousemove " << left + 367 << " " << top + 74 << " sleep 0.3 click 4 sleep 0.3"
-         << " keydown alt click 1 keyup alt sleep 0.3"
-         << " mousemove " << x << " " << y << " sleep 0.3 click 2 sleep 0.3"
-         << " mousemove " << left + 226 << " " << top + 57 << " sleep 0.3 click 1";
-  ASSERT_EQ(Run(clicks.str()), 0);
-  lines.clear();
-  for (int i = 0; i < 7; ++i) lines.push_back(Demo->Line());
-  EXPECT_EQ(lines, (std::vector<std::string>{"OnChange VolWheel 272", "OnRelease VolWheel 272",
-                                             "OnChange VolWheel 256", "OnRelease VolWheel 256",
-                                             "OnChange EndlessWheel 0", "OnRelease EndlessWheel 0",
-                                             "OnChange InvSelect 2"}));
-  // With the right Ctrl key held a click at the top of the volume knob jumps to that angle.
-  ASSERT_EQ(Run("xdotool mousemove " + std::to_string(left + 366) + " " + std::to_string(top + 47) +
-                " sleep 0.3 keydown Control_R click 1 keyup Control_R"),
-            0);
-  EXPECT_EQ(Demo->Line(), "OnChange VolWheel 159");
-  EXPECT_EQ(Demo->Line(), "OnRelease VolWheel 159");
+  const auto at = [&](int32_t X, int32_t Y) {
+    return "mousemove " + std::to_string(left + X) + " " + std::to_string(top + Y) + " sleep 0.3 ";
+  };
+  // Each step waits for its log lines before the next, so the demo reads the pointer between
+  // the steps as it would under a hand. The endless knob (10, 120, 58 × 58) moves one step per
+  // pixel; its third step crosses y = 32, the 1024-pixel screen's confinement edge, and the
+  // pointer wraps to the bottom while the motion still counts. Then a wheel notch and an
+  // Alt+click on the volume knob (338, 45, 58 × 58), a middle click on the endless knob, a click
+  // on the lowest cell of the 1 × 3 selector (216, 17, 43 × 48), and a click at the top of the
+  // volume knob with the right Ctrl key held, which jumps to that angle.
+  struct TStep {
+    std::string Xdotool;
+    std::vector<std::string> Lines;
+    bool PointerBackAtThePress = false;
+  };
+  const TStep steps[] = {
+      {at(39, 149) + "mousedown 1 sleep 0.5", {}},
+      {"mousemove_relative -- 0 -100", {"OnChange EndlessWheel 100"}},
+      {"mousemove_relative -- 0 -100", {"OnChange EndlessWheel 200"}},
+      {"mousemove_relative -- 0 -30", {"OnChange EndlessWheel 230"}},
+      {"mousemove_relative -- 0 -20", {"OnChange EndlessWheel 250"}},
+      {"mouseup 1", {"OnRelease EndlessWheel 250"}, true},
+      {at(367, 74) + "click 4", {"OnChange VolWheel 272", "OnRelease VolWheel 272"}},
+      {"keydown alt click 1 keyup alt", {"OnChange VolWheel 256", "OnRelease VolWheel 256"}},
+      {at(39, 149) + "click 2", {"OnChange EndlessWheel 0", "OnRelease EndlessWheel 0"}},
+      {at(226, 57) + "click 1", {"OnChange InvSelect 2"}},
+      {at(366, 47) + "keydown Control_R click 1 keyup Control_R", {"OnChange VolWheel 159", "OnRelease VolWheel 159"}},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Xdotool);
+    ASSERT_EQ(Run("xdotool " + step.Xdotool), 0);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < step.Lines.size(); ++i) lines.push_back(Demo->Line());
+    EXPECT_EQ(lines, step.Lines);
+    if (step.PointerBackAtThePress) {
+      EXPECT_EQ(Output("xdotool getmouselocation --shell | head -2"),
+                "X=" + std::to_string(left + 39) + "\nY=" + std::to_string(top + 149) + "\n");
+    }
+  }
   ASSERT_EQ(Run("xdotool key q"), 0);
   EXPECT_EQ(Demo->Exit(), 0) << "Q quits";
 }
