@@ -69,6 +69,7 @@ struct TInputMessage {
   WsMSG Message{};
   uint32_t Modifiers = 0;
   int32_t KeyCode = 0;   // 0: none
+  int32_t SideKey = 0;   // the left or right Shift, Ctrl or Alt behind KeyCode; 0: none
   bool KeyDown = false;
 };
 

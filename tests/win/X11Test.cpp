@@ -99,6 +99,30 @@ TEST_F(TX11Test, KeysArriveThroughTheKeymap) {
   EXPECT_EQ(characters, std::vector<WsWPARAM>{'Q'});
 }
 
+// Right Ctrl arrives as Ctrl, and each side's key keeps its own state for as long as it is held.
+TEST_F(TX11Test, EachSideOfAModifierKeepsItsOwnState) {
+  const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{100, 100, 400, 300});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  WsSetFocus(hwnd);
+  const std::string window = " --window " + std::to_string(WinSysX11WindowId(hwnd));
+  ASSERT_EQ(Run("xdotool mousemove 200 200 keydown" + window + " Control_R"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_KEYDOWN) >= 1; }));
+  EXPECT_EQ(Log.back().WParam, WsWPARAM(WsVK_CONTROL));
+  EXPECT_LT(WsGetKeyState(WsVK_CONTROL), 0);
+  EXPECT_LT(WsGetKeyState(WsVK_RCONTROL), 0);
+  EXPECT_GE(WsGetKeyState(WsVK_LCONTROL), 0);
+  ASSERT_EQ(Run("xdotool keydown" + window + " Shift_L"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_KEYDOWN) >= 2; }));
+  EXPECT_LT(WsGetKeyState(WsVK_LSHIFT), 0);
+  EXPECT_GE(WsGetKeyState(WsVK_RSHIFT), 0);
+  EXPECT_LT(WsGetKeyState(WsVK_RCONTROL), 0) << "still held";
+  ASSERT_EQ(Run("xdotool keyup" + window + " Shift_L keyup" + window + " Control_R"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_KEYUP) >= 2; }));
+  EXPECT_GE(WsGetKeyState(WsVK_RCONTROL), 0);
+  EXPECT_GE(WsGetKeyState(WsVK_LSHIFT), 0);
+  EXPECT_GE(WsGetKeyState(WsVK_CONTROL), 0);
+}
+
 TEST_F(TX11Test, EmbeddedWindowIsTheOnlyChildOfTheForeignWindow) {
   const xcb_window_t host = HostWindow();
   const TEmbedded embedded = EmbedInto(*this, host);

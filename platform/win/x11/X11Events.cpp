@@ -139,7 +139,8 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
       const uint64_t time = ServerClock.Map(press.time, NowMs());
       DeliverModifiers(ModifiersOf(press.state));
       const TX11Keys::TKey key = Keys.Translate(press.detail, down);
-      if (key.VirtualKey) DeliverKey(key.VirtualKey, down, key.Character >= 0x20 ? key.Character : 0, time);
+      if (key.VirtualKey)
+        DeliverKey(key.VirtualKey, down, key.Character >= 0x20 ? key.Character : 0, time, key.SideKey);
       break;
     }
     case XCB_CLIENT_MESSAGE: {
