@@ -194,6 +194,9 @@ constexpr uint32_t ForeignGoneMessage = WsWM_USER - 1;  // below WsWM_USER: the 
 bool IsReal(const TWindow& window);                // owns a store: top-levels, popups, embedded
 TWindow* RootOf(TWindow* window);                  // the real window it draws into
 WsPOINT ClientOrigin(const TWindow& window);       // the client's (0, 0) on the screen
+// The display found a real window's (0, 0) at this point of the screen (its pointer events say
+// so): a top-level a window manager moved, or the foreign window it sits in moved.
+void RealWindowSeenAt(WsHWND hwnd, WsPOINT screenOrigin);
 WsPOINT OffsetInRoot(const TWindow& window);       // the client's (0, 0) in its root's store
 bool ShownWithAncestors(const TWindow& window);
 bool EnabledWithAncestors(const TWindow& window);

@@ -143,6 +143,42 @@ TEST_F(TX11Test, EmbeddedWindowIsTheOnlyChildOfTheForeignWindow) {
   xcb_destroy_window(Probe, host);
 }
 
+// The server may have our window elsewhere than the books think: the program we are embedded in
+// moved, or a window manager moved our top-level. A click lands where the person sees it.
+TEST_F(TX11Test, ClicksLandWhereTheServerHasTheWindow) {
+  const xcb_window_t host = HostWindow();
+  const TEmbedded embedded = EmbedInto(*this, host);
+  ASSERT_NE(embedded.Window, nullptr);
+  const WsHWND topLevel = Create(WsKindTopLevel, WsRECT{600, 500, 800, 650});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, topLevel); }));
+  struct TCase {
+    WsHWND Window;
+    xcb_window_t Moved;
+    int32_t X, Y;
+  };
+  const TCase cases[] = {{embedded.Window, host, 300, 200}, {topLevel, WinSysX11WindowId(topLevel), 700, 40}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.X);
+    const uint32_t place[] = {uint32_t(c.X), uint32_t(c.Y)};
+    xcb_configure_window(Probe, c.Moved, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    SyncProbe();
+    Log.clear();
+    ASSERT_EQ(Run("xdotool mousemove " + std::to_string(c.X + 50) + " " + std::to_string(c.Y + 60) + " click 1"), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(c.Window, WsWM_LBUTTONUP) == 1; }));
+    for (const TLogged& entry : Log)
+      if (entry.Message == WsWM_LBUTTONDOWN) {
+        EXPECT_EQ(entry.Window, c.Window);
+        EXPECT_EQ(WsGET_X_LPARAM(entry.LParam), 50);
+        EXPECT_EQ(WsGET_Y_LPARAM(entry.LParam), 60);
+      }
+    WsPOINT origin{0, 0};
+    WsClientToScreen(c.Window, &origin);
+    EXPECT_EQ(origin.x, c.X);
+    EXPECT_EQ(origin.y, c.Y);
+  }
+  xcb_destroy_window(Probe, host);
+}
+
 TEST_F(TX11Test, ADeadForeignWindowTakesOurHandlesWithItCleanly) {
   const xcb_window_t host = HostWindow();
   const TEmbedded embedded = EmbedInto(*this, host);

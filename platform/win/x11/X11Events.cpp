@@ -82,6 +82,10 @@ WsHWND TX11Backend::HandleOf(xcb_window_t id) const {
   return nullptr;
 }
 
+void TX11Backend::SeenAt(xcb_window_t id, int32_t x, int32_t y) const {
+  if (const WsHWND hwnd = HandleOf(id)) RealWindowSeenAt(hwnd, WsPOINT{x, y});
+}
+
 void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
   switch (event.response_type & 0x7F) {
     case 0:
@@ -102,6 +106,7 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
       const WsPOINT at{motion.root_x, motion.root_y};
       const uint64_t time = ServerClock.Map(motion.time, NowMs());
       DeliverModifiers(ModifiersOf(motion.state));
+      SeenAt(motion.event, motion.root_x - motion.event_x, motion.root_y - motion.event_y);
       if (WarpPending && at.x == WarpTarget.x && at.y == WarpTarget.y) {
         WarpPending = false;
         break;
@@ -115,6 +120,7 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
       const bool down = (event.response_type & 0x7F) == XCB_BUTTON_PRESS;
       const uint64_t time = ServerClock.Map(button.time, NowMs());
       DeliverModifiers(ModifiersOf(button.state));
+      SeenAt(button.event, button.root_x - button.event_x, button.root_y - button.event_y);
       DeliverPointerMove(WsPOINT{button.root_x, button.root_y}, time);
       switch (button.detail) {
         case 1: DeliverButton(WsButtonLeft, down, time); break;
