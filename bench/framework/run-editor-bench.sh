@@ -16,17 +16,21 @@ export STERVANE_REGISTRY=$build/tests/registry.reg
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# Name and real time in nanoseconds of each benchmark of a JSON report.
+# Name and processor time in nanoseconds of each benchmark of a JSON report (steadier than the
+# real time on a shared machine).
 times() {
   python3 -c '
 import json, sys
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if "error_occurred" not in b:
         scale = {"ns": 1, "us": 1e3, "ms": 1e6}[b["time_unit"]]
-        print(b["name"], b["real_time"] * scale)' "$1"
+        print(b["name"], b["cpu_time"] * scale)' "$1"
 }
 
-"$build/bench/framework/editor_bench" --benchmark_min_time=0.5 --benchmark_format=json >"$scratch/editor.json"
+status=0
+"$build/bench/framework/editor_bench" --benchmark_min_time=0.5 --benchmark_format=json >"$scratch/editor.json" || status=$?
+# The figures are complete before the process ends; a failure while it exits is still told.
+[[ $status -eq 0 ]] || echo "editor_bench ended with status $status after its figures" >&2
 times "$scratch/editor.json" >"$scratch/times"
 if [[ -n ${STERVANE_X11_DISPLAY:-} ]]; then
   "$build/bench/winsys/winsys_x11_bench" --benchmark_filter=BM_PresentShm --benchmark_min_time=0.5 \
@@ -62,13 +66,15 @@ for line in open(sys.argv[1]):
     t[name] = float(value)
 def us(name): return t[name] / 1e3
 for w in (400, 800):
-    paint, snap = t[f"BM_PaintPanel/{w}"], t[f"BM_Snapshot/{w}"]
+    paint, snap, pack = t[f"BM_PaintPanel/{w}"], t[f"BM_Snapshot/{w}"], t[f"BM_PackRows/{w}"]
     print(f"request 35 at {w} wide: paint {paint/1e3:.1f} us, request {snap/1e3:.1f} us, "
-          f"copy adds {100 * (snap - paint) / paint:.1f} % (goal <= 20 %)")
+          f"copy adds {100 * (snap - paint) / paint:.1f} % (goal <= 20 %); the packing alone "
+          f"{pack/1e3:.1f} us = {100 * pack / paint:.1f} %; a plain fill of the surface "
+          f"{t[f'BM_PlainFill/{w}']/1e3:.1f} us")
 tick = t["BM_MouseTrackerTick"]
 print(f"MouseTracker tick: {tick:.0f} ns = {100 * tick / 16.7e6:.4f} % of a 16.7 ms frame (goal <= 0.2 %)")
-print(f"wallpaper tiling {us('BM_WallpaperTiling'):.1f} us against plain fill {us('BM_PlainFill'):.1f} us: "
-      f"{t['BM_WallpaperTiling'] / t['BM_PlainFill']:.2f}x (goal <= 3x)")
+print(f"wallpaper tiling {us('BM_WallpaperTiling'):.1f} us against plain fill {us('BM_PlainFill/400'):.1f} us: "
+      f"{t['BM_WallpaperTiling'] / t['BM_PlainFill/400']:.2f}x (goal <= 3x)")
 if "BM_PresentShm/400" in t:
     put, compose = t["BM_PresentShm/400"], t["BM_PaintPanel/400"]
     print(f"400 x 110 on the screen (MIT-SHM) {put/1e3:.1f} us against composing {compose/1e3:.1f} us: "
