@@ -77,6 +77,7 @@ struct THook {
   uint32_t ThreadId = 0;
   WsMessageHookProc MessageProc = nullptr;
   WsMouseHookProc MouseProc = nullptr;
+  WsIdleHookProc IdleProc = nullptr;
   void* Context = nullptr;
 };
 
@@ -98,6 +99,7 @@ struct TQueue {
   int32_t QuitCode = 0;
   uint32_t PaintCount = 0;
   WsMSG Last{};                        // the message most recently taken
+  bool TakenSinceIdle = true;          // something was taken since the idle hooks last ran
   uint8_t KeyState[256] = {};          // as of the message most recently taken
   std::vector<WsHHOOK> Hooks;          // newest first
 
@@ -227,6 +229,8 @@ TRegion VisibleRegion(const TWindow& window);  // client coordinates
 void ApplyInputState(TQueue& queue, const TInputMessage& input);
 // Runs the hooks on a message being taken; answers false when a mouse hook swallowed it.
 bool RunHooks(TQueue& queue, WsMSG& message, bool mouse);
+// The pump found the queue empty.
+void RunIdleHooks(TQueue& queue);
 // Releases capture, focus and mouse tracking a dying or hidden window holds.
 void ForgetWindowInput(TWindow& window, bool destroying);
 

@@ -303,6 +303,17 @@ bool RunHooks(TQueue& queue, WsMSG& message, bool mouse) {
   return true;
 }
 
+void RunIdleHooks(TQueue& queue) {
+  if (!queue.TakenSinceIdle || queue.Hooks.empty()) return;
+  const std::vector<WsHHOOK> hooks = queue.Hooks;
+  for (const WsHHOOK handle : hooks) {
+    THook* hook = Books().Hooks.Find(reinterpret_cast<uint64_t>(handle));
+    if (!hook || !hook->IdleProc) continue;
+    queue.TakenSinceIdle = false;
+    hook->IdleProc(hook->Context);
+  }
+}
+
 void ForgetWindowInput(TWindow& window, bool destroying) {
   const WsHWND hwnd = window.Handle;
   bool lostCapture = false, lostFocus = false;
@@ -418,12 +429,18 @@ WsHWND WsWindowFromPoint(WsPOINT screenPoint) { return Route(screenPoint).Window
 
 WsHHOOK WsSetMessageHook(WsMessageHookProc procedure, void* context) {
   if (!procedure) return Fail(WsERROR_INVALID_PARAMETER, "WsSetMessageHook"), nullptr;
-  return AddHook(THook{CurrentThreadId(), procedure, nullptr, context});
+  return AddHook(THook{CurrentThreadId(), procedure, nullptr, nullptr, context});
 }
 
 WsHHOOK WsSetMouseHook(WsMouseHookProc procedure, void* context) {
   if (!procedure) return Fail(WsERROR_INVALID_PARAMETER, "WsSetMouseHook"), nullptr;
-  return AddHook(THook{CurrentThreadId(), nullptr, procedure, context});
+  return AddHook(THook{CurrentThreadId(), nullptr, procedure, nullptr, context});
+}
+
+WsHHOOK WsSetIdleHook(WsIdleHookProc procedure, void* context) {
+  if (!procedure) return Fail(WsERROR_INVALID_PARAMETER, "WsSetIdleHook"), nullptr;
+  CurrentQueue().TakenSinceIdle = true;
+  return AddHook(THook{CurrentThreadId(), nullptr, nullptr, procedure, context});
 }
 
 bool WsUnhookHook(WsHHOOK hook) {
