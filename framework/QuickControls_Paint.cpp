@@ -164,11 +164,16 @@ void TQuickGraphicControl::PaintMessage(WsHDC DC, TDIB* Surface) {
         // Once per rectangle: of the context's clip into a given surface, of what the system
         // shows of the parent window on the screen.
         WsHRGN region = WsCreateRectRgn(0, 0, 0, 0);
-        if (Surface)
-          WsGetClipRgn(DC, region);
-        else if (Parent()->HandleAllocated() && WsGetSystemVisibleRgn(Parent()->Handle(), region) != WsRGN_ERROR)
-          WsOffsetRgn(region, -Left(), -Top());
         const TRect clip = target.GetClip();
+        if (Surface) {
+          // The context keeps its clip in device coordinates; without one the surface's clip counts.
+          WsPOINT origin{};
+          if (WsGetClipRgn(DC, region) == 1 && WsGetViewportOrgEx(DC, &origin))
+            WsOffsetRgn(region, -origin.x, -origin.y);
+          else
+            WsSetRectRgn(region, clip.Left, clip.Top, clip.Right, clip.Bottom);
+        } else if (Parent()->HandleAllocated() && WsGetSystemVisibleRgn(Parent()->Handle(), region) != WsRGN_ERROR)
+          WsOffsetRgn(region, -Left(), -Top());
         for (const TRect& rect : RegionRects(region, clip)) {
           target.SetClip(rect);
           Paint();
