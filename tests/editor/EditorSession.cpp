@@ -1,0 +1,119 @@
+#include "tests/editor/EditorSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* HostClass = "EditorSessionHost";
+
+WsHINSTANCE ThisModule() { return WsGetModuleInstance(reinterpret_cast<const void*>(&EditorModule)); }
+
+}  // namespace
+
+const TPlugModule& EditorModule() {
+  static const TPlugModule* module = [] {
+    unsetenv("DISPLAY");
+    setenv("STERVANE_HEADLESS", "1", 1);
+    return new TPlugModule(std::string(STERVANE_DIST_DIR) + "/Plugins/PeltoPlug_x64.so");
+  }();
+  return *module;
+}
+
+TEditorSession::TEditorSession(int64_t Tag, bool Shown) {
+  Plug = std::make_unique<TPlugInstance>(EditorModule(), Host, Tag);
+  static const bool registered = [] {
+    WsWNDCLASS windowClass{};
+    windowClass.className = HostClass;
+    windowClass.procedure = WsDefWindowProc;
+    windowClass.instance = ThisModule();
+    return WsRegisterClass(&windowClass);
+  }();
+  EXPECT_TRUE(registered);
+  if (Shown) Show();
+}
+
+TEditorSession::~TEditorSession() {
+  Move(-50, -50);
+  Plug.reset();
+  if (Window) WsDestroyWindow(Window);
+  Pump();
+}
+
+void TEditorSession::Show() {
+  WsCREATEWINDOW options{};
+  options.className = HostClass;
+  options.instance = ThisModule();
+  options.kind = WsKindTopLevel;
+  options.style = WsWS_VISIBLE;
+  options.x = HostLeft;
+  options.y = HostTop;
+  options.width = 420;
+  options.height = 130;
+  Window = WsCreateWindow(&options);
+  Plug->Request(0, 0, reinterpret_cast<intptr_t>(Window));
+  Pump();
+}
+
+void TEditorSession::Pump() {
+  while (WinSysProcessDue(nullptr)) {
+  }
+}
+
+void TEditorSession::Tick(int32_t Count) {
+  for (int32_t i = 0; i < Count; ++i) {
+    WinSysHeadlessAdvance(16);
+    Pump();
+  }
+}
+
+void TEditorSession::Move(int32_t X, int32_t Y) {
+  WinSysHeadlessMouseMove(HostLeft + X, HostTop + Y);
+  // The control under the pointer is looked for once a frame.
+  Tick(2);
+}
+
+void TEditorSession::Button(WsButton Which, bool Down) {
+  WinSysHeadlessMouseButton(Which, Down);
+  Pump();
+}
+
+void TEditorSession::Click(int32_t X, int32_t Y, WsButton Which) {
+  Move(X, Y);
+  Button(Which, true);
+  Button(Which, false);
+}
+
+void TEditorSession::Wheel(int32_t X, int32_t Y, int32_t Delta) {
+  Move(X, Y);
+  WinSysHeadlessWheel(Delta, false);
+  Pump();
+}
+
+void TEditorSession::Settle() {
+  Move(-50, -50);
+  Tick(200);
+}
+
+TPanelPicture TEditorSession::Picture() {
+  struct {
+    uint8_t* Pixels;
+    int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
+  } record{};
+  std::vector<uint8_t> bottomUp(size_t(1600) * 440 * 3);
+  record = {bottomUp.data(), 1600, 440, 0, 0, 0};
+  Plug->Request(35, 0, reinterpret_cast<intptr_t>(&record));
+  TPanelPicture picture{record.WidthOut, record.HeightOut, {}};
+  const size_t row = size_t(record.WidthOut) * 3;
+  picture.Bgr.resize(row * record.HeightOut);
+  for (int32_t y = 0; y < record.HeightOut; ++y)
+    std::copy_n(bottomUp.begin() + long(row * (record.HeightOut - 1 - y)), row, picture.Bgr.begin() + long(row * y));
+  return picture;
+}
+
+std::vector<int32_t> TEditorSession::Values() {
+  std::vector<int32_t> values;
+  for (int32_t i = 0; i < 6; ++i) values.push_back(Plug->Get(i));
+  return values;
+}
