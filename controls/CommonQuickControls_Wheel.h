@@ -274,6 +274,8 @@ class TVectorWheel : public TBaseVectorWheel {
   int32_t PauseMarkState() override;
   int32_t IncZoneAt(int32_t Coord) override;
   void SetPressed(bool Value) override;
+  // The whole drawn extent: the pause dots outside the bounds change colour with the value.
+  void RepaintKnob() override { InvalidateRect(FExtent); }
   void ChangeScale(int32_t M, int32_t D) override;
   void WndProc(TMessage& Message) override;
   // The round hit test of qcPreciseHitTest, in control pixels.

@@ -12,13 +12,30 @@ WsHINSTANCE ThisModule() { return WsGetModuleInstance(reinterpret_cast<const voi
 
 }  // namespace
 
+namespace {
+
+// The module is loaded at the first use and unloaded before the process ends, while the
+// libraries it uses are still there.
+TPlugModule* Module = nullptr;
+
+class TModuleEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    delete Module;
+    Module = nullptr;
+  }
+};
+const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TModuleEnvironment);
+
+}  // namespace
+
 const TPlugModule& EditorModule() {
-  static const TPlugModule* module = [] {
+  if (!Module) {
     unsetenv("DISPLAY");
     setenv("STERVANE_HEADLESS", "1", 1);
-    return new TPlugModule(std::string(STERVANE_DIST_DIR) + "/Plugins/PeltoPlug_x64.so");
-  }();
-  return *module;
+    Module = new TPlugModule(std::string(STERVANE_DIST_DIR) + "/Plugins/PeltoPlug_x64.so");
+  }
+  return *Module;
 }
 
 TEditorSession::TEditorSession(int64_t Tag, bool Shown) {
@@ -109,6 +126,20 @@ TPanelPicture TEditorSession::Picture() {
   picture.Bgr.resize(row * record.HeightOut);
   for (int32_t y = 0; y < record.HeightOut; ++y)
     std::copy_n(bottomUp.begin() + long(row * (record.HeightOut - 1 - y)), row, picture.Bgr.begin() + long(row * y));
+  return picture;
+}
+
+TPanelPicture TEditorSession::Shown() {
+  int32_t width = 0, height = 0;
+  EXPECT_TRUE(WinSysHeadlessPictureSize(Window, &width, &height));
+  std::vector<uint32_t> store(size_t(width) * height);
+  const WsBUFFER buffer{store.data(), width, height, width * 4};
+  EXPECT_TRUE(WinSysHeadlessReadPixels(Window, &buffer));
+  TPanelPicture picture{400, 110, std::vector<uint8_t>(size_t(400) * 110 * 3)};
+  for (int32_t y = 0; y < picture.Height && y < height; ++y)
+    for (int32_t x = 0; x < picture.Width && x < width; ++x)
+      for (int c = 0; c < 3; ++c)
+        picture.Bgr[(size_t(y) * picture.Width + x) * 3 + c] = uint8_t(store[size_t(y) * width + x] >> (8 * c));
   return picture;
 }
 

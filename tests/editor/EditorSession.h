@@ -43,6 +43,9 @@ class TEditorSession {
   // Pointer off the panel, and long enough for every glide and fade to end.
   static void Settle();
   TPanelPicture Picture();
+  // The panel as its window shows it: the host window's store, which the editor's partial
+  // repaints keep up to date.
+  TPanelPicture Shown();
   // The six parameter values as the effect reports them.
   std::vector<int32_t> Values();
 
