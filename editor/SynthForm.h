@@ -28,9 +28,6 @@ class TSynthEditorForm : public TPluginSupportForm {
   // The parameter controls indexed by parameter (their Tag); null where none has the index.
   TCustomSelector* ParamControl(int32_t Index) const;
 
-  float FXLevel() const { return FFXLevel; }
-  // The Tag of the selector whose lamp is flashing; 0 when none.
-  int32_t FXTag() const { return FFXTag; }
   // The level a cell's lamp paints with: the flash level for the selected cell, else 0.
   int32_t FXLevelFor(float CellValue) const;
 
@@ -51,7 +48,7 @@ class TSynthEditorForm : public TPluginSupportForm {
   TPaintBoxSelector* FPosSelect = nullptr;
   TPaintBoxSelector* FInvSelect = nullptr;
   float FFXLevel = FXLevelAtRest;
-  int32_t FFXTag = 0;
+  int32_t FFXTag = 0;  // the Tag of the selector whose lamp is flashing; 0 when none
   std::array<TCustomSelector*, 6> FParamControls{};
 };
 

@@ -57,5 +57,3 @@ TSynthResModule& EnsureSynthResModule() {
   }
   return *Module;
 }
-
-TSynthResModule* SynthResModule() { return Module; }

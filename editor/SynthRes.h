@@ -12,8 +12,6 @@ class TSynthResModule : public TDataModule {
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-  TPopupMenu* WheelMenu() const { return FWheelMenu; }
-
   // Published methods, named by the form text.
   void SynthResModuleCreate(void* Sender);
   void WheelMenuPopup(void* Sender);
@@ -24,5 +22,3 @@ class TSynthResModule : public TDataModule {
 
 // The process's module, made when there is none yet.
 TSynthResModule& EnsureSynthResModule();
-// The module when one exists, else null.
-TSynthResModule* SynthResModule();

@@ -98,23 +98,30 @@ void BM_FullRepaint(benchmark::State& State) {
 }
 BENCHMARK(BM_FullRepaint)->Arg(96)->Arg(192)->Unit(benchmark::kMicrosecond);
 
-// A drag of the phase knob, one pixel per step, up and back so the value stays in range.
+// A drag of the phase knob, one pixel per step, and the frame that shows it: up for 100 steps,
+// then down, to stay in range.
 void BM_PhaseDragStep(benchmark::State& State) {
   TShownEditor& editor = Editor(int32_t(State.range(0)));
   const int32_t scale = editor.Panel().Width() / 400;
-  editor.MoveTo(173, 46);
+  const int32_t x = HostLeft + 173 * scale, y = HostTop + 46 * scale;
+  // Away from the pause at 0, which holds a drag for 20 pixels.
+  editor.Plug->ParamOp(ParamPhase, 200, PO_Set | PO_UpdateControl);
+  WinSysHeadlessMouseMove(x, y);
+  Tick();
   WinSysHeadlessMouseButton(WsButtonLeft, true);
   Pump();
-  int32_t x = HostLeft + 173 * scale, y = HostTop + 46 * scale, step = -1, travelled = 0;
+  int32_t step = -1, steps = 0, edits = 0;
+  editor.Host.OnParamEdited = [&edits](int32_t, int32_t) { ++edits; };
+  int32_t offset = 0;
   for (auto _ : State) {
-    y += step;
-    WinSysHeadlessMouseMove(x, y);
-    Pump();
-    if (++travelled == 200) {
-      travelled = 0;
-      step = -step;
-    }
+    offset += step;
+    WinSysHeadlessMouseMove(x, y + offset);
+    Tick();
+    if (++steps % 100 == 0) step = -step;
   }
+  // Each step should move the value (and so tell the host) once.
+  State.counters["edits/step"] = double(edits) / steps;
+  editor.Host.OnParamEdited = nullptr;
   WinSysHeadlessMouseButton(WsButtonLeft, false);
   editor.MoveTo(-50, -50);
   Tick();
