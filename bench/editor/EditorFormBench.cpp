@@ -96,7 +96,6 @@ void BM_FullRepaint(benchmark::State& State) {
   }
   State.counters["width"] = editor.Panel().Width();
 }
-BENCHMARK(BM_FullRepaint)->Arg(96)->Arg(192)->Unit(benchmark::kMicrosecond);
 
 // A drag of the phase knob, one pixel per step, and the frame that shows it: up for 100 steps,
 // then down, to stay in range.
@@ -126,7 +125,6 @@ void BM_PhaseDragStep(benchmark::State& State) {
   editor.MoveTo(-50, -50);
   Tick();
 }
-BENCHMARK(BM_PhaseDragStep)->Arg(96)->Arg(192)->Unit(benchmark::kMicrosecond);
 
 // A preset change moves the four knobs; the ticks of their glide, averaged over the glide.
 void BM_FourKnobGlideTick(benchmark::State& State) {
@@ -145,7 +143,6 @@ void BM_FourKnobGlideTick(benchmark::State& State) {
     ticks = (ticks + 1) % 15;
   }
 }
-BENCHMARK(BM_FourKnobGlideTick)->Arg(96)->Arg(192)->Unit(benchmark::kMicrosecond);
 
 // One tick of a lamp's 13-tick flash, the click that starts it outside the timing.
 void BM_FlashTick(benchmark::State& State) {
@@ -165,6 +162,15 @@ void BM_FlashTick(benchmark::State& State) {
     ticks = (ticks + 1) % 13;
   }
 }
-BENCHMARK(BM_FlashTick)->Arg(96)->Arg(192)->Unit(benchmark::kMicrosecond);
+
+// Every benchmark at 96 PPI before any at 192: making the 192 PPI instance changes the screen.
+BENCHMARK(BM_FullRepaint)->Arg(96)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhaseDragStep)->Arg(96)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FourKnobGlideTick)->Arg(96)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlashTick)->Arg(96)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaint)->Arg(192)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhaseDragStep)->Arg(192)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FourKnobGlideTick)->Arg(192)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlashTick)->Arg(192)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
