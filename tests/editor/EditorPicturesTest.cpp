@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 
 #include "tests/editor/EditorSession.h"
 
@@ -145,54 +144,6 @@ TEST(EditorPictures, ReleasedMidFlashLeavesNoCallback) {
   EXPECT_EQ(other.Values()[5], 0);
 }
 
-// A seeded run of knob drags, wheel notches, lamp clicks and host changes, each flash over before
-// the next lamp click: settled with the pointer outside, the window shows what a fresh instance
-// set to the same six values shows, and what a full paint gives.
-TEST(EditorPictures, PartialRepaintsEqualAFullPaint) {
-  TEditorSession session;
-  std::mt19937 random(20261213);
-  struct TSpot {
-    int32_t X, Y;
-  };
-  const TSpot knobs[] = {{39, 61}, {173, 46}, {306, 74}, {367, 74}};
-  const TSpot lamps[] = {{100, 25}, {100, 41}, {226, 25}, {226, 41}, {226, 57}};
-  for (int step = 0; step < 40; ++step) {
-    switch (random() % 4) {
-      case 0: {
-        const TSpot k = knobs[random() % 4];
-        session.Move(k.X, k.Y);
-        session.Button(WsButtonLeft, true);
-        session.Move(k.X, k.Y + int32_t(random() % 41) - 20);
-        session.Button(WsButtonLeft, false);
-        break;
-      }
-      case 1: {
-        const TSpot k = knobs[random() % 4];
-        session.Wheel(k.X, k.Y, random() % 2 ? 120 : -120);
-        break;
-      }
-      case 2: {
-        const TSpot l = lamps[random() % 5];
-        session.Click(l.X, l.Y);
-        session.Tick(14);
-        break;
-      }
-      default: {
-        const int32_t index = int32_t(random() % 4);
-        session.Plug->ParamOp(index, int32_t(random() % 200) - 100 + (index == 1 ? 150 : 0), 0x11);
-        break;
-      }
-    }
-    session.Tick(int32_t(random() % 4));
-  }
-  session.Settle();
-  const std::vector<int32_t> values = session.Values();
-  TEditorSession fresh(9, false);
-  for (int32_t i = 0; i < 6; ++i) fresh.Plug->ParamOp(i, values[size_t(i)], 0x11);
-  fresh.Show();
-  fresh.Settle();
-  EXPECT_TRUE(session.Shown() == fresh.Shown());
-  EXPECT_TRUE(session.Shown() == session.Picture()) << "the window shows what a full paint gives";
-}
+TEST(EditorPictures, PartialRepaintsEqualAFullPaint) { ExpectPartialRepaintsEqualAFullPaint(20261213); }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
 namespace {
 
@@ -66,8 +67,8 @@ void TEditorSession::Show() {
   options.style = WsWS_VISIBLE;
   options.x = HostLeft;
   options.y = HostTop;
-  options.width = 420;
-  options.height = 130;
+  options.width = 420 * Zoom;
+  options.height = 130 * Zoom;
   Window = WsCreateWindow(&options);
   Plug->Request(0, 0, reinterpret_cast<intptr_t>(Window));
   Pump();
@@ -86,7 +87,7 @@ void TEditorSession::Tick(int32_t Count) {
 }
 
 void TEditorSession::Move(int32_t X, int32_t Y) {
-  WinSysHeadlessMouseMove(HostLeft + X, HostTop + Y);
+  WinSysHeadlessMouseMove(HostLeft + X * Zoom, HostTop + Y * Zoom);
   // The control under the pointer is looked for once a frame.
   Tick(2);
 }
@@ -135,7 +136,7 @@ TPanelPicture TEditorSession::Shown() {
   std::vector<uint32_t> store(size_t(width) * height);
   const WsBUFFER buffer{store.data(), width, height, width * 4};
   EXPECT_TRUE(WinSysHeadlessReadPixels(Window, &buffer));
-  TPanelPicture picture{400, 110, std::vector<uint8_t>(size_t(400) * 110 * 3)};
+  TPanelPicture picture{400 * Zoom, 110 * Zoom, std::vector<uint8_t>(size_t(400 * Zoom) * 110 * Zoom * 3)};
   for (int32_t y = 0; y < picture.Height && y < height; ++y)
     for (int32_t x = 0; x < picture.Width && x < width; ++x)
       for (int c = 0; c < 3; ++c)
@@ -147,4 +148,55 @@ std::vector<int32_t> TEditorSession::Values() {
   std::vector<int32_t> values;
   for (int32_t i = 0; i < 6; ++i) values.push_back(Plug->Get(i));
   return values;
+}
+
+void TEditorSession::PlaySeededRun(uint32_t Seed) {
+  std::mt19937 random(Seed);
+  struct TSpot {
+    int32_t X, Y;
+  };
+  const TSpot knobs[] = {{39, 61}, {173, 46}, {306, 74}, {367, 74}};
+  const TSpot lamps[] = {{100, 25}, {100, 41}, {226, 25}, {226, 41}, {226, 57}};
+  for (int step = 0; step < 40; ++step) {
+    switch (random() % 4) {
+      case 0: {
+        const TSpot k = knobs[random() % 4];
+        Move(k.X, k.Y);
+        Button(WsButtonLeft, true);
+        Move(k.X, k.Y + int32_t(random() % 41) - 20);
+        Button(WsButtonLeft, false);
+        break;
+      }
+      case 1: {
+        const TSpot k = knobs[random() % 4];
+        Wheel(k.X, k.Y, random() % 2 ? 120 : -120);
+        break;
+      }
+      case 2: {
+        const TSpot l = lamps[random() % 5];
+        Click(l.X, l.Y);
+        Tick(14);
+        break;
+      }
+      default: {
+        const int32_t index = int32_t(random() % 4);
+        Plug->ParamOp(index, int32_t(random() % 200) - 100 + (index == 1 ? 150 : 0), 0x11);
+        break;
+      }
+    }
+    Tick(int32_t(random() % 4));
+  }
+  Settle();
+}
+
+void ExpectPartialRepaintsEqualAFullPaint(uint32_t Seed) {
+  TEditorSession session;
+  session.PlaySeededRun(Seed);
+  const std::vector<int32_t> values = session.Values();
+  TEditorSession fresh(9, false);
+  for (int32_t i = 0; i < 6; ++i) fresh.Plug->ParamOp(i, values[size_t(i)], 0x11);
+  fresh.Show();
+  fresh.Settle();
+  EXPECT_TRUE(session.Shown() == fresh.Shown());
+  EXPECT_TRUE(session.Shown() == session.Picture()) << "the window shows what a full paint gives";
 }

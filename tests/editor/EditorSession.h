@@ -26,6 +26,9 @@ const TPlugModule& EditorModule();
 class TEditorSession {
  public:
   static constexpr int32_t HostLeft = 100, HostTop = 100;
+  // Panel coordinates are design pixels; the module's screen density makes them this many
+  // screen pixels.
+  static inline int32_t Zoom = 1;
   // Shown at once unless Shown is false; the module's animation ticks every 16 ms.
   explicit TEditorSession(int64_t Tag = 1, bool Shown = true);
   ~TEditorSession();
@@ -48,7 +51,14 @@ class TEditorSession {
   TPanelPicture Shown();
   // The six parameter values as the effect reports them.
   std::vector<int32_t> Values();
+  // A seeded run of knob drags, wheel notches, lamp clicks (each flash over before the next) and
+  // host changes, ending settled with the pointer outside.
+  void PlaySeededRun(uint32_t Seed);
 
  private:
   WsHWND Window = nullptr;
 };
+
+// After a seeded run the window shows what a fresh instance set to the same six values shows,
+// and what a full paint gives.
+void ExpectPartialRepaintsEqualAFullPaint(uint32_t Seed);
