@@ -16,8 +16,8 @@ namespace {
 struct TPoint2 {
   int32_t X, Y;
 };
-constexpr TPoint2 Pan{306, 74}, Volume{367, 74}, Phase{173, 46}, Pre{100, 25}, Post{100, 41}, None{226, 25},
-    Left{226, 41}, Right{226, 57}, Inversion{226, 41}, EmptyPanel{250, 100}, SepCaption{40, 18};
+constexpr TPoint2 Pan{306, 74}, Volume{367, 74}, Phase{173, 46}, Post{100, 41}, Right{226, 57}, Inversion{226, 41},
+    EmptyPanel{250, 100}, SepCaption{40, 18};
 
 using TSession = TEditorSession;
 using TEdits = std::vector<std::pair<int32_t, int32_t>>;
