@@ -33,20 +33,6 @@ TVectorBevel::TVectorBevel(TComponent* AOwner) : TQuickGraphicControl(AOwner) {
   SetSolid(false);
 }
 
-const TClassInfo& TVectorBevel::StaticClassInfo() {
-  using C = TVectorBevel;
-  static const TClassInfo info(
-      "TVectorBevel", &TQuickGraphicControl::StaticClassInfo(),
-      [](TComponent* Owner) -> TComponent* { return new TVectorBevel(Owner); },
-      {EnumProperty<TVectorBevelStyle, C>(
-          "Style", &C::Style, &C::SetStyle,
-          {"VB_Single", "VB_OpaqueSingle", "VB_Plain", "VB_ShadowSplit_Up", "VB_ShadowSplit_Down",
-           "VB_PlainRounded", "VB_OpaqueDouble", "VB_OpaqueDoubleRounded", "VB_OpaqueSingleRounded",
-           "VB_PlainRoundedTop", "VB_PlainRoundedBottom", "VB_PlainRoundedGradient"},
-          VB_OpaqueSingle)});
-  return info;
-}
-
 void TVectorBevel::SetStyle(TVectorBevelStyle Value) {
   FStyle = Value;
   SetTransparent(Value != VB_Plain);

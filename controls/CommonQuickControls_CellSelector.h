@@ -33,6 +33,8 @@ struct TSelectorCell {
 class TNoPaintSelector : public TCustomSelector {
  public:
   explicit TNoPaintSelector(TComponent* AOwner);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
   ~TNoPaintSelector() override;
 
   int32_t NumCols() const { return FNumCols; }
@@ -88,6 +90,8 @@ using TOnPaintCell_PaintBoxSelector = TEvent<void*, int32_t, float, const TRect&
 class TPaintBoxSelector : public TNoPaintSelector {
  public:
   explicit TPaintBoxSelector(TComponent* AOwner);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   // Called first in every paint.
   TNotifyEvent OnPaint;

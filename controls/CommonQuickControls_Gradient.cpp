@@ -88,21 +88,6 @@ TVectorGradient::TVectorGradient(TComponent* AOwner) : TQuickGraphicControl(AOwn
 
 TVectorGradient::~TVectorGradient() = default;
 
-const TClassInfo& TVectorGradient::StaticClassInfo() {
-  using C = TVectorGradient;
-  static const TClassInfo info(
-      "TVectorGradient", &TQuickGraphicControl::StaticClassInfo(),
-      [](TComponent* Owner) -> TComponent* { return new TVectorGradient(Owner); },
-      {EnumProperty<TVectorGradientStyle, C>("Style", &C::Style, &C::SetStyle, {"VG_SpotLight"}, VG_SpotLight),
-       ValueProperty<float, C>("XOffset", &C::XOffset, &C::SetXOffset, 0.0),
-       ValueProperty<float, C>("YOffset", &C::YOffset, &C::SetYOffset, 0.0),
-       ValueProperty<float, C>("Radius", &C::Radius, &C::SetRadius, 1.0),
-       ValueProperty<float, C>("Aspect", &C::Aspect, &C::SetAspect, 1.0),
-       ValueProperty<float, C>("Lightness", &C::Lightness, &C::SetLightness, double{0.7f}),
-       ValueProperty<float, C>("Tension", &C::Tension, &C::SetTension, double{1.0f / 3})});
-  return info;
-}
-
 void TVectorGradient::SetStyle(TVectorGradientStyle Value) {
   if (Value == FStyle) return;
   FStyle = Value;

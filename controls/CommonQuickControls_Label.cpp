@@ -43,28 +43,6 @@ TQuickLabel::TQuickLabel(TComponent* AOwner) : TQuickGraphicControl(AOwner) {
   SetOptions(loAutoSize);
 }
 
-const TClassInfo& TQuickLabel::StaticClassInfo() {
-  using C = TQuickLabel;
-  static const TClassInfo info(
-      "TQuickLabel", &TQuickGraphicControl::StaticClassInfo(),
-      [](TComponent* Owner) -> TComponent* { return new TQuickLabel(Owner); },
-      {ValueProperty<std::u16string, C>("Caption", &C::Caption, &C::SetCaption),
-       EnumProperty<TQuickLabelStyle, C>("Style", &C::Style, &C::SetStyle,
-                                         {"QL_Square", "QL_Rounded", "QL_RoundedTop", "QL_RoundedBottom",
-                                          "QL_RoundedSubtle"},
-                                         QL_Square),
-       SetProperty<TQuickLabelOptions, C>(
-           "Options", &C::Options, &C::SetOptions,
-           {"loAutoSize", "loAutoWidth", "loKeepInside", "loVCenter", "loVCenterUpper", "loWordWrap",
-            "loEndEllipsis", "loPathEllipsis", "loTransparent", "loNoFlicker", "loNoClicks", "loShowDisabled",
-            "loNoMoveUp", "loHCenter"},
-           loAutoSize),
-       EnumProperty<TAlignment, C>("Alignment", &C::Alignment, &C::SetAlignment,
-                                   {"taLeftJustify", "taRightJustify", "taCenter"}, taLeftJustify),
-       EnumProperty<TTextLayout, C>("Layout", &C::Layout, &C::SetLayout, {"tlTop", "tlCenter", "tlBottom"}, tlTop)});
-  return info;
-}
-
 void TQuickLabel::SetCaption(const std::u16string& Value) {
   if (Value == FCaption) return;
   FCaption = Value;

@@ -33,6 +33,8 @@ enum THighVisibilityMode { HV_Off, HV_Always, HV_OnDown };
 class TCustomSelector : public TQuickGraphicControl {
  public:
   explicit TCustomSelector(TComponent* AOwner);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   int32_t Min() const { return FMin; }
   int32_t Max() const { return FMax; }

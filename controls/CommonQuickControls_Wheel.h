@@ -62,6 +62,8 @@ constexpr TCursor crIncreaseH = 200, crDecreaseH = 201, crIncreaseV = 202, crDec
 class TCustomWheel : public TCustomSelector {
  public:
   explicit TCustomWheel(TComponent* AOwner);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
   ~TCustomWheel() override;
 
   TWheelOptions Options() const { return FOptions; }
@@ -209,6 +211,8 @@ class TCustomWheel : public TCustomSelector {
 class TBaseVectorWheel : public TCustomWheel {
  public:
   explicit TBaseVectorWheel(TComponent* AOwner);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   const TVectorWheelLook& Look() const { return FLook; }
   TVectorWheelOptions VectorOptions() const { return FLook.VectorOptions; }
@@ -249,6 +253,8 @@ class TBaseVectorWheel : public TCustomWheel {
 class TVectorWheel : public TBaseVectorWheel {
  public:
   explicit TVectorWheel(TComponent* AOwner);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   double StartAngle() const { return FLook.StartAngle; }
   double EndAngle() const { return FLook.EndAngle; }
@@ -268,6 +274,8 @@ class TVectorWheel : public TBaseVectorWheel {
   int32_t PauseMarkState() override;
   int32_t IncZoneAt(int32_t Coord) override;
   void SetPressed(bool Value) override;
+  // The whole drawn extent: the pause dots outside the bounds change colour with the value.
+  void RepaintKnob() override { InvalidateRect(FExtent); }
   void ChangeScale(int32_t M, int32_t D) override;
   void WndProc(TMessage& Message) override;
   // The round hit test of qcPreciseHitTest, in control pixels.

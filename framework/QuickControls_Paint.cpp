@@ -136,7 +136,7 @@ void TQuickGraphicControl::PaintMessage(WsHDC DC, TDIB* Surface) {
     canvas.SetHandle(nullptr);
     return;
   }
-  TRect P{0, 0, Width(), Height()};
+  TRect P = GetRect_Outside();
   TDIB* scratch = nullptr;
   if (!Surface) {
     if (!IntersectRect(P, ClipBox(DC), P)) return;
@@ -164,11 +164,16 @@ void TQuickGraphicControl::PaintMessage(WsHDC DC, TDIB* Surface) {
         // Once per rectangle: of the context's clip into a given surface, of what the system
         // shows of the parent window on the screen.
         WsHRGN region = WsCreateRectRgn(0, 0, 0, 0);
-        if (Surface)
-          WsGetClipRgn(DC, region);
-        else if (Parent()->HandleAllocated() && WsGetSystemVisibleRgn(Parent()->Handle(), region) != WsRGN_ERROR)
-          WsOffsetRgn(region, -Left(), -Top());
         const TRect clip = target.GetClip();
+        if (Surface) {
+          // The context keeps its clip in device coordinates; without one the surface's clip counts.
+          WsPOINT origin{};
+          if (WsGetClipRgn(DC, region) == 1 && WsGetViewportOrgEx(DC, &origin))
+            WsOffsetRgn(region, -origin.x, -origin.y);
+          else
+            WsSetRectRgn(region, clip.Left, clip.Top, clip.Right, clip.Bottom);
+        } else if (Parent()->HandleAllocated() && WsGetSystemVisibleRgn(Parent()->Handle(), region) != WsRGN_ERROR)
+          WsOffsetRgn(region, -Left(), -Top());
         for (const TRect& rect : RegionRects(region, clip)) {
           target.SetClip(rect);
           Paint();
@@ -272,9 +277,11 @@ void TQuickCustomControl::PaintContents(WsHDC DC, TDIB* Surface, const TRect& P)
     PaintListEntries(*this, DC, *Surface, P);
     return;
   }
+  // A child paints its outside rectangle, which may reach beyond its bounds (a knob's pause dots).
+  auto outside = [](const TControl& Child) { return Offset(Child.GetRect_Outside(), Child.Left(), Child.Top()); };
   std::vector<TControl*> children;
   for (TControl* child : GraphicControls())
-    if (child->Visible() && RectsIntersect(child->BoundsRect(), P)) children.push_back(child);
+    if (child->Visible() && RectsIntersect(outside(*child), P)) children.push_back(child);
   // Opaque children cover their part of the background; straight on the screen, transparent
   // quick children draw the background under them themselves.
   const int32_t saved = WsSaveDC(DC);
@@ -294,7 +301,8 @@ void TQuickCustomControl::PaintContents(WsHDC DC, TDIB* Surface, const TRect& P)
     const int32_t before = WsSaveDC(DC);
     {
       TShiftedOrigin origin(DC, Surface, child->Left(), child->Top());
-      if (WsIntersectClipRect(DC, 0, 0, child->Width(), child->Height()) != WsNULLREGION) {
+      const TRect area = child->GetRect_Outside();
+      if (WsIntersectClipRect(DC, area.Left, area.Top, area.Right, area.Bottom) != WsNULLREGION) {
         child->SetControlState(child->ControlState() | copying);
         child->Perform(WsWM_PAINT, reinterpret_cast<WsWPARAM>(DC), reinterpret_cast<WsLPARAM>(Surface));
         child->SetControlState(child->ControlState() & ~copying);

@@ -6,3 +6,10 @@
 
 void StartFramework();
 void StopFramework();
+
+// Libraries above the framework add their classes for form text: Register runs at the start
+// (at once when the framework already runs) and again at every later start.
+void AddFrameworkClasses(void (*Register)());
+// Action runs once when the framework next stops, before anything else stops (newest first):
+// objects that live until the module ends go then.
+void AtFrameworkStop(void (*Action)());

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "controls/CommonQuickControls_Selector.h"
 #include "editor/SynthForm.h"
+#include "platform/toolkit/Exceptions.h"
 #include "platform/toolkit/Utf.h"
 
 namespace {
@@ -51,9 +53,10 @@ TTestPlug::TTestPlug(int64_t Tag, THostServices* Host)
   TSynthEditorForm* form = CreateSynthEditorForm();
   form->Plugin = this;
   SetEditorForm(form);
-  Controls = CreateTableParamControls();
-  for (int32_t i = 0; i < ParamCount; ++i)
-    if (auto stored = Controls->StoredValue(i)) Params[i].store(*stored, Relaxed);
+  for (int32_t i = 0; i < ParamCount; ++i) {
+    if (!form->ParamControl(i)) throw Exception("The editor has no control for parameter " + std::to_string(i));
+    Params[i].store(form->ParamControl(i)->Value(), Relaxed);
+  }
   ApplyAllParams();
   HostCall(HO_Ready, 0, 1);
 }
@@ -63,6 +66,17 @@ TTestPlug::~TTestPlug() { Delay.reset(); }
 TWPControlForm* TTestPlug::EditorPanel() const {
   auto* form = static_cast<TSynthEditorForm*>(EditorForm());
   return form ? form->SynthPanel() : nullptr;
+}
+
+TCustomSelector& TTestPlug::Control(int32_t Index) const {
+  return *static_cast<TSynthEditorForm*>(EditorForm())->ParamControl(Index);
+}
+
+bool TTestPlug::ParamControlValue(TControl* Control, int32_t& Value) {
+  auto* selector = dynamic_cast<TCustomSelector*>(Control);
+  if (!selector) return false;
+  Value = selector->Value();
+  return true;
 }
 
 void TTestPlug::ApplyAllParams() {
@@ -76,7 +90,7 @@ int32_t TTestPlug::ParamOp(int32_t Index, int32_t Value, int32_t Flags) {
   if (Index < 0 || Index >= ParamCount) return Value;
   if (Flags & PO_Normalised) {
     // Value is a position in 2^30ths of the control's range: 2^30 means Max.
-    const int32_t min = Controls->Min(Index), max = Controls->Max(Index);
+    const int32_t min = Control(Index).Min(), max = Control(Index).Max();
     Value = min + static_cast<int32_t>(std::nearbyint(Value * 0x1p-30 * (max - min)));
   }
   if (Flags & PO_Set) {
@@ -86,7 +100,7 @@ int32_t TTestPlug::ParamOp(int32_t Index, int32_t Value, int32_t Flags) {
   } else if (Flags & PO_Get) {
     Value = Params[Index].load(Relaxed);
   }
-  if (Flags & PO_UpdateControl) Controls->SetValueEx(Index, Value);
+  if (Flags & PO_UpdateControl) Control(Index).SetValueEx(Value, false);
   if (Flags & PO_ShowHint) SendHint(ParamName(Index) + u": " + ValueText(Index, Value), {});
   return Value;
 }
@@ -208,7 +222,7 @@ intptr_t TTestPlug::HandleRequest(int32_t Id, intptr_t Index, intptr_t Value) {
     case PR_TextToValue:
       return TextToValue(Value);
     case PR_ParamKind:
-      return Index >= 0 && Index < ParamCount ? ParamTable[Index].Kind : 5;
+      return Index >= 0 && Index < ParamCount ? ParamKind[Index] : 5;
     default:
       return 0;
   }

@@ -23,6 +23,8 @@ inline constexpr int32_t PhaseDerivedLimit = 512;    // 500 ms either way
 // With the phase bound, the highest sample rate the effect accepts (SampleRateMax) caps the
 // delay line at 768,000 cells (3 MB).
 
+class TCustomSelector;
+
 class TTestPlug final : public TVeskPeltoPlug {
  public:
   TTestPlug(int64_t Tag, THostServices* Host);
@@ -57,6 +59,7 @@ class TTestPlug final : public TVeskPeltoPlug {
  protected:
   ~TTestPlug() override;
   TWPControlForm* EditorPanel() const override;
+  bool ParamControlValue(TControl* Control, int32_t& Value) override;
 
  private:
   void DeriveValue(int32_t Index, int32_t Value);
@@ -65,6 +68,8 @@ class TTestPlug final : public TVeskPeltoPlug {
   // Memory for the longest delay at the current rate, so that no phase change allocates.
   void ReserveLongestDelay();
   void ApplyAllParams();
+  // The editor control of parameter Index (0 … ParamCount − 1): its range, value and long hint.
+  TCustomSelector& Control(int32_t Index) const;
   // Request 51: parses the text of the packed TTextToValueRecord at Record; 1 when accepted.
   intptr_t TextToValue(intptr_t Record) const;
 
@@ -85,7 +90,6 @@ class TTestPlug final : public TVeskPeltoPlug {
   // reads a shared word: a read-modify-write there would wait for all its pending stores.
   std::atomic<uint32_t> ChangeCount{1};
   uint32_t AppliedChangeCount = 0;  // the audio thread's own
-  std::unique_ptr<TParamControls> Controls;
 };
 
 // Phase position → delay time in hundredths of a millisecond (the sign only picks the channel).

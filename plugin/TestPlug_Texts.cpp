@@ -25,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+#include "controls/CommonQuickControls_Selector.h"
 #include "platform/toolkit/Translation.h"
 #include "platform/toolkit/Utf.h"
 #include "plugin/TestPlug.h"
@@ -214,10 +215,8 @@ double ListValue(std::u16string_view Text, std::initializer_list<const char16_t*
 }  // namespace
 
 std::u16string TTestPlug::ParamName(int32_t Index) const {
-  // The control's hint is translated as a whole, as the editor translates it; the name is the
-  // part after its "|".
-  const std::u16string controlHint = std::u16string(u"|").append(Controls->LongHint(Index));
-  const std::u16string hint = _(controlHint);
+  // The editor translated the control's hint as a whole; the name is the part after its "|".
+  const std::u16string& hint = Control(Index).Hint();
   const size_t bar = hint.find(u'|');
   return bar == std::u16string::npos ? hint : hint.substr(bar + 1);
 }
@@ -225,7 +224,7 @@ std::u16string TTestPlug::ParamName(int32_t Index) const {
 std::u16string TTestPlug::ValueText(int32_t Index, int32_t Value) const {
   switch (Index) {
     case ParamPan: {
-      const double r = std::nearbyint(Value / static_cast<double>(Controls->Max(ParamPan)) * 100);
+      const double r = std::nearbyint(Value / static_cast<double>(Control(ParamPan).Max()) * 100);
       if (r == 0) return _(u"Centered");
       return r < 0 ? Format(N_(u"%d%% left"), static_cast<int>(-r))
                    : Format(N_(u"%d%% right"), static_cast<int>(r));
@@ -234,7 +233,7 @@ std::u16string TTestPlug::ValueText(int32_t Index, int32_t Value) const {
       return Utf8ToUtf16(FormatFixed(Value / 320.0 * 100, 0)) + u"%";
     case ParamSeparation: {
       if (Value == 0) return _(u"Original");
-      const double percent = std::fabs(static_cast<double>(Value)) / Controls->Max(ParamSeparation) * 100;
+      const double percent = std::fabs(static_cast<double>(Value)) / Control(ParamSeparation).Max() * 100;
       return Utf8ToUtf16(FormatFixed(percent, 0)) + u"% " + (Value < 0 ? _(u"separated") : _(u"merged"));
     }
     case ParamPhase: {
@@ -264,7 +263,7 @@ std::optional<double> TTestPlug::ParseValueText(int32_t Index, std::u16string_vi
     case ParamVolume:
       return PercentValue(text);
     case ParamPhase:
-      return PhaseValue(text, Controls->Min(ParamPhase), Controls->Max(ParamPhase), 1000, _(u"left"));
+      return PhaseValue(text, Control(ParamPhase).Min(), Control(ParamPhase).Max(), 1000, _(u"left"));
     case ParamPosition:
       return ListValue(text, {u"PRE", u"POST"});
     default:

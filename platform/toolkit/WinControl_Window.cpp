@@ -37,7 +37,13 @@ WsLRESULT TWinControl::WindowProcedure(WsHWND Window, uint32_t Msg, WsWPARAM WPa
   TMessage message{Msg, WParam, LParam, 0};
   CatchAtDispatch([&] {
     if (Msg == WsWM_MOUSEWHEEL && control->MouseWheelHandler(message)) return;
-    if (!control->RouteMouse(message)) control->WndProc(message);
+    if (!control->RouteMouse(message)) {
+      control->WndProc(message);
+    } else if (Msg == WsWM_RBUTTONUP && message.Result == 0 && control->FHandle == Window) {
+      // A child without a window took the release; the window still asks for its context menu,
+      // which goes to the child under the pointer.
+      WsDefWindowProc(Window, Msg, WParam, LParam);
+    }
   });
   if (Msg == WsWM_NCDESTROY && control->FHandle == Window) control->FHandle = nullptr;
   return message.Result;

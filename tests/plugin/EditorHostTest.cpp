@@ -102,6 +102,8 @@ TEST_F(EditorHostTest, SnapshotIsBottomUpBlueGreenRedWithinTheMaxima) {
   plug.HandleRequest(PR_Editor, 0, host.Id());
   TPatternPainter painter{PanelOf(plug)};
   PanelOf(plug)->OnPaint = MakeEvent<&TPatternPainter::Paint>(&painter);
+  // Only the panel's own pattern: the controls would paint over it.
+  for (int i = 0; i < PanelOf(plug)->ControlCount(); ++i) PanelOf(plug)->Controls(i)->SetVisible(false);
   struct TCase {
     const char* Name;
     int32_t MaxWidth, MaxHeight, WidthOut;

@@ -42,6 +42,9 @@ int RunEditor(const TEditorPageOptions& Options) {
   TDIB surface(width, height);
   surface.FillRect(surface.BoundsRect(), 0);
   PaintControlTo(*control, surface, 0, 0);
+  // The panel is opaque where a host shows it; the spotlight's shading lowers the alpha it leaves
+  // in the surface, which the module's pictures drop too.
+  if (control == form->SynthPanel()) surface.SetOpaque(surface.BoundsRect());
   SaveRgbaPng(surface, Options.Out);
   std::printf("%s: %d x %d\n", Options.Out.c_str(), width, height);
   return 0;
