@@ -12,7 +12,7 @@ PACKAGES=(
   sox
   libclang-rt-14-dev
   libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb-render0-dev libxcb-randr0-dev libxcb-xkb-dev
-  libxcb-cursor-dev libxkbcommon-x11-dev xvfb xdotool x11-apps x11-xserver-utils x11-utils netpbm
+  libxcb-cursor-dev libxcb-icccm4-dev libxkbcommon-x11-dev xvfb xdotool x11-apps x11-xserver-utils x11-utils netpbm
 )
 missing=()
 for package in "${PACKAGES[@]}"; do
