@@ -96,6 +96,18 @@ TEST_F(Lv2UiHarness, ShowsThePanelInTheHostsWindowAtItsOwnSize) {
   EXPECT_TRUE(Probe.Children(parent).empty());
 }
 
+TEST_F(Lv2UiHarness, OpensAgainAfterClosing) {
+  const xcb_window_t parent = Probe.MakeWindow(0, 0, 500, 300);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    TLv2UiUnderTest ui(Urids, parent, DefaultParams);
+    ASSERT_TRUE(ui.Made());
+    ui.Idle();
+    EXPECT_TRUE(ShowsWithin(ui, DefaultParams, 1000));
+    EXPECT_EQ(Errors(ui), 0u);
+  }
+}
+
 TEST_F(Lv2UiHarness, RefusesWithoutAWindowToLiveIn) {
   TLv2UiUnderTest ui(Urids, 0, DefaultParams);
   EXPECT_FALSE(ui.Made());
