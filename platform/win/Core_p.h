@@ -190,6 +190,10 @@ inline TWindow* FindOwnedWindow(WsHWND hwnd) {
 // the windows embedded in it), through a message only the core queues. Any thread.
 void ForeignWindowGone(uint64_t foreignId);
 constexpr uint32_t ForeignGoneMessage = WsWM_USER - 1;  // below WsWM_USER: the window system's own
+// An embedded window's client (0, 0) is at RootOrigin on the screen, as the server's events
+// show: the window it is embedded in takes the place that puts it there. Another program moves
+// its windows without telling us; nothing else says where they are.
+void EmbeddedWindowAt(WsHWND hwnd, WsPOINT rootOrigin);
 bool IsReal(const TWindow& window);                // owns a store: top-levels, popups, embedded
 TWindow* RootOf(TWindow* window);                  // the real window it draws into
 WsPOINT ClientOrigin(const TWindow& window);       // the client's (0, 0) on the screen

@@ -94,10 +94,12 @@ TWindow* RootOf(TWindow* window) {
 
 WsPOINT ClientOrigin(const TWindow& window) {
   WsPOINT origin{window.Rect.left, window.Rect.top};
-  for (const TWindow* parent = window.Kind == WsKindChild ? window.Parent : nullptr;
-       parent && parent->Kind != WsKindForeign; parent = parent->Kind == WsKindChild ? parent->Parent : nullptr) {
+  // A foreign window's rectangle is its place on the screen, as far as we have seen it.
+  for (const TWindow* parent = window.Kind == WsKindChild ? window.Parent : nullptr; parent;
+       parent = parent->Kind == WsKindChild ? parent->Parent : nullptr) {
     origin.x += parent->Rect.left;
     origin.y += parent->Rect.top;
+    if (parent->Kind == WsKindForeign) break;
   }
   return origin;
 }
@@ -124,6 +126,16 @@ bool EnabledWithAncestors(const TWindow& window) {
   for (const TWindow* step = &window; step; step = step->Kind == WsKindChild ? step->Parent : nullptr)
     if (step->Style & WsWS_DISABLED) return false;
   return true;
+}
+
+void EmbeddedWindowAt(WsHWND hwnd, WsPOINT rootOrigin) {
+  std::lock_guard lock(Books().Lock);
+  TWindow* window = FindWindow(hwnd);
+  if (!window || window->Kind != WsKindChild || !window->Parent || window->Parent->Kind != WsKindForeign) return;
+  const WsPOINT origin = ClientOrigin(*window);
+  WsRECT& host = window->Parent->Rect;
+  const int32_t dx = rootOrigin.x - origin.x, dy = rootOrigin.y - origin.y;
+  host = WsRECT{host.left + dx, host.top + dy, host.right + dx, host.bottom + dy};
 }
 
 void ForeignWindowGone(uint64_t foreignId) {

@@ -119,6 +119,39 @@ TEST_F(TX11Test, EmbeddedWindowIsTheOnlyChildOfTheForeignWindow) {
   xcb_destroy_window(Probe, host);
 }
 
+TEST_F(TX11Test, InputFindsAnEmbeddedWindowWhereverTheHostMovedIt) {
+  const xcb_window_t host = HostWindow();
+  const TEmbedded embedded = EmbedInto(*this, host);
+  ASSERT_NE(embedded.Window, nullptr);
+  // The host moves its window and tells nobody; the server's events say where it went.
+  for (const WsPOINT place : {WsPOINT{10, 10}, WsPOINT{300, 250}}) {
+    SCOPED_TRACE(place.x);
+    const uint32_t at[] = {uint32_t(place.x), uint32_t(place.y)};
+    xcb_configure_window(Probe, host, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+    SyncProbe();
+    Log.clear();
+    ASSERT_EQ(Run("xdotool mousemove " + std::to_string(place.x + 50) + " " + std::to_string(place.y + 60) + " click 1"), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(embedded.Window, WsWM_LBUTTONUP) == 1; }));
+    for (const TLogged& entry : Log)
+      if (entry.Message == WsWM_LBUTTONDOWN) {
+        EXPECT_EQ(WsGET_X_LPARAM(entry.LParam), 50);
+        EXPECT_EQ(WsGET_Y_LPARAM(entry.LParam), 60);
+      }
+    WsPOINT pointer{};
+    ASSERT_TRUE(WsGetCursorPos(&pointer));
+    EXPECT_EQ(pointer.x, place.x + 50);
+    EXPECT_EQ(pointer.y, place.y + 60);
+  }
+
+  // Off to another program's window, where we hear no motion: leaving says where the pointer went.
+  ASSERT_EQ(Run("xdotool mousemove 5 5"), 0);
+  EXPECT_TRUE(PumpUntil([] {
+    WsPOINT pointer{};
+    return WsGetCursorPos(&pointer) && pointer.x == 5 && pointer.y == 5;
+  }));
+  xcb_destroy_window(Probe, host);
+}
+
 TEST_F(TX11Test, ADeadForeignWindowTakesOurHandlesWithItCleanly) {
   const xcb_window_t host = HostWindow();
   const TEmbedded embedded = EmbedInto(*this, host);

@@ -166,8 +166,8 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
       const uint32_t values[] = {
           XCB_BACK_PIXMAP_NONE, 0, window.Kind == WsKindPopup ? 1u : 0u,
           XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-              XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
-              XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE,
+              XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS |
+              XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE,
           Screen->default_colormap};
       if (!Checked(xcb_create_window_checked(Connection, Screen->root_depth, xwindow.Id, parent, int16_t(at.x),
                                              int16_t(at.y), uint16_t(width), uint16_t(height), 0,

@@ -79,6 +79,9 @@ class TX11Backend final : public TBackend {
   void SyncServerTime();
   void HandleEvent(const xcb_generic_event_t& event);
   WsHWND HandleOf(xcb_window_t id) const;
+  // A pointer event on one of our windows says where the window is on the screen: an embedded
+  // one follows the host's window wherever the host moved it.
+  void Placed(xcb_window_t id, int32_t rootX, int32_t rootY);
   // Cursors (X11Cursors.cpp).
   void FindArgbFormat();
   xcb_cursor_t MakeImageCursor(const TCursorPicture& picture);

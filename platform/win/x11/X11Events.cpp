@@ -82,6 +82,10 @@ WsHWND TX11Backend::HandleOf(xcb_window_t id) const {
   return nullptr;
 }
 
+void TX11Backend::Placed(xcb_window_t id, int32_t rootX, int32_t rootY) {
+  if (const WsHWND hwnd = HandleOf(id)) EmbeddedWindowAt(hwnd, WsPOINT{rootX, rootY});
+}
+
 void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
   switch (event.response_type & 0x7F) {
     case 0:
@@ -99,6 +103,7 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
     }
     case XCB_MOTION_NOTIFY: {
       const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
+      Placed(motion.event, motion.root_x - motion.event_x, motion.root_y - motion.event_y);
       const WsPOINT at{motion.root_x, motion.root_y};
       const uint64_t time = ServerClock.Map(motion.time, NowMs());
       DeliverModifiers(ModifiersOf(motion.state));
@@ -109,11 +114,21 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
       DeliverPointerMove(at, time);
       break;
     }
+    case XCB_LEAVE_NOTIFY: {
+      // The pointer went to another program's window, where we hear no motion: without this
+      // move the control last under it would stay hovered. Into one of our own children, or
+      // for a grab, there is nothing to tell.
+      const auto& leave = reinterpret_cast<const xcb_leave_notify_event_t&>(event);
+      if (leave.mode != XCB_NOTIFY_MODE_NORMAL || leave.detail == XCB_NOTIFY_DETAIL_INFERIOR) break;
+      DeliverPointerMove(WsPOINT{leave.root_x, leave.root_y}, ServerClock.Map(leave.time, NowMs()));
+      break;
+    }
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {
       const auto& button = reinterpret_cast<const xcb_button_press_event_t&>(event);
       const bool down = (event.response_type & 0x7F) == XCB_BUTTON_PRESS;
       const uint64_t time = ServerClock.Map(button.time, NowMs());
+      Placed(button.event, button.root_x - button.event_x, button.root_y - button.event_y);
       DeliverModifiers(ModifiersOf(button.state));
       DeliverPointerMove(WsPOINT{button.root_x, button.root_y}, time);
       switch (button.detail) {
