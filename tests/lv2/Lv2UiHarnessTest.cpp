@@ -1,7 +1,7 @@
 // The editor as an LV2 host loads it: stervane_ui.so from the built bundle inside a plain X
 // window of the test's own, on the display STERVANE_X11_DISPLAY names (skipped without one). The
 // server's pixels of the editor's window are compared with request 35 of a fresh instance of the
-// module set to the same values. The cases that watch knobs move skip, saying so, while the
+// module set to the same values before it was shown and settled. The cases that watch knobs move skip, saying so, while the
 // editor draws no controls.
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/PlugModule.h"
 #include "tests/lv2/Lv2UiTestHost.h"
 
 namespace {
@@ -27,24 +28,31 @@ class Lv2UiHarness : public testing::Test {
     if (!Probe.Connected()) GTEST_SKIP() << "STERVANE_X11_DISPLAY names no display";
     setenv("DISPLAY", std::getenv("STERVANE_X11_DISPLAY"), 1);
     unsetenv("STERVANE_HEADLESS");
+    ReferenceWindow = Probe.MakeWindow(600, 600, 500, 300);
+    Module = LoadBundleModule();
   }
 
   // The knobs show their values: pictures at two volumes differ.
-  static bool EditorDrawsControls() {
+  bool EditorDrawsControls() {
     int32_t width = 0, height = 0;
-    TParamValues loud = DefaultParams;
-    loud[1] = 0;
-    return ReferencePicture(DefaultParams, width, height) != ReferencePicture(loud, width, height);
+    TParamValues silent = DefaultParams;
+    silent[1] = 0;
+    return ReferencePicture(*Module, DefaultParams, width, height) != ReferencePicture(*Module, silent, width, height);
   }
 
   std::vector<uint32_t> Picture(const TLv2UiUnderTest& Ui) { return Probe.Pixels(Ui.Widget(), 400, 110); }
 
-  // Idles until the editor's pixels equal the reference for Values, for at most Ms.
-  bool ShowsWithin(TLv2UiUnderTest& Ui, const TParamValues& Values, int Ms) {
+  // A fresh instance's editor with Values set before it was shown, shown and settled. Making it
+  // pumps the window system, so the editors under test run on meanwhile.
+  std::vector<uint32_t> Reference(const TParamValues& Values) {
     int32_t width = 0, height = 0;
-    const std::vector<uint32_t> expected = ReferencePicture(Values, width, height);
+    return ReferencePicture(*Module, Values, width, height, ReferenceWindow);
+  }
+
+  // Idles until the editor's pixels equal Expected, for at most Ms.
+  bool ShowsWithin(TLv2UiUnderTest& Ui, const std::vector<uint32_t>& Expected, int Ms) {
     for (int waited = 0; waited <= Ms; waited += 5) {
-      if (Picture(Ui) == expected) return true;
+      if (Picture(Ui) == Expected) return true;
       Ui.IdleFor(5);
     }
     return false;
@@ -63,6 +71,9 @@ class Lv2UiHarness : public testing::Test {
 
   TX11Probe Probe;
   TUridMap Urids;
+  xcb_window_t ReferenceWindow = 0;  // where reference editors are shown, away from the pointer
+  // Loaded for the whole test, as a host's audio side keeps it while its editor comes and goes.
+  std::unique_ptr<TPlugModule> Module;
 };
 
 TEST_F(Lv2UiHarness, ShowsThePanelInTheHostsWindowAtItsOwnSize) {
@@ -83,7 +94,7 @@ TEST_F(Lv2UiHarness, ShowsThePanelInTheHostsWindowAtItsOwnSize) {
   EXPECT_EQ(std::vector<int32_t>({hints.min_width, hints.min_height, hints.max_width, hints.max_height,
                                   hints.base_width, hints.base_height}),
             std::vector<int32_t>({400, 110, 400, 110, 400, 110}));
-  EXPECT_TRUE(ShowsWithin(*ui, DefaultParams, 1000));
+  EXPECT_TRUE(ShowsWithin(*ui, Reference(DefaultParams), 1000));
 
   ui->IdleFor(100);
   EXPECT_EQ(ui->Resizes.size(), 1u) << "asked once";
@@ -98,12 +109,13 @@ TEST_F(Lv2UiHarness, ShowsThePanelInTheHostsWindowAtItsOwnSize) {
 
 TEST_F(Lv2UiHarness, OpensAgainAfterClosing) {
   const xcb_window_t parent = Probe.MakeWindow(0, 0, 500, 300);
+  const std::vector<uint32_t> expected = Reference(DefaultParams);
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     TLv2UiUnderTest ui(Urids, parent, DefaultParams);
     ASSERT_TRUE(ui.Made());
     ui.Idle();
-    EXPECT_TRUE(ShowsWithin(ui, DefaultParams, 1000));
+    EXPECT_TRUE(ShowsWithin(ui, expected, 1000));
     EXPECT_EQ(Errors(ui), 0u);
   }
 }
@@ -119,19 +131,21 @@ TEST_F(Lv2UiHarness, RefusesWithoutAWindowToLiveIn) {
 TEST_F(Lv2UiHarness, InitialValuesJumpAndHostChangesGlide) {
   if (!EditorDrawsControls()) GTEST_SKIP() << "the editor draws no controls yet: no knob to watch";
   TParamValues values = {-128, 0, 96, 300, 0, 2};
+  const std::vector<uint32_t> opened = Reference(values);
+  values[1] = 320;
+  const std::vector<uint32_t> turnedUp = Reference(values);
+  values[1] = 0;
   const xcb_window_t parent = Probe.MakeWindow(0, 0, 500, 300);
   TLv2UiUnderTest ui(Urids, parent, values);
   ASSERT_TRUE(ui.Made());
   ui.Idle();
   // A glide from the defaults would take a quarter of a second; the values are there at once.
-  EXPECT_TRUE(ShowsWithin(ui, values, 40));
+  EXPECT_TRUE(ShowsWithin(ui, opened, 40));
 
-  values[1] = 320;
   ui.PortEvent(PortVolume, 320.0f);
   ui.IdleFor(60);
-  int32_t width = 0, height = 0;
-  EXPECT_NE(Picture(ui), ReferencePicture(values, width, height)) << "the knob is still on its way";
-  EXPECT_TRUE(ShowsWithin(ui, values, 2000));
+  EXPECT_NE(Picture(ui), turnedUp) << "the knob is still on its way";
+  EXPECT_TRUE(ShowsWithin(ui, turnedUp, 2000));
   EXPECT_TRUE(ui.Writes.empty()) << "a host change goes nowhere else";
 }
 
@@ -141,7 +155,7 @@ TEST_F(Lv2UiHarness, EchoesDelayedByThreeIdleCallsCauseNoBackwardJumpMidDrag) {
   TLv2UiUnderTest ui(Urids, parent, DefaultParams);
   ASSERT_TRUE(ui.Made());
   ui.EchoDelay = 3;
-  ASSERT_TRUE(ShowsWithin(ui, DefaultParams, 1000));
+  ASSERT_TRUE(ShowsWithin(ui, Reference(DefaultParams), 1000));
   ASSERT_TRUE(XDoTool("mousemove " + std::to_string(PhaseX) + " " + std::to_string(PhaseY) + " mousedown 1"));
   ui.IdleFor(30);
   for (int step = 0; step < 10; ++step) {
@@ -151,6 +165,9 @@ TEST_F(Lv2UiHarness, EchoesDelayedByThreeIdleCallsCauseNoBackwardJumpMidDrag) {
   }
   ASSERT_TRUE(XDoTool("mouseup 1"));
   ui.IdleFor(100);
+  // Off the editor, so the knob is not hovered when it is compared.
+  ASSERT_TRUE(XDoTool("mousemove 1200 1000"));
+  ui.IdleFor(100);
 
   std::vector<float> phase;
   for (const TUiWrite& write : ui.Writes)
@@ -159,7 +176,8 @@ TEST_F(Lv2UiHarness, EchoesDelayedByThreeIdleCallsCauseNoBackwardJumpMidDrag) {
   for (size_t i = 1; i < phase.size(); ++i) EXPECT_GT(phase[i], phase[i - 1]) << "write " << i;
   TParamValues last = DefaultParams;
   last[3] = int32_t(phase.back());
-  EXPECT_TRUE(ShowsWithin(ui, last, 2000)) << "the knob rests where the drag left it";
+  // With the pointer gone, once the hover light has faded.
+  EXPECT_TRUE(ShowsWithin(ui, Reference(last), 3000)) << "the knob rests where the drag left it";
 }
 
 TEST_F(Lv2UiHarness, TwoEditorsInOneProcessKeepTheirHintsApart) {

@@ -12,6 +12,7 @@
 
 #include "platform/host/PlugModule.h"
 #include "platform/host/StandInHost.h"
+#include "platform/win/WinSys.h"
 
 // ---- the test's X connection
 
@@ -181,6 +182,10 @@ int TLv2UiUnderTest::LogVPrintf(LV2_Log_Handle Handle, LV2_URID Type, const char
 
 // ---- the reference picture
 
+std::unique_ptr<TPlugModule> LoadBundleModule() {
+  return std::make_unique<TPlugModule>(BundleFolder + "Plugins/PeltoPlug_x64.so");
+}
+
 namespace {
 
 struct TSnapshotRecord {
@@ -190,12 +195,16 @@ struct TSnapshotRecord {
 
 }  // namespace
 
-std::vector<uint32_t> ReferencePicture(const TParamValues& Values, int32_t& Width, int32_t& Height) {
-  TPlugModule module(BundleFolder + "Plugins/PeltoPlug_x64.so");
+std::vector<uint32_t> ReferencePicture(const TPlugModule& Module, const TParamValues& Values, int32_t& Width,
+                                       int32_t& Height, xcb_window_t ShowIn) {
   TStandInHost host{TStandInHost::TOptions{}};
-  TPlugInstance plug(module, host, 1000);
+  TPlugInstance plug(Module, host, 1000);
   for (int32_t i = 0; i < int32_t(Values.size()); ++i) plug.ParamOp(i, Values[size_t(i)], PO_Set | PO_UpdateControl);
-  plug.Request(PR_Editor, 0, 0);
+  plug.Request(PR_Editor, 0, intptr_t(ShowIn));
+  for (int waited = 0; ShowIn && waited < 600; waited += 5) {
+    WinSysProcessDue(nullptr);
+    usleep(5000);
+  }
   int32_t size[4] = {}, ratio[2] = {};
   plug.Request(PR_EditorSize, intptr_t(size), intptr_t(ratio));
   Width = size[0];
@@ -203,6 +212,13 @@ std::vector<uint32_t> ReferencePicture(const TParamValues& Values, int32_t& Widt
   std::vector<uint8_t> bottomUp(size_t(Width) * size_t(Height) * 3);
   TSnapshotRecord record{bottomUp.data(), Width, Height, 0, 0, 0};
   plug.Request(PR_Snapshot, 0, intptr_t(&record));
+  if (ShowIn) {
+    TX11Probe probe;
+    const std::vector<xcb_window_t> panel = probe.Children(ShowIn);
+    std::vector<uint32_t> live = panel.empty() ? std::vector<uint32_t>{} : probe.Pixels(panel[0], Width, Height);
+    plug.Request(PR_Editor, 0, 0);
+    return live;
+  }
   std::vector<uint32_t> pixels(size_t(Width) * size_t(Height));
   for (int32_t y = 0; y < Height; ++y)
     for (int32_t x = 0; x < Width; ++x) {

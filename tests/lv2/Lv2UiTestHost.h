@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,13 @@ class TLv2UiUnderTest {
   std::deque<TEcho> Echoes;
 };
 
-// The editor's picture as request 35 gives it for a fresh instance of the bundle's module with
-// Values set, as 0x00RRGGBB, top row first.
-std::vector<uint32_t> ReferencePicture(const TParamValues& Values, int32_t& Width, int32_t& Height);
+class TPlugModule;
+
+// The bundle's module, as a host's audio side loads it.
+std::unique_ptr<TPlugModule> LoadBundleModule();
+
+// The editor's picture for a fresh instance of Module with Values set before it is shown, as
+// 0x00RRGGBB, top row first: request 35's picture, or with ShowIn (an X window) the server's
+// pixels of the panel shown there after the window system was pumped for a while.
+std::vector<uint32_t> ReferencePicture(const TPlugModule& Module, const TParamValues& Values, int32_t& Width,
+                                       int32_t& Height, xcb_window_t ShowIn = 0);

@@ -31,6 +31,10 @@ struct TProbe {
   std::atomic<size_t> Position{0};
 };
 
+// What the effect does is linear and fixed while nothing changes it: a fit that leaves more
+// than this share of the outputs unexplained saw a cycle go missing on a busy machine.
+constexpr double Unexplained = 0.01;
+
 int Process(jack_nframes_t Frames, void* Argument) {
   auto& probe = *static_cast<TProbe*>(Argument);
   for (int channel = 0; channel < 2; ++channel) {
@@ -101,17 +105,30 @@ int main(int Count, char** Arguments) {
     jack_client_close(client);
     return 1;
   }
-  probe.Started = true;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (probe.Position.load() < frames && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // A busy machine makes the server drop a cycle now and then: such a recording is made again.
+  constexpr int Attempts = 5;
+  TMixEstimate mix;
+  bool recorded = false;
+  for (int attempt = 0; attempt < Attempts && !recorded; ++attempt) {
+    probe.Started = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    probe.Position = 0;
+    probe.Started = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (probe.Position.load() < frames && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (probe.Position.load() < frames) break;
+    probe.Started = false;
+    mix = EstimateMix(probe.Sent[0], probe.Sent[1], probe.Received[0], probe.Received[1], MaxLag);
+    recorded = mix.Residual[0] + mix.Residual[1] <= Unexplained;
+    if (!recorded) std::fprintf(stderr, "probe: the recording does not line up, recording again\n");
+  }
   jack_deactivate(client);
   jack_client_close(client);
-  if (probe.Position.load() < frames) {
-    std::fprintf(stderr, "the JACK server did not run the probe\n");
+  if (!recorded) {
+    std::fprintf(stderr, "the JACK server did not give the probe one clean recording\n");
     return 1;
   }
-  const TMixEstimate mix = EstimateMix(probe.Sent[0], probe.Sent[1], probe.Received[0], probe.Received[1], MaxLag);
   std::printf("c0=%.4f c1=%.4f c2=%.4f c3=%.4f lag=%d residual=%.4f\n", mix.C0, mix.C1, mix.C2, mix.C3,
               mix.RightLagsLeft(), mix.Residual[0] + mix.Residual[1]);
   return 0;

@@ -156,6 +156,13 @@ only_changed() {
 # Pointer moves and clicks on the panel at 96 PPI coordinates.
 at() { echo $((panel_x + $1 * scale)) $((panel_y + $2 * scale)); }
 
+# approach X Y NAME: the pointer onto the panel's point, and the picture once the rest is still.
+approach() {
+  xdotool mousemove $(at "$1" "$2")
+  sleep 1.8
+  screen "$3"
+}
+
 controls_drawn() {
   snapshot plain 96
   snapshot silent 96 --set volume=0
@@ -190,21 +197,27 @@ run() {
     return
   fi
 
-  # A wheel notch up on the volume.
-  xdotool mousemove $(at 367 74) click 4
+  # Each step: the pointer onto the control, the last control's hover light left to fade (it
+  # goes within 96 frames), a picture; then the action, and only that control may change.
+  approach 367 74 wheel-before
+  xdotool click 4
   sleep 0.4
   measure
   expect_mix c0 1.178
   expect_mix c1 1.178
   screen wheel
-  only_changed start wheel 338 45 58 58
+  only_changed wheel-before wheel 338 45 58 58
 
   # A drag of 10 pixels up on the phase; the pointer comes back to where it was pressed.
+  approach 173 46 drag-before
   read -r press_x press_y <<<"$(at 173 46)"
-  xdotool mousemove "$press_x" "$press_y" mousedown 1
+  xdotool mousedown 1
+  sleep 0.1
+  # One pixel at a time, each taken in by the host's idle calls (30 a second in jalv) before the
+  # next, as a hand moves.
   for _ in $(seq $((10 * scale))); do
     xdotool mousemove_relative -- 0 -1
-    sleep 0.01
+    sleep 0.05
   done
   xdotool mouseup 1
   sleep 0.4
@@ -213,16 +226,17 @@ run() {
   eval "$(xdotool getmouselocation --shell)"
   ((X == press_x && Y == press_y)) || fail "the pointer is at $X,$Y after the drag, not $press_x,$press_y"
   screen drag
-  only_changed wheel drag 142 15 62 62
+  only_changed drag-before drag 142 15 62 62
 
   # RIGHT of the inversion lamps.
-  xdotool mousemove $(at 237 57) click 1
+  approach 237 57 right-before
+  xdotool click 1
   sleep 0.6
   measure
   expect_mix c1 -1.178
   expect_mix c3 0
   screen right
-  only_changed drag right 216 17 43 48
+  only_changed right-before right 216 17 43 48
 
   xdotool mousemove 0 0
   sleep 2
