@@ -74,20 +74,27 @@ void BM_InstanceMemory(benchmark::State& State) {
 }
 BENCHMARK(BM_InstanceMemory)->Iterations(1);
 
-void BM_UiIdleAtRest(benchmark::State& State) {
+// An editor shown, painted and settled; null (the benchmark skipped, saying why) without one.
+std::unique_ptr<TLv2UiUnderTest> RestingEditor(benchmark::State& State, TUridMap& Urids) {
   if (!UseTestDisplay()) {
     State.SkipWithError("no X display (set STERVANE_X11_DISPLAY)");
-    return;
+    return nullptr;
   }
-  TUridMap urids;
-  TLv2UiUnderTest ui(urids, X().MakeWindow(0, 0, 500, 300), DefaultParams);
-  if (!ui.Made()) {
+  auto ui = std::make_unique<TLv2UiUnderTest>(Urids, X().MakeWindow(0, 0, 500, 300), DefaultParams);
+  if (!ui->Made()) {
     State.SkipWithError("the editor could not be made");
-    return;
+    return nullptr;
   }
-  ui.IdleFor(500);  // shown, painted, settled
+  ui->IdleFor(500);
+  return ui;
+}
+
+void BM_UiIdleAtRest(benchmark::State& State) {
+  TUridMap urids;
+  const auto ui = RestingEditor(State, urids);
+  if (!ui) return;
   const auto started = std::chrono::steady_clock::now();
-  for (auto _ : State) ui.Idle();
+  for (auto _ : State) ui->Idle();
   const double perCall =
       std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - started).count() /
       double(State.iterations());
@@ -98,23 +105,15 @@ BENCHMARK(BM_UiIdleAtRest)->MinTime(1.0);
 // The same, one call per frame as a host's timer calls it: each waits until the window system
 // has something due (the editor's per-frame pointer check), and only the call is timed.
 void BM_UiIdleEachFrame(benchmark::State& State) {
-  if (!UseTestDisplay()) {
-    State.SkipWithError("no X display (set STERVANE_X11_DISPLAY)");
-    return;
-  }
   TUridMap urids;
-  TLv2UiUnderTest ui(urids, X().MakeWindow(0, 0, 500, 300), DefaultParams);
-  if (!ui.Made()) {
-    State.SkipWithError("the editor could not be made");
-    return;
-  }
-  ui.IdleFor(500);
+  const auto ui = RestingEditor(State, urids);
+  if (!ui) return;
   double total = 0;
   for (auto _ : State) {
     pollfd due{WinSysEventFd(), POLLIN, 0};
     ::poll(&due, 1, 50);
     const auto started = std::chrono::steady_clock::now();
-    ui.Idle();
+    ui->Idle();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     State.SetIterationTime(seconds);
     total += seconds;

@@ -1,15 +1,14 @@
 #include "wrappers/lv2/Lv2Ui.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "platform/toolkit/Exceptions.h"
 #include "platform/win/x11/WinSysX11.h"
+#include "wrappers/lv2/Lv2Bundle.h"
 
 namespace {
 
-constexpr const char* ModuleInBundle = "Plugins/PeltoPlug_x64.so";
 constexpr const char* WidgetClass = "StervaneLv2Editor";
 // What tools find the editor by inside the host's window.
 constexpr const char* WidgetTitle = "Stervane editor";
@@ -34,25 +33,13 @@ void RemoveWidgetClass() {
   if (--LiveWidgets == 0) WsUnregisterClass(WidgetClass, ThisModule());
 }
 
-TStandInHost::TOptions HostOptions(const std::string& BundleFolder) {
-  TStandInHost::TOptions options;
-  options.LanguageFolder = BundleFolder + "Shared/Lang";
-  options.InstanceText = "stervane.lv2";
-  return options;
-}
-
-int64_t NextTag() {
-  static std::atomic<int64_t> tags{0};
-  return ++tags;
-}
-
 }  // namespace
 
 TLv2Ui::TLv2Ui(const TOptions& Options)
     : Write(Options.Write),
       Controller(Options.Controller),
       Features(Options.Features),
-      Host(HostOptions(Options.BundleFolder)),
+      Host(BundleHostOptions(Options.BundleFolder)),
       Module(Options.BundleFolder + ModuleInBundle) {
   lv2_log_logger_init(&Logger, Features.Map, Features.Log);
   if (!Features.Parent) throw Exception("The host offers no window for the editor (ui:parent)");
@@ -61,7 +48,7 @@ TLv2Ui::TLv2Ui(const TOptions& Options)
     if (!Text.empty()) lv2_log_note(&Logger, "%s\n", Text.c_str());
   };
   Host.OnParamEdited = [this](int32_t Index, int32_t Value) { Edited(Index, Value); };
-  Instance = std::make_unique<TPlugInstance>(Module, Host, NextTag());
+  Instance = std::make_unique<TPlugInstance>(Module, Host, NextInstanceTag());
 
   HostWindow = WsWrapForeignWindow(Features.Parent);
   if (!HostWindow) throw Exception("The host's window for the editor cannot be used");
