@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/host/PlugModule.h"
+#include "platform/win/WinSys.h"
 #include "tests/lv2/Lv2UiTestHost.h"
 
 namespace {
@@ -178,6 +179,25 @@ TEST_F(Lv2UiHarness, EchoesDelayedByThreeIdleCallsCauseNoBackwardJumpMidDrag) {
   last[3] = int32_t(phase.back());
   // With the pointer gone, once the hover light has faded.
   EXPECT_TRUE(ShowsWithin(ui, Reference(last), 3000)) << "the knob rests where the drag left it";
+}
+
+TEST_F(Lv2UiHarness, ClosingMidDragLeavesThePointerShown) {
+  if (!EditorDrawsControls()) GTEST_SKIP() << "the editor draws no controls yet: no knob to drag";
+  const xcb_window_t parent = Probe.MakeWindow(0, 0, 500, 300);
+  auto ui = std::make_unique<TLv2UiUnderTest>(Urids, parent, DefaultParams);
+  ASSERT_TRUE(ui->Made());
+  ui->IdleFor(200);
+  ASSERT_TRUE(XDoTool("mousemove " + std::to_string(PhaseX) + " " + std::to_string(PhaseY) + " mousedown 1"));
+  ui->IdleFor(50);
+  ASSERT_TRUE(XDoTool("mousemove_relative -- 0 -3"));
+  ui->IdleFor(50);
+  ASSERT_FALSE(ui->Writes.empty()) << "the drag is under way";
+  ui.reset();
+  // The window system's count of hidden pointers, read by showing once more and taken back.
+  const int32_t shown = WsShowCursor(true);
+  WsShowCursor(false);
+  EXPECT_EQ(shown, 1) << "the pointer stays hidden";
+  XDoTool("mouseup 1");
 }
 
 TEST_F(Lv2UiHarness, TwoEditorsInOneProcessKeepTheirHintsApart) {
