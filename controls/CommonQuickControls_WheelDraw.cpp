@@ -327,6 +327,9 @@ void PaintRuler(const TWheelPaint& W, bool Outward, bool Bands, bool Solid) {
   const auto& ruler = W.Look.Ruler;
   const size_t count = ruler.size() - (W.Look.StartAngle == W.Look.EndAngle && !ruler.empty() ? 1 : 0);
   const double bandGap = geo.K + 2 * geo.U / 3;
+  // Bands of one colour are gathered into one path and filled at once: they never touch.
+  uint32_t bandColour = 0;
+  bool gathered = false;
   for (size_t i = 0; i < count; ++i) {
     const double a = W.AngleAt(ruler[i].Position);
     const double size = std::abs(ruler[i].Size);
@@ -340,16 +343,20 @@ void PaintRuler(const TWheelPaint& W, bool Outward, bool Bands, bool Solid) {
     const double outer = Outward ? geo.I - geo.SmallTick - geo.K / 3 : geo.Z - geo.K / 3;
     const double gapInner = bandGap / inner, gapOuter = bandGap / outer;
     if (previous - a <= gapInner + gapOuter) continue;
-    W.P.ResetPath();
+    const bool lit = TickHighlighted(W, (previous + a) / 2);
+    const uint32_t band = Solid ? (lit ? W.F : W.D) : Argb(SwapRB(W.D) & 0xFFFFFF, BandAlpha);
+    if (gathered && band != bandColour) W.P.Fill(bandColour);
+    if (!gathered || band != bandColour) W.P.ResetPath();
+    gathered = true;
+    bandColour = band;
     W.P.MoveTo(W.X(outer, previous - gapOuter), W.Y(outer, previous - gapOuter));
     W.P.LineTo(W.X(inner, previous - gapInner), W.Y(inner, previous - gapInner));
     W.P.ArcTo(geo.Cx, geo.Cy, inner, false, true, W.X(inner, a + gapInner), W.Y(inner, a + gapInner));
     W.P.LineTo(W.X(outer, a + gapOuter), W.Y(outer, a + gapOuter));
     W.P.ArcTo(geo.Cx, geo.Cy, outer, false, false, W.X(outer, previous - gapOuter), W.Y(outer, previous - gapOuter));
     W.P.Close();
-    const bool lit = TickHighlighted(W, (previous + a) / 2);
-    W.P.Fill(Solid ? (lit ? W.F : W.D) : Argb(SwapRB(W.D) & 0xFFFFFF, BandAlpha));
   }
+  if (gathered) W.P.Fill(bandColour);
 }
 
 void PaintArcLine(const TWheelPaint& W, bool EndMarks) {
@@ -429,6 +436,9 @@ void PaintRail(const TWheelPaint& W) {
       W.P.ResetPath();
       W.P.Circle(geo.Cx, geo.Cy, geo.R - geo.U);
       W.P.FillWithPaint();
+      // The range stays with the rasterizer: the next radial fill, of this knob or another one
+      // on the same surface, would fade out at the rail too.
+      if (!W.P.Measuring()) W.P.S.Rasterizer().SetRadialRange(0, 0);
       PaintRuler(W, false, false, false);
       break;
     }

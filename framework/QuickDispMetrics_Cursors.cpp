@@ -13,6 +13,7 @@
 #include "framework/QuickDispMetrics.h"
 #include "framework/ScreenFacts.h"
 #include "graphics/DIBmp.h"
+#include "graphics/Immortal.h"
 #include "graphics/NativeServices.h"
 #include "graphics/QuickFont.h"
 #include "platform/toolkit/Exceptions.h"
@@ -38,9 +39,11 @@ struct TCursorState {
   TCreateCursorFromFont CreateCursorFromFont = nullptr;
 };
 
+// Never destroyed: a program that ends without stopping the framework would otherwise release
+// the cursor font after the font cache behind it is gone. Stopping the framework empties it.
 TCursorState& State() {
-  static TCursorState state;
-  return state;
+  static TImmortal<TCursorState> state;
+  return *state;
 }
 
 // The shared tools library is looked for once per process; without it the one warning goes out.

@@ -198,8 +198,52 @@ void TWPControl::ChangeScale(int32_t M, int32_t D) {
 
 void TWPControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   const bool moved = ALeft != Left() || ATop != Top();
+  if ((FOptions & wpSnapChildren) && (AWidth != Width() || AHeight != Height()))
+    SnapChildren({Width() - FWindowBorder.Left - FWindowBorder.Right, Height() - FWindowBorder.Top - FWindowBorder.Bottom},
+                 {AWidth - FWindowBorder.Left - FWindowBorder.Right, AHeight - FWindowBorder.Top - FWindowBorder.Bottom});
   TExtraQuickCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (moved) OnMove(this);
+}
+
+namespace {
+
+// One axis of a snapping child: Near and Far are its edges, Old and New the panel's client
+// length before and after. Answers whether the far edge stays put (the child hangs on the far
+// side), which is the edge a later size correction keeps.
+bool SnapAxis(int32_t& Near, int32_t& Far, int32_t Old, int32_t New, bool Stretch) {
+  if (Near == 0) {
+    if (Stretch) Far += New - Old;
+    return false;
+  }
+  if (Far != Old) return false;
+  if (Stretch) {
+    Far = New;
+  } else {
+    Near += New - Old;
+    Far += New - Old;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TWPControl::SnapChildren(TPoint OldSize, TPoint NewSize) {
+  const std::vector<TWinControl*> children = WinControls();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    auto* form = dynamic_cast<TCustomWPForm*>(*child);
+    if (!form || !form->ScreenSnap() || form->Align() != alNone || form->Maximized()) continue;
+    const TRect& limits = form->MinMax();
+    const bool stretchable = (limits.Left != limits.Right || limits.Top != limits.Bottom) && !form->Captionized();
+    const TWPControlOptions options = form->Options();
+    TRect r{form->Left(), form->Top(), form->Left() + form->Width(), form->Top() + form->Height()};
+    const bool fromLeft = SnapAxis(r.Left, r.Right, OldSize.X, NewSize.X, stretchable && (options & wpSnapHResize));
+    const bool fromTop = SnapAxis(r.Top, r.Bottom, OldSize.Y, NewSize.Y, stretchable && (options & wpSnapVResize));
+    if (r == TRect{form->Left(), form->Top(), form->Left() + form->Width(), form->Top() + form->Height()}) continue;
+    // The size goes onto the child's grid and into its limits, keeping the edge it hangs on.
+    const int32_t edge = fromTop ? (fromLeft ? HT_TopLeft : HT_TopRight) : (fromLeft ? HT_BottomLeft : HT_BottomRight);
+    form->Sizing(edge, r);
+    form->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  }
 }
 
 const TClassInfo& TWPControl::StaticClassInfo() {
@@ -225,7 +269,6 @@ void FireKeyEvent(void* Sender, const TMessage& Message, const TKeyEvent& Down, 
 }
 
 void TWheelRouter::Take(TWinControl& Window, TMessage& Message, bool OnCapture) {
-  Message.Msg = WsWM_MOUSEWHEEL;
   if (!Route(Window, Message, OnCapture)) Message.Result = 0;
 }
 
@@ -252,48 +295,10 @@ bool TWheelRouter::Route(TWinControl& Window, TMessage& Message, bool OnCapture)
   return true;
 }
 
-namespace {
-
-struct TWheelHook {
-  WsHHOOK Hook = nullptr;
-  int32_t Windows = 0;
-} WheelHook;
-
-// Swallows the wheel of panels and editor forms and posts it back to them as WheelFirstMessage.
-bool TakeWheel(void*, const WsMSG* Message) {
-  if (Message->message != WsWM_MOUSEWHEEL) return false;
-  TWinControl* control = TWinControl::FindControl(Message->hwnd);
-  if (!dynamic_cast<TWPControlForm*>(control) && !dynamic_cast<TPluginSupportForm*>(control)) return false;
-  return WsPostMessage(Message->hwnd, WheelFirstMessage, Message->wParam, Message->lParam);
-}
-
-}  // namespace
-
-void TWheelRouter::WindowCreated() {
-  if (WheelHook.Windows++ == 0) WheelHook.Hook = WsSetMouseHook(TakeWheel, nullptr);
-}
-
-void TWheelRouter::WindowDestroyed() {
-  if (WheelHook.Windows > 0 && --WheelHook.Windows == 0 && WheelHook.Hook) {
-    WsUnhookHook(WheelHook.Hook);
-    WheelHook.Hook = nullptr;
-  }
-}
-
 // ---- TWPControlForm
 
 TWPControlForm::TWPControlForm(TComponent* AOwner) : TWPControl(AOwner) {
   SetQuickFlags(QuickFlags() | qcPaintRoot | qcNoFlicker);
-}
-
-void TWPControlForm::CreateWnd() {
-  TWPControl::CreateWnd();
-  TWheelRouter::WindowCreated();
-}
-
-void TWPControlForm::DestroyWnd() {
-  TWPControl::DestroyWnd();
-  TWheelRouter::WindowDestroyed();
 }
 
 void TWPControlForm::ShowInWindow(WsHWND Window) {
@@ -325,10 +330,14 @@ void TWPControlForm::WndProc(TMessage& Message) {
       if (WsHWND host = WsGetParent(Handle())) WsSendMessage(host, Message.Msg, Message.WParam, Message.LParam);
     return;
   }
-  if (Message.Msg == WsWM_MOUSEWHEEL || Message.Msg == WheelFirstMessage)
+  if (Message.Msg == WsWM_MOUSEWHEEL)
     FWheel.Take(*this, Message, Options() & wpWheelOnCapture);
   else
     TWPControl::WndProc(Message);
+}
+
+bool TWPControlForm::MouseWheelHandler(TMessage& Message) {
+  return FWheel.Route(*this, Message, Options() & wpWheelOnCapture);
 }
 
 const TClassInfo& TWPControlForm::StaticClassInfo() {

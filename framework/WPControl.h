@@ -98,6 +98,9 @@ class TWPControl : public TExtraQuickCustomControl {
 
  private:
   void WallPaperChanged();
+  // Children that are snapping quick forms follow the panel's right and bottom edges as its
+  // client area goes from OldSize to NewSize.
+  void SnapChildren(TPoint OldSize, TPoint NewSize);
 
   std::unique_ptr<TDIB> FWallPaper;
   TWPControlOptions FOptions = 0;
@@ -107,28 +110,20 @@ class TWPControl : public TExtraQuickCustomControl {
 
 using TKeyEvent = TEvent<void*, uint16_t&, TShiftState>;
 
-// A wheel message taken first from a panel's or an editor form's queue (wheel message numbers).
-constexpr uint32_t WheelFirstMessage = WsWM_USER + 0x2E1;
-
-// The wheel of a panel or a form: to the control under the pointer (not the focus), answered at
-// once under a capture, and always reported handled so that it never scrolls the host.
 // Key-down, key-up and their system forms.
 bool IsKeyMessage(uint32_t Msg);
 // Fires Down or Up for a key message, with its key code.
 void FireKeyEvent(void* Sender, const TMessage& Message, const TKeyEvent& Down, const TKeyEvent& Up);
 
+// The wheel of a panel or a form: to the control under the pointer (not the focus), answered at
+// once under a capture, and always reported handled so that it never scrolls the host.
 class TWheelRouter {
  public:
-  // Handles a wheel message (or WheelFirstMessage) for Window. Coming back from the control it
-  // was offered to, it answers 0 (not handled there) and is not routed again.
+  // A wheel message sent to the window itself: coming back from the control it was offered to,
+  // it answers 0 (not handled there) and goes no further.
   void Take(TWinControl& Window, TMessage& Message, bool OnCapture);
   // Handles Message for Window; false when the re-entry guard lets it through to the default.
   bool Route(TWinControl& Window, TMessage& Message, bool OnCapture);
-  // While such windows live, their wheel messages come back to them as WheelFirstMessage, before
-  // the control layer could hand them to the windowless child under the pointer or holding the
-  // capture. Counted: each window created calls WindowCreated, each destroyed WindowDestroyed.
-  static void WindowCreated();
-  static void WindowDestroyed();
 
  private:
   bool FBusy = false;
@@ -137,7 +132,7 @@ class TWheelRouter {
 class TWPControlForm : public TWPControl {
  public:
   explicit TWPControlForm(TComponent* AOwner);
-  // The window goes while the panel is whole, so that it is counted out.
+  // The window goes first, while the panel is whole.
   ~TWPControlForm() override { DestroyHandle(); }
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -149,13 +144,10 @@ class TWPControlForm : public TWPControl {
   void PlaceInControl(TWinControl* Control);
 
   void WndProc(TMessage& Message) override;
+  bool MouseWheelHandler(TMessage& Message) override;
 
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
-
- protected:
-  void CreateWnd() override;
-  void DestroyWnd() override;
 
  private:
   TWheelRouter FWheel;
@@ -224,6 +216,9 @@ class TCustomWPForm : public TForm {
   void SetMaximized(bool Value);
 
   void ChangeScale(int32_t M, int32_t D) override;
+  // Its own border answers the system's hit test; over a disabled window (its own, or any while
+  // a modal loop runs) the cursor is the plain arrow; the background is never erased.
+  void WndProc(TMessage& Message) override;
 
  protected:
   uint32_t FQuickFlags = qcSolid | qcPaintRoot | qcNoFlicker;
@@ -247,6 +242,7 @@ class TCustomWPForm : public TForm {
 class TPluginSupportForm : public TCustomWPForm {
  public:
   explicit TPluginSupportForm(TComponent* AOwner);
+  // The window goes first, while the form is whole.
   ~TPluginSupportForm() override { DestroyHandle(); }
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -254,13 +250,10 @@ class TPluginSupportForm : public TCustomWPForm {
   // Fills the whole form with its colour into the target surface.
   void Paint() override;
   void WndProc(TMessage& Message) override;
+  bool MouseWheelHandler(TMessage& Message) override;
 
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
-
- protected:
-  void CreateWnd() override;
-  void DestroyWnd() override;
 
  private:
   TWheelRouter FWheel;

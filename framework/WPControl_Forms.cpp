@@ -8,6 +8,7 @@
 #include "framework/QuickDispMetrics.h"
 #include "framework/WPControl.h"
 #include "graphics/DIBmp.h"
+#include "platform/toolkit/Application.h"
 
 namespace {
 
@@ -236,6 +237,32 @@ void TCustomWPForm::ChangeScale(int32_t M, int32_t D) {
   SetControlState(ControlState() & ~csPaintCopy);
 }
 
+void TCustomWPForm::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WsWM_NCHITTEST:
+      if (HandleAllocated()) {
+        WsRECT window{};
+        WsGetWindowRect(Handle(), &window);
+        Message.Result = HitTest({WsGET_X_LPARAM(Message.LParam) - window.left, WsGET_Y_LPARAM(Message.LParam) - window.top});
+        return;
+      }
+      break;
+    case WsWM_SETCURSOR:
+      if (static_cast<int16_t>(Message.LParam & 0xFFFF) == WsHT_ERROR &&
+          ((HandleAllocated() && reinterpret_cast<WsHWND>(Message.WParam) == Handle()) ||
+           Application().ModalLevel() > 0)) {
+        WsSetCursor(WsLoadCursor(WsIDC_ARROW));
+        Message.Result = 1;
+        return;
+      }
+      break;
+    case WsWM_ERASEBKGND:
+      Message.Result = 1;
+      return;
+  }
+  TForm::WndProc(Message);
+}
+
 const TClassInfo& TCustomWPForm::StaticClassInfo() {
   static const TClassInfo info("TCustomWPForm", &TForm::StaticClassInfo(), nullptr, {});
   return info;
@@ -250,16 +277,6 @@ TPluginSupportForm::TPluginSupportForm(TComponent* AOwner) : TCustomWPForm(AOwne
   SetScaled(false);
   SetScreenSnap(false);
   SetPixelsPerInch(96);
-}
-
-void TPluginSupportForm::CreateWnd() {
-  TCustomWPForm::CreateWnd();
-  TWheelRouter::WindowCreated();
-}
-
-void TPluginSupportForm::DestroyWnd() {
-  TCustomWPForm::DestroyWnd();
-  TWheelRouter::WindowDestroyed();
 }
 
 void TPluginSupportForm::Paint() {
@@ -278,10 +295,14 @@ void TPluginSupportForm::WndProc(TMessage& Message) {
     FireKeyEvent(this, Message, OnKeyDown, OnKeyUp);
     return;
   }
-  if (Message.Msg == WsWM_MOUSEWHEEL || Message.Msg == WheelFirstMessage)
+  if (Message.Msg == WsWM_MOUSEWHEEL)
     FWheel.Take(*this, Message, Options() & wpWheelOnCapture);
   else
     TCustomWPForm::WndProc(Message);
+}
+
+bool TPluginSupportForm::MouseWheelHandler(TMessage& Message) {
+  return FWheel.Route(*this, Message, Options() & wpWheelOnCapture);
 }
 
 const TClassInfo& TPluginSupportForm::StaticClassInfo() {

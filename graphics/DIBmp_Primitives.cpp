@@ -254,8 +254,12 @@ void TDIB::DrawAngularPattern(double Cx, double Cy, double Inner, double Outer, 
   for (int32_t y = box.Top; y <= box.Bottom; ++y) {
     double dy = y - Cy;
     if (std::fabs(dy) < DrawingEpsilon) dy = DrawingEpsilon;
-    uint8_t* p = PixelAddress(box.Left, y);
-    for (int32_t x = box.Left; x <= box.Right; ++x, p += FBytesPerPixel) {
+    // Only the row's chord of the circle (a pixel wider on each side) can be covered.
+    const double chord = std::sqrt(std::max(0.0, Outer * Outer - dy * dy));
+    const int32_t left = std::max(box.Left, static_cast<int32_t>(std::floor(Cx - chord)) - 1);
+    const int32_t right = std::min(box.Right, static_cast<int32_t>(std::ceil(Cx + chord)) + 1);
+    uint8_t* p = PixelAddress(left, y);
+    for (int32_t x = left; x <= right; ++x, p += FBytesPerPixel) {
       const double dx = x - Cx;
       const double d = std::sqrt(dx * dx + dy * dy);
       double coverage = Inner > 0 ? std::min(1.0, Outer - d) * std::min(1.0, d - Inner + 1) : std::min(1.0, Outer - d);
@@ -282,29 +286,6 @@ void TDIB::DrawAngularPattern(double Cx, double Cy, double Inner, double Outer, 
       } else {
         FBlendPixel(*this, p, Colour, w);
       }
-    }
-  }
-}
-
-void TDIB::ShadeVignette(const TRect& R, double Cx, double Cy, double Radius, double Aspect, uint32_t Colour,
-                         double Lightness) {
-  TRect area = R;
-  if (!(Radius > 0) || !(Aspect > 0) || FBytesPerPixel < 3 || !ClipToClip(area)) return;
-  // Float rows: m = 64 F = 64 A + 64 L 256 (1 − r), rounded to nearest even.
-  const float inverseR2 = static_cast<float>(1 / (Radius * Radius));
-  const float lift = static_cast<float>(64 * Lightness * 256), base = static_cast<float>(64 * (Colour >> 24));
-  const float left = static_cast<float>(area.Left - Cx);
-  const int bytes = FBytesPerPixel;
-  for (int32_t y = area.Top; y < area.Bottom; ++y) {
-    const float dy = static_cast<float>((y - Cy) / Aspect), dy2 = dy * dy;
-    uint8_t* p = PixelAddress(area.Left, y);
-    const int32_t ditherRow = 7 * (y - FDitherY) - 4 * FDitherX;
-    for (int32_t i = 0; i < area.Width(); ++i, p += bytes) {
-      const float dx = left + static_cast<float>(i);
-      const float r = std::sqrt((dx * dx + dy2) * inverseR2);
-      const int32_t m = std::max(0, RoundToEven(base + lift * (1 - r)));
-      const int32_t dither = ditherRow + 4 * (area.Left + i);
-      for (int k = 0; k < bytes; ++k) p[k] = Saturate((((p[k] * m) >> 8) + VignetteDitherAt(dither + k)) >> 6);
     }
   }
 }

@@ -32,7 +32,9 @@ double RampPosition(int32_t I, int32_t N, double Profile, int32_t Flags) {
   return t;
 }
 
-int16_t RampValue(double V) { return static_cast<int16_t>(std::clamp(std::nearbyint(V), -32768.0, 32767.0)); }
+// Rounded to nearest even after the clamp: the same as clamping the rounded value, without a
+// library call per channel.
+int16_t RampValue(double V) { return static_cast<int16_t>(RoundToEven(std::clamp(V, -32768.0, 32767.0))); }
 
 // Fills Count entries from Start to End (channel values in 8-bit units, B, G, R, A).
 void FillRamp(TAggRampEntry* Entries, int32_t Count, const double Start[4], const double End[4], double Profile,

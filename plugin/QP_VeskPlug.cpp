@@ -5,8 +5,9 @@
 
 #include "framework/QuickTimers.h"
 #include "framework/WPControl.h"
-#include "platform/toolkit/Application.h"
+#include "graphics/BgrRows.h"
 #include "graphics/DIBmp.h"
+#include "platform/toolkit/Application.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Menus.h"
 #include "platform/toolkit/Utf.h"
@@ -311,15 +312,7 @@ void TVeskPeltoPlug::Snapshot(intptr_t RecordAddress) {
   if (!(control->ControlStyle() & csOpaque)) surface.FillRect(surface.BoundsRect(), 0xFF000000u);
   PaintControlTo(*control, surface, 0, 0);
   // 24-bit blue-green-red, bottom-up, rows without padding.
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* source = surface.RowAddress(y);
-    uint8_t* dest = pixels + static_cast<size_t>(h - 1 - y) * w * 3;
-    for (int32_t x = 0; x < w; ++x, source += 4, dest += 3) {
-      dest[0] = source[0];
-      dest[1] = source[1];
-      dest[2] = source[2];
-    }
-  }
+  for (int32_t y = 0; y < h; ++y) PackBgr24(surface.RowAddress(y), pixels + static_cast<size_t>(h - 1 - y) * w * 3, w);
 }
 
 int32_t TVeskPeltoPlug::HostValue(int32_t Kind, int32_t Value) {

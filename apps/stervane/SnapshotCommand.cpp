@@ -32,11 +32,12 @@ TScaledSettings::TScaledSettings(double Scale) {
     Previous = previous;
     HadPrevious = true;
   }
+  // A folder of our own: the store is created in it when the user has none to copy (an empty
+  // file would read as a damaged store).
   char pattern[] = "/tmp/stervane-settings-XXXXXX";
-  const int descriptor = ::mkstemp(pattern);
-  if (descriptor < 0) throw Exception("Could not make a temporary settings file");
-  ::close(descriptor);
-  Path = pattern;
+  if (!::mkdtemp(pattern)) throw Exception("Could not make a temporary settings folder");
+  Folder = pattern;
+  Path = Folder + "/settings.reg";
   std::error_code error;
   if (std::filesystem::exists(user, error))
     std::filesystem::copy_file(user, Path, std::filesystem::copy_options::overwrite_existing, error);
@@ -52,7 +53,7 @@ TScaledSettings::~TScaledSettings() {
   else
     ::unsetenv("STERVANE_REGISTRY");
   std::error_code error;
-  std::filesystem::remove(Path, error);
+  std::filesystem::remove_all(Folder, error);
 }
 
 void WriteSnapshot(TSessionOptions Options, const TSnapshotOptions& Snapshot) {

@@ -23,6 +23,7 @@ class TScaledSettings {
   TScaledSettings& operator=(const TScaledSettings&) = delete;
 
  private:
+  std::string Folder;
   std::string Path;
   std::string Previous;
   bool HadPrevious = false;

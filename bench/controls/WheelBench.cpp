@@ -1,6 +1,7 @@
 // Knob costs: one animation tick with four knobs gliding (the smoothing step and the
 // invalidation through the paint root's list, no painting), to set against the 16.7 ms frame;
-// MoveBy on a knob with three pauses, beside an empty loop of the same shape.
+// MoveBy on a knob with three pauses (within a step and changing the value), beside an empty
+// loop of the same shape.
 
 #include <benchmark/benchmark.h>
 
@@ -52,21 +53,25 @@ void BM_AnimationTickFourKnobs(benchmark::State& State) {
 }
 BENCHMARK(BM_AnimationTickFourKnobs);
 
+// Arg: the motion per call in quarter pixels, back and forth from 100 (between two pauses). A
+// quarter pixel stays within one value step; a whole pixel changes the value (two steps) every
+// call, so the change reaches OnChange and the knob's invalidation.
 void BM_MoveByThreePauses(benchmark::State& State) {
   TBenchForm form;
   TVectorWheel* knob = form.Knob(10, -1000000, 1000000);
   knob->SetOptions(0);
   const int32_t pauses[] = {-500, 0, 500};
   knob->SetPauses(pauses);
+  knob->SetValue(100);
   knob->BeginWheelDrag();
-  double delta = 0.25;
+  double delta = static_cast<double>(State.range(0)) / 4;
   for (auto _ : State) {
     knob->MoveBy(delta, 0);
     delta = -delta;
     benchmark::DoNotOptimize(knob->Value());
   }
 }
-BENCHMARK(BM_MoveByThreePauses);
+BENCHMARK(BM_MoveByThreePauses)->Arg(1)->Arg(4);
 
 void BM_EmptyLoop(benchmark::State& State) {
   double delta = 0.25, sum = 0;

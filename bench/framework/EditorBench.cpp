@@ -1,7 +1,8 @@
 // Run from the build tree with STERVANE_REGISTRY naming the test settings store:
 //   STERVANE_REGISTRY=build/tests/registry.reg build/bench/framework/editor_bench
-// BM_Snapshot/W against BM_PaintPanel/W (the blue-green-red copy is the difference);
-// BM_MouseTrackerTick against a 16.7 ms frame; BM_WallpaperTiling against BM_PlainFill.
+// BM_Snapshot/W against BM_PaintPanel/W (the blue-green-red copy is the difference; BM_PackRows/W
+// is that copy alone, BM_PlainFill/W the least a paint of the surface costs);
+// BM_MouseTrackerTick against a 16.7 ms frame; BM_WallpaperTiling against BM_PlainFill/400.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include "editor/SynthForm.h"
 #include "framework/QuickFramework.h"
 #include "framework/WPControl.h"
+#include "graphics/BgrRows.h"
 #include "graphics/DIBmp.h"
 #include "platform/host/StandInHost.h"
 #include "platform/toolkit/Application.h"
@@ -69,6 +71,19 @@ void BM_Snapshot(benchmark::State& State) {
 }
 BENCHMARK(BM_Snapshot)->Arg(400)->Arg(800);
 
+// The blue-green-red packing of request 35 alone.
+void BM_PackRows(benchmark::State& State) {
+  const int32_t width = static_cast<int32_t>(State.range(0)), height = width * 110 / 400;
+  TDIB surface(width, height);
+  surface.FillRect(surface.BoundsRect(), 0xFF7B8489u);
+  std::vector<uint8_t> pixels(size_t(width) * height * 3);
+  for (auto _ : State) {
+    for (int32_t y = 0; y < height; ++y) PackBgr24(surface.RowAddress(y), pixels.data() + size_t(height - 1 - y) * width * 3, width);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_PackRows)->Arg(400)->Arg(800);
+
 // What MouseTracker does every frame while an editor is shown, the pointer over the panel.
 void BM_MouseTrackerTick(benchmark::State& State) {
   TEditor& editor = Editor();
@@ -115,12 +130,13 @@ void BM_WallpaperTiling(benchmark::State& State) {
 BENCHMARK(BM_WallpaperTiling);
 
 void BM_PlainFill(benchmark::State& State) {
-  TDIB surface(400, 110);
+  const int32_t width = static_cast<int32_t>(State.range(0));
+  TDIB surface(width, width * 110 / 400);
   for (auto _ : State) {
     surface.FillRect(surface.BoundsRect(), 0xFF7B8489u);
     benchmark::DoNotOptimize(surface.Bits());
   }
 }
-BENCHMARK(BM_PlainFill);
+BENCHMARK(BM_PlainFill)->Arg(400)->Arg(800);
 
 }  // namespace

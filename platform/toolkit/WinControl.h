@@ -66,6 +66,11 @@ class TWinControl : public TControl {
   // The windowless child the pointer is over, or nullptr.
   TControl* MouseControl() const { return FMouseControl; }
 
+  // A wheel message that reached this window, before it goes to the windowless child under the
+  // pointer or holding the capture: the parent chain has the first say, so that a form or an
+  // editor panel can route its wheel itself. True when handled there.
+  virtual bool MouseWheelHandler(TMessage& Message);
+
   // Paints the windowless children into DC (already set to this control's client origin),
   // bottom first, from First on (nullptr: all).
   void PaintControls(WsHDC DC, TControl* First);

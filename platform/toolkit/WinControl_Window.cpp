@@ -36,6 +36,7 @@ WsLRESULT TWinControl::WindowProcedure(WsHWND Window, uint32_t Msg, WsWPARAM WPa
   if (!control) return WsDefWindowProc(Window, Msg, WParam, LParam);
   TMessage message{Msg, WParam, LParam, 0};
   CatchAtDispatch([&] {
+    if (Msg == WsWM_MOUSEWHEEL && control->MouseWheelHandler(message)) return;
     if (!control->RouteMouse(message)) control->WndProc(message);
   });
   if (Msg == WsWM_NCDESTROY && control->FHandle == Window) control->FHandle = nullptr;
@@ -175,6 +176,10 @@ void TWinControl::MouseLeft() {
   FTrackingLeave = false;
   UpdateMouseControl(nullptr);
   Perform(CM_MOUSELEAVE, 0, reinterpret_cast<WsLPARAM>(this));
+}
+
+bool TWinControl::MouseWheelHandler(TMessage& Message) {
+  return Parent() && Parent()->MouseWheelHandler(Message);
 }
 
 bool TWinControl::RouteMouse(TMessage& Message) {

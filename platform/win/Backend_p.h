@@ -24,8 +24,9 @@ class TBackend {
   virtual void Drain() {}
   virtual void ReadScreen(WsSCREEN& screen) const = 0;
   // Whether another program's window can be embedded into; a display then watches it, so its
-  // destruction reaches ForeignWindowGone (headless takes any id and watches nothing).
-  virtual bool WatchForeignWindow(uint64_t) { return true; }
+  // destruction reaches ForeignWindowGone, and tells where its (0, 0) is on the screen (headless
+  // takes any id, watches nothing and leaves the origin at the screen's corner).
+  virtual bool WatchForeignWindow(uint64_t, WsPOINT& /*screenOrigin*/) { return true; }
 
   // Real windows (top-levels, popups, embedded children): their store changed size, they were
   // shown or hidden, or a painted area is ready.

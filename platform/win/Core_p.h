@@ -69,6 +69,7 @@ struct TInputMessage {
   WsMSG Message{};
   uint32_t Modifiers = 0;
   int32_t KeyCode = 0;   // 0: none
+  int32_t SideKey = 0;   // the left or right Shift, Ctrl or Alt behind KeyCode; 0: none
   bool KeyDown = false;
 };
 
@@ -76,6 +77,7 @@ struct THook {
   uint32_t ThreadId = 0;
   WsMessageHookProc MessageProc = nullptr;
   WsMouseHookProc MouseProc = nullptr;
+  WsIdleHookProc IdleProc = nullptr;
   void* Context = nullptr;
 };
 
@@ -97,6 +99,7 @@ struct TQueue {
   int32_t QuitCode = 0;
   uint32_t PaintCount = 0;
   WsMSG Last{};                        // the message most recently taken
+  bool TakenSinceIdle = true;          // something was taken since the idle hooks last ran
   uint8_t KeyState[256] = {};          // as of the message most recently taken
   std::vector<WsHHOOK> Hooks;          // newest first
 
@@ -190,13 +193,12 @@ inline TWindow* FindOwnedWindow(WsHWND hwnd) {
 // the windows embedded in it), through a message only the core queues. Any thread.
 void ForeignWindowGone(uint64_t foreignId);
 constexpr uint32_t ForeignGoneMessage = WsWM_USER - 1;  // below WsWM_USER: the window system's own
-// An embedded window's client (0, 0) is at RootOrigin on the screen, as the server's events
-// show: the window it is embedded in takes the place that puts it there. Another program moves
-// its windows without telling us; nothing else says where they are.
-void EmbeddedWindowAt(WsHWND hwnd, WsPOINT rootOrigin);
 bool IsReal(const TWindow& window);                // owns a store: top-levels, popups, embedded
 TWindow* RootOf(TWindow* window);                  // the real window it draws into
 WsPOINT ClientOrigin(const TWindow& window);       // the client's (0, 0) on the screen
+// The display found a real window's (0, 0) at this point of the screen (its pointer events say
+// so): a top-level a window manager moved, or the foreign window it sits in moved.
+void RealWindowSeenAt(WsHWND hwnd, WsPOINT screenOrigin);
 WsPOINT OffsetInRoot(const TWindow& window);       // the client's (0, 0) in its root's store
 bool ShownWithAncestors(const TWindow& window);
 bool EnabledWithAncestors(const TWindow& window);
@@ -227,6 +229,8 @@ TRegion VisibleRegion(const TWindow& window);  // client coordinates
 void ApplyInputState(TQueue& queue, const TInputMessage& input);
 // Runs the hooks on a message being taken; answers false when a mouse hook swallowed it.
 bool RunHooks(TQueue& queue, WsMSG& message, bool mouse);
+// The pump found the queue empty.
+void RunIdleHooks(TQueue& queue);
 // Releases capture, focus and mouse tracking a dying or hidden window holds.
 void ForgetWindowInput(TWindow& window, bool destroying);
 

@@ -51,7 +51,7 @@ void SetAsyncKey(int32_t virtualKey, bool down) {
 }
 
 void Queue(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam, uint64_t time, int32_t keyCode = 0,
-           bool keyDown = false) {
+           bool keyDown = false, int32_t sideKey = 0) {
   std::shared_ptr<TQueue> queue;
   TInputMessage input;
   {
@@ -63,6 +63,7 @@ void Queue(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam, uint
     input.Message = WsMSG{hwnd, message, wParam, lParam, uint32_t(time), PointerPosition(), Books().ExtraInfo};
   }
   input.KeyCode = keyCode;
+  input.SideKey = sideKey;
   input.KeyDown = keyDown;
   PostInput(*queue, input);
 }
@@ -219,7 +220,7 @@ void DeliverWheel(int32_t delta, bool horizontal, uint64_t time) {
         WsMAKELPARAM(point.x, point.y), time);
 }
 
-bool DeliverKey(int32_t virtualKey, bool down, uint32_t character, uint64_t time) {
+bool DeliverKey(int32_t virtualKey, bool down, uint32_t character, uint64_t time, int32_t sideKey) {
   if (virtualKey <= 0 || virtualKey > 255) return false;
   TQueue& queue = CurrentQueue();
   WsHWND target;
@@ -228,13 +229,14 @@ bool DeliverKey(int32_t virtualKey, bool down, uint32_t character, uint64_t time
     std::lock_guard lock(Books().Lock);
     target = queue.Focus ? queue.Focus : queue.Active;
     SetAsyncKey(virtualKey, down);
+    if (sideKey) SetAsyncKey(sideKey, down);
     alt = (Books().Modifiers & WsMK_ALT) || virtualKey == WsVK_MENU;
   }
   if (!target) return Fail(WsERROR_INVALID_WINDOW_HANDLE, "injecting a key (no focus)"), false;
   const uint32_t message = alt ? (down ? WsWM_SYSKEYDOWN : WsWM_SYSKEYUP) : (down ? WsWM_KEYDOWN : WsWM_KEYUP);
   // lParam: a repeat count of 1; bits 30 and 31 set on release.
   const WsLPARAM lParam = down ? 1 : WsLPARAM(0xC0000001u);
-  Queue(target, message, WsWPARAM(virtualKey), lParam, time, virtualKey, down);
+  Queue(target, message, WsWPARAM(virtualKey), lParam, time, virtualKey, down, sideKey);
   if (down && character) Queue(target, WsWM_CHAR, WsWPARAM(character), 1, time);
   return true;
 }
@@ -283,6 +285,7 @@ void ApplyInputState(TQueue& queue, const TInputMessage& input) {
     if (input.KeyDown && !(state & 0x80)) state ^= 1;
     set(input.KeyCode & 0xFF, input.KeyDown);
   }
+  if (input.SideKey) set(input.SideKey & 0xFF, input.KeyDown);
 }
 
 bool RunHooks(TQueue& queue, WsMSG& message, bool mouse) {
@@ -298,6 +301,17 @@ bool RunHooks(TQueue& queue, WsMSG& message, bool mouse) {
     if (hook && hook->MessageProc) hook->MessageProc(hook->Context, &message);
   }
   return true;
+}
+
+void RunIdleHooks(TQueue& queue) {
+  if (!queue.TakenSinceIdle || queue.Hooks.empty()) return;
+  const std::vector<WsHHOOK> hooks = queue.Hooks;
+  for (const WsHHOOK handle : hooks) {
+    THook* hook = Books().Hooks.Find(reinterpret_cast<uint64_t>(handle));
+    if (!hook || !hook->IdleProc) continue;
+    queue.TakenSinceIdle = false;
+    hook->IdleProc(hook->Context);
+  }
 }
 
 void ForgetWindowInput(TWindow& window, bool destroying) {
@@ -415,12 +429,18 @@ WsHWND WsWindowFromPoint(WsPOINT screenPoint) { return Route(screenPoint).Window
 
 WsHHOOK WsSetMessageHook(WsMessageHookProc procedure, void* context) {
   if (!procedure) return Fail(WsERROR_INVALID_PARAMETER, "WsSetMessageHook"), nullptr;
-  return AddHook(THook{CurrentThreadId(), procedure, nullptr, context});
+  return AddHook(THook{CurrentThreadId(), procedure, nullptr, nullptr, context});
 }
 
 WsHHOOK WsSetMouseHook(WsMouseHookProc procedure, void* context) {
   if (!procedure) return Fail(WsERROR_INVALID_PARAMETER, "WsSetMouseHook"), nullptr;
-  return AddHook(THook{CurrentThreadId(), nullptr, procedure, context});
+  return AddHook(THook{CurrentThreadId(), nullptr, procedure, nullptr, context});
+}
+
+WsHHOOK WsSetIdleHook(WsIdleHookProc procedure, void* context) {
+  if (!procedure) return Fail(WsERROR_INVALID_PARAMETER, "WsSetIdleHook"), nullptr;
+  CurrentQueue().TakenSinceIdle = true;
+  return AddHook(THook{CurrentThreadId(), nullptr, nullptr, procedure, context});
 }
 
 bool WsUnhookHook(WsHHOOK hook) {

@@ -122,7 +122,10 @@ TWindow* NextToPaint(TQueue& queue, WsHWND filter) {
   return found;
 }
 
-void Took(TQueue& queue, const WsMSG& message) { queue.Last = message; }
+void Took(TQueue& queue, const WsMSG& message) {
+  queue.Last = message;
+  queue.TakenSinceIdle = true;
+}
 
 bool Peek(TQueue& queue, WsMSG& out, WsHWND filter, uint32_t first, uint32_t last, bool remove) {
   if (queue.InboxFilled.load(std::memory_order_acquire)) queue.TakeInbox();
@@ -171,6 +174,8 @@ bool Peek(TQueue& queue, WsMSG& out, WsHWND filter, uint32_t first, uint32_t las
     }
     return true;
   }
+  // The pump itself (not a filtered look) found nothing: the queue has run empty.
+  if (remove && !filter && first == 0 && last == 0) RunIdleHooks(queue);
   return false;
 }
 

@@ -507,8 +507,13 @@ WINSYS_API bool WsGetClipCursor(WsRECT* rect);
 typedef void (*WsMessageHookProc)(void* context, WsMSG* message);
 // The mouse hook sees each mouse message before its window; true swallows it.
 typedef bool (*WsMouseHookProc)(void* context, const WsMSG* message);
+// The idle hook runs when the pump (a removing peek for any window and any message, as
+// WsGetMessage and WinSysProcessDue make) finds the queue empty after something was taken: once
+// per emptying. The first empty pump after it is set runs it too.
+typedef void (*WsIdleHookProc)(void* context);
 WINSYS_API WsHHOOK WsSetMessageHook(WsMessageHookProc procedure, void* context);
 WINSYS_API WsHHOOK WsSetMouseHook(WsMouseHookProc procedure, void* context);
+WINSYS_API WsHHOOK WsSetIdleHook(WsIdleHookProc procedure, void* context);
 WINSYS_API bool WsUnhookHook(WsHHOOK hook);
 
 // ---- File drops: WM_DROPFILES carries a WsHDROP as wParam; the window must accept drops.

@@ -93,15 +93,27 @@ TWindow* RootOf(TWindow* window) {
 }
 
 WsPOINT ClientOrigin(const TWindow& window) {
+  // A foreign window's rectangle holds its place on the screen, so the walk ends after it.
   WsPOINT origin{window.Rect.left, window.Rect.top};
-  // A foreign window's rectangle is its place on the screen, as far as we have seen it.
   for (const TWindow* parent = window.Kind == WsKindChild ? window.Parent : nullptr; parent;
        parent = parent->Kind == WsKindChild ? parent->Parent : nullptr) {
     origin.x += parent->Rect.left;
     origin.y += parent->Rect.top;
-    if (parent->Kind == WsKindForeign) break;
   }
   return origin;
+}
+
+void RealWindowSeenAt(WsHWND hwnd, WsPOINT screenOrigin) {
+  std::lock_guard lock(Books().Lock);
+  TWindow* window = FindWindow(hwnd);
+  if (!window || !IsReal(*window)) return;
+  const WsPOINT believed = ClientOrigin(*window);
+  const int32_t dx = screenOrigin.x - believed.x, dy = screenOrigin.y - believed.y;
+  if (!dx && !dy) return;
+  // A window manager moved the top-level, or the program we are embedded in moved: only the
+  // belief changes, the window itself is where it always was.
+  WsRECT& moved = window->Kind == WsKindChild ? window->Parent->Rect : window->Rect;
+  moved = WsRECT{moved.left + dx, moved.top + dy, moved.right + dx, moved.bottom + dy};
 }
 
 WsPOINT OffsetInRoot(const TWindow& window) {
@@ -126,16 +138,6 @@ bool EnabledWithAncestors(const TWindow& window) {
   for (const TWindow* step = &window; step; step = step->Kind == WsKindChild ? step->Parent : nullptr)
     if (step->Style & WsWS_DISABLED) return false;
   return true;
-}
-
-void EmbeddedWindowAt(WsHWND hwnd, WsPOINT rootOrigin) {
-  std::lock_guard lock(Books().Lock);
-  TWindow* window = FindWindow(hwnd);
-  if (!window || window->Kind != WsKindChild || !window->Parent || window->Parent->Kind != WsKindForeign) return;
-  const WsPOINT origin = ClientOrigin(*window);
-  WsRECT& host = window->Parent->Rect;
-  const int32_t dx = rootOrigin.x - origin.x, dy = rootOrigin.y - origin.y;
-  host = WsRECT{host.left + dx, host.top + dy, host.right + dx, host.bottom + dy};
 }
 
 void ForeignWindowGone(uint64_t foreignId) {
@@ -367,7 +369,9 @@ WsHWND WsCreateWindow(const WsCREATEWINDOW* options) {
 
 WsHWND WsWrapForeignWindow(uint64_t foreignId) {
   if (!foreignId) return Fail(WsERROR_INVALID_PARAMETER, "WsWrapForeignWindow"), nullptr;
-  if (!Backend().WatchForeignWindow(foreignId)) return Fail(WsERROR_INVALID_WINDOW_HANDLE, "WsWrapForeignWindow"), nullptr;
+  WsPOINT screenOrigin{0, 0};
+  if (!Backend().WatchForeignWindow(foreignId, screenOrigin))
+    return Fail(WsERROR_INVALID_WINDOW_HANDLE, "WsWrapForeignWindow"), nullptr;
   TQueue& queue = CurrentQueue();
   std::lock_guard lock(Books().Lock);
   std::unique_ptr<TWindow>* slot = nullptr;
@@ -381,6 +385,7 @@ WsHWND WsWrapForeignWindow(uint64_t foreignId) {
   window.Kind = WsKindForeign;
   window.Style = WsWS_VISIBLE;
   window.ForeignId = foreignId;
+  window.Rect = WsRECT{screenOrigin.x, screenOrigin.y, screenOrigin.x, screenOrigin.y};
   return window.Handle;
 }
 

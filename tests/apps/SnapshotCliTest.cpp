@@ -107,6 +107,8 @@ TEST_F(SnapshotCli, AgreesWithTheModulesSnapshotAtEveryScale) {
     const TRun run = RunTool(c.Program, c.Command + c.Out + c.Options);
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_NE(run.Output.find(std::to_string(c.Width) + " x " + std::to_string(c.Height)), std::string::npos) << run.Output;
+    // The scaled run works on a copy of the settings, which must read as a sound store.
+    EXPECT_EQ(run.Output.find("damaged"), std::string::npos) << run.Output;
     const TPicture picture = ReadPng(c.Out);
     EXPECT_EQ(picture.Width, c.Width);
     EXPECT_EQ(picture.Height, c.Height);

@@ -156,6 +156,28 @@ TEST_F(CellSelectorTest, WheelAndResets) {
   }
 }
 
+struct TWheelTaker {
+  void Take(void*, TShiftState, int32_t, TPoint, bool& Handled) { Handled = true; }
+};
+
+TEST_F(CellSelectorTest, WheelDoesNothingWhenTakenOrUnderCapture) {
+  auto* inv = AddCells(1, 3, 43, 48);
+  inv->SetValue(1);
+  MoveTo(*inv, 10, 10);
+  TWheelTaker taker;
+  inv->OnMouseWheel = MakeEvent<&TWheelTaker::Take>(&taker);
+  Notch(120);
+  EXPECT_EQ(inv->Value(), 1);
+  EXPECT_TRUE(Recorder.Taken().empty()) << "no release either";
+  inv->OnMouseWheel = {};
+  WsSetCapture(Form->Handle());
+  EXPECT_EQ(inv->Perform(WsWM_MOUSEWHEEL, static_cast<WsWPARAM>(120) << 16, WsMAKELPARAM(130, 130)), 1)
+      << "reported handled";
+  WsReleaseCapture();
+  EXPECT_EQ(inv->Value(), 1);
+  EXPECT_TRUE(Recorder.Taken().empty());
+}
+
 // Records the paint calls in order.
 struct TPaintWatch {
   std::vector<std::string> Steps;

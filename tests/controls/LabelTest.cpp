@@ -6,7 +6,10 @@
 
 #include "ControlsTestSupport.h"
 #include "controls/CommonQuickControls_Label.h"
+#include "framework/QuickControls.h"
 #include "graphics/QuickFont.h"
+#include "platform/toolkit/Application.h"
+#include "platform/win/WinSys.h"
 
 namespace {
 
@@ -111,6 +114,26 @@ TEST(Label, AutoSizeFollowsTheCaptionAndKeepsTheAlignedEdge) {
     EXPECT_GE(extent.Right, large.Width() - 1);
     EXPECT_LE(extent.Right - extent.Left, large.Width() + 4);
   }
+}
+
+// The extent reaches a pixel beyond the bounds on either side: shrinking the label must repaint
+// that column of the old extent too, which the old bounds alone do not cover.
+TEST(Label, AChangedExtentInvalidatesTheOldAndTheNew) {
+  const auto form = std::make_unique<TQuickCustomControl>(nullptr);
+  form->SetBounds(100, 100, 300, 80);
+  form->SetQuickFlags(form->QuickFlags() | qcPaintRoot);
+  WsShowWindow(form->Handle(), WsSW_SHOWNA);
+  const auto label = MakeLabel(loTransparent, taLeftJustify, u"Caption", {20, 20, 120, 36});
+  label->SetParent(form.get());
+  Application().ProcessMessages();
+  WsValidateRect(form->Handle(), nullptr);
+  label->SetBounds(20, 20, 50, 16);
+  EXPECT_EQ(label->Extent(), (TRect{-1, 0, 51, 16}));
+  WsRECT dirty{};
+  ASSERT_TRUE(WsGetUpdateRect(form->Handle(), &dirty));
+  EXPECT_EQ(dirty.left, 19);
+  EXPECT_EQ(dirty.right, 20 + 100 + 1) << "the old extent's right column";
+  label->SetParent(nullptr);
 }
 
 TEST(Label, NoSizingWhileTheFormIsRead) {

@@ -80,6 +80,28 @@ TEST_F(WheelAnimationTest, HighlightRisesIn32TicksAndRestsAfter94) {
   EXPECT_EQ(TicksUntil([&] { return knob->FxLevel() == 0.0f; }), 94);
 }
 
+// A host that lets the timer through only every other frame (a 30 Hz idle) sees two elapsed
+// ticks per delivery: the glide and the fade keep their times in milliseconds.
+TEST_F(WheelAnimationTest, SlowDeliveriesCountElapsedTicks) {
+  const auto slowTicksUntil = [](auto Done) {
+    for (int delivery = 1; delivery <= 100; ++delivery) {
+      WinSysHeadlessAdvance(32);
+      Pump();
+      if (Done()) return delivery;
+    }
+    return 0;
+  };
+  auto* glider = AddGlider();
+  glider->SetValue(800);
+  EXPECT_EQ(slowTicksUntil([&] { return glider->DisplayPos() == 0.8; }), 8) << "ticks 15 and 16";
+  auto* pan = AddKnob(TKnob::Pan, 200, 20);
+  pan->SetFXWhen(FX_OnOver);
+  MoveTo(*pan, 28, 28);
+  EXPECT_EQ(slowTicksUntil([&] { return pan->FxLevel() == 1.0f; }), 16);
+  MoveTo(*pan, 400, 200);
+  EXPECT_EQ(slowTicksUntil([&] { return pan->FxLevel() == 0.0f; }), 47);
+}
+
 TEST_F(WheelAnimationTest, HighlightFollowsPressesAndBlinksWhileHovered) {
   auto* knob = AddKnob(TKnob::Pan);
   MoveTo(*knob, 28, 28);

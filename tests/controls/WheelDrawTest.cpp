@@ -346,6 +346,40 @@ struct TOwner {
   void Adjust(void*, TParams_VectorWheel& Params) { Params.FillColor = 0x00FF00; }
 };
 
+// Knobs share their form's surface and its rasterizer: a knob must paint the same whatever
+// style painted there before it.
+TEST(WheelPixels, AKnobPaintsAlikeWhateverPaintedBeforeIt) {
+  const struct {
+    const char* Name;
+    void (*Style)(TVectorWheelLook&);
+  } before[] = {
+      {"rail disc with a radial range", [](TVectorWheelLook& L) { L.RailStyle = VWR_RulerInDaver; }},
+      {"glowing cap", [](TVectorWheelLook& L) { L.CapStyle = VWC_GearGlow; }},
+      {"hole pointer", [](TVectorWheelLook& L) { L.PointerStyle = VWP_Hole; }},
+      {"glowing dot", [](TVectorWheelLook& L) { L.PointerStyle = VWP_GlowDot; }},
+      {"bevelled gear", [](TVectorWheelLook& L) { L.GearTexture = VWGT_BevelledGlossy; }},
+  };
+  // Radial and linear ramps on the gear, the rail and the cap.
+  TVectorWheelLook look = EditorKnobLook(ekSeparation);
+  look.GearTexture = VWGT_Glossy;
+  look.RailStyle = VWR_Gauge;
+  TWheelKnobState knob = EditorKnobState(ekSeparation, 30, 1);
+  knob.FxLevel = 0.6f;
+  TDIB fresh(58, 58);
+  FillSurface(fresh, Background);
+  PaintVectorWheel(fresh, look, knob, MetricsAt(96));
+  for (const auto& b : before) {
+    SCOPED_TRACE(b.Name);
+    TVectorWheelLook earlier = EditorKnobLook(ekSeparation);
+    b.Style(earlier);
+    TDIB used(58, 58);
+    PaintVectorWheel(used, earlier, knob, MetricsAt(96));
+    FillSurface(used, Background);
+    PaintVectorWheel(used, look, knob, MetricsAt(96));
+    EXPECT_TRUE(SamePixels(used, fresh));
+  }
+}
+
 TEST(WheelEvents, TheOwnerAddsAGhostSectorAndAdjustsTheFill) {
   TProbe plain, ghosted;
   for (TProbe* probe : {&plain, &ghosted}) {

@@ -66,6 +66,21 @@ TEST_F(WheelPressTest, PressesWithoutMotion) {
   }
 }
 
+TEST_F(WheelPressTest, ResetAtTheDefaultOnlyReleases) {
+  for (const bool alt : {false, true}) {
+    SCOPED_TRACE(alt ? "Alt+click" : "middle click");
+    WinSysHeadlessAdvance(1000);
+    auto* volume = AddKnob(TKnob::Volume);
+    MoveTo(*volume, 28, 28);
+    Modifiers(alt ? WsMK_ALT : 0);
+    Button(alt ? WsButtonLeft : WsButtonMiddle, true);
+    Button(alt ? WsButtonLeft : WsButtonMiddle, false);
+    Modifiers(0);
+    EXPECT_EQ(Recorder.Taken(), (TRecords{{"release", "Vol", 256}}));
+    delete volume;
+  }
+}
+
 TEST_F(WheelPressTest, WheelNotches) {
   struct TCase {
     const char* Title;
@@ -127,6 +142,38 @@ TEST_F(WheelPressTest, WheelDuringADragChangesNothingAndHandlersStillRelease) {
   Notch(120);
   EXPECT_EQ(volume->Value(), 256);
   EXPECT_EQ(Recorder.Taken(), (TRecords{{"release", "Vol", 256}}));
+}
+
+TEST_F(WheelPressTest, WheelUnderAnotherCaptureChangesNothing) {
+  auto* volume = AddKnob(TKnob::Volume);
+  WsSetCapture(Form->Handle());
+  EXPECT_EQ(volume->Perform(WsWM_MOUSEWHEEL, static_cast<WsWPARAM>(120) << 16, WsMAKELPARAM(140, 140)), 1)
+      << "reported handled";
+  WsReleaseCapture();
+  EXPECT_EQ(volume->Value(), 256);
+  EXPECT_TRUE(Recorder.Taken().empty());
+}
+
+// In an increment zone a Ctrl press jumps to the clicked angle; without Ctrl it steps.
+TEST_F(WheelPressTest, CtrlPressInAnIncrementZoneJumps) {
+  for (uint32_t held : {uint32_t{WsMK_CONTROL}, 0u}) {
+    SCOPED_TRACE(held ? "Ctrl" : "no Ctrl");
+    WinSysHeadlessAdvance(1000);
+    auto* volume = AddKnob(TKnob::Volume);
+    volume->SetOptions(volume->Options() | wwIncMode);
+    volume->SetValue(200);
+    MoveTo(*volume, 28, 2);
+    ASSERT_GT(volume->IncDirection(), 0) << "the upper zone";
+    Modifiers(held);
+    Button(WsButtonLeft, true);
+    EXPECT_EQ(volume->DragState(), held ? 0 : 2);
+    Button(WsButtonLeft, false);
+    Modifiers(0);
+    const TRecords jumped{{"change", "Vol", 159, 0}, {"release", "Vol", 159, 0}};
+    const TRecords stepped{{"change", "Vol", 202, 2}, {"release", "Vol", 202, 2}};
+    EXPECT_EQ(Recorder.Taken(), held ? jumped : stepped);
+    delete volume;
+  }
 }
 
 TEST_F(WheelPressTest, CtrlPressJumpsWithTheRightCtrlKeyDown) {

@@ -142,6 +142,17 @@ class TWheelChild : public TQuickGraphicControl {
   bool Takes;
 };
 
+// A windowed child that declines the wheel and logs it.
+class TWindowedWheelChild : public TWinControl {
+ public:
+  TWindowedWheelChild(TComponent* AOwner, std::vector<std::string>& ALog) : TWinControl(AOwner), Log(ALog) {}
+  bool DoMouseWheel(TShiftState, int32_t, TPoint) override {
+    Log.push_back("windowed wheel");
+    return false;
+  }
+  std::vector<std::string>& Log;
+};
+
 class EditorPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -154,6 +165,9 @@ class EditorPanelTest : public ::testing::Test {
     Label = new TWheelChild(Panel, "label", Log, false);
     Label->SetBounds(60, 10, 40, 40);
     Label->SetParent(Panel);
+    Windowed = new TWindowedWheelChild(Panel, Log);
+    Windowed->SetBounds(110, 10, 40, 40);
+    Windowed->SetParent(Panel);
     Panel->OnMouseWheel = MakeEvent<&EditorPanelTest::PanelWheel>(this);
     Panel->ShowInWindow(Host.Window);
     Pump();
@@ -170,10 +184,7 @@ class EditorPanelTest : public ::testing::Test {
     THostWindow::Log().clear();
     WinSysHeadlessMouseMove(100 + X, 100 + Y);
     WinSysHeadlessWheel(120, false);
-    // The panel takes its wheel back as a posted message, after the pass that took the input.
-    WsMSG pending;
-    do Pump();
-    while (WsPeekMessage(&pending, nullptr, 0, 0, WsPM_NOREMOVE) && pending.message != WsWM_PAINT);
+    Pump();
     std::vector<std::string> all = Log;
     for (const auto& entry : THostWindow::Log()) all.push_back("host " + entry);
     return all;
@@ -184,6 +195,7 @@ class EditorPanelTest : public ::testing::Test {
   TWPControlForm* Panel = nullptr;
   TWheelChild* Knob = nullptr;
   TWheelChild* Label = nullptr;
+  TWindowedWheelChild* Windowed = nullptr;
 };
 
 TEST_F(EditorPanelTest, ShowsInTheHostWindowAndLeavesIt) {
@@ -224,6 +236,8 @@ TEST_F(EditorPanelTest, WheelGoesToTheControlUnderThePointerAndNeverToTheHost) {
       // Not taken by the label: it goes up once (the re-entry guard) and the panel's own runs.
       {"over a control that declines", {70, 20}, false, {"label wheel", "panel wheel"}},
       {"over the empty panel", {150, 80}, false, {"panel wheel"}},
+      // The child's own window gets it first; the panel above it decides, and asks it once.
+      {"over a windowed child that declines", {120, 20}, false, {"windowed wheel", "panel wheel"}},
       {"while another window holds the capture", {20, 20}, true, {}},
   };
   for (const TCase& c : cases) {
@@ -352,6 +366,80 @@ TEST(QuickForm, PluginFormFillsWithItsColour) {
   EXPECT_EQ(surface.ReadPixel(9, 9), 0xFFFF0000u);
   EXPECT_EQ(form.MinMax(), (TRect{0, 0, 8192, 8192}));
   EXPECT_FALSE(form.ScreenSnap());
+}
+
+TEST(QuickForm, SnappingChildFormsFollowThePanelsRightAndBottomEdges) {
+  struct TCase {
+    const char* Name;
+    TRect Start;
+    TWPControlOptions Options;
+    TRect Limits;
+    TPoint Grid;
+    TPoint PanelSize;  // from 200 x 100
+    TRect Expected;
+  };
+  const TRect free{0, 0, 8192, 8192};
+  const TCase cases[] = {
+      {"at the left edge it stays", {0, 10, 50, 40}, 0, free, {1, 1}, {260, 100}, {0, 10, 50, 40}},
+      {"at the left edge it stretches", {0, 10, 50, 40}, wpSnapHResize, free, {1, 1}, {260, 100}, {0, 10, 110, 40}},
+      {"at the right edge it moves", {150, 10, 200, 40}, 0, free, {1, 1}, {260, 100}, {210, 10, 260, 40}},
+      {"at the right edge it stretches leftwards", {150, 10, 200, 40}, wpSnapHResize, free, {1, 1}, {260, 100},
+       {150, 10, 260, 40}},
+      {"stretching leftwards stops at its minimum", {150, 10, 200, 40}, wpSnapHResize, {30, 0, 8192, 8192}, {1, 1},
+       {170, 100}, {140, 10, 170, 40}},
+      {"a fixed size only moves", {150, 10, 200, 40}, wpSnapHResize, {50, 30, 50, 30}, {1, 1}, {260, 100},
+       {210, 10, 260, 40}},
+      {"stretching lands on the grid", {0, 10, 50, 40}, wpSnapHResize, {50, 0, 8192, 8192}, {16, 1}, {260, 100},
+       {0, 10, 114, 40}},
+      {"in the middle it stays", {60, 10, 100, 40}, wpSnapHResize, free, {1, 1}, {260, 100}, {60, 10, 100, 40}},
+      {"at the bottom edge it moves down", {10, 60, 50, 100}, 0, free, {1, 1}, {200, 130}, {10, 90, 50, 130}},
+      {"at the top edge it stretches down", {10, 0, 50, 40}, wpSnapVResize, free, {1, 1}, {200, 130},
+       {10, 0, 50, 70}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWPControl panel(nullptr);
+    panel.SetOptions(wpSnapChildren);
+    panel.SetBounds(0, 0, 200, 100);
+    auto* form = new TCustomWPForm(&panel);
+    form->SetMinMax(c.Limits);
+    form->SetSizingSnap(c.Grid);
+    form->SetOptions(c.Options);
+    form->SetBounds(c.Start.Left, c.Start.Top, c.Start.Width(), c.Start.Height());
+    form->SetParent(&panel);
+    panel.SetBounds(0, 0, c.PanelSize.X, c.PanelSize.Y);
+    EXPECT_EQ((TRect{form->Left(), form->Top(), form->Left() + form->Width(), form->Top() + form->Height()}),
+              c.Expected);
+  }
+}
+
+TEST(QuickForm, WithoutSnapChildrenOrScreenSnapChildFormsStay) {
+  for (const bool panelSnaps : {false, true}) {
+    TWPControl panel(nullptr);
+    panel.SetOptions(panelSnaps ? wpSnapChildren : 0);
+    panel.SetBounds(0, 0, 200, 100);
+    auto* form = new TCustomWPForm(&panel);
+    form->SetScreenSnap(!panelSnaps);
+    form->SetBounds(150, 10, 50, 30);
+    form->SetParent(&panel);
+    panel.SetBounds(0, 0, 260, 100);
+    EXPECT_EQ(form->Left(), 150) << panelSnaps;
+  }
+}
+
+TEST(QuickForm, ItsWindowAnswersHitTestCursorAndErasing) {
+  TCustomWPForm form(nullptr);
+  form.SetWindowBorder({4, 4, 4, 4});
+  form.SetBounds(300, 200, 100, 60);
+  const WsHWND window = form.Handle();
+  EXPECT_EQ(WsSendMessage(window, WsWM_NCHITTEST, 0, WsMAKELPARAM(302, 230)), HT_Left);
+  EXPECT_EQ(WsSendMessage(window, WsWM_NCHITTEST, 0, WsMAKELPARAM(398, 258)), HT_BottomRight);
+  EXPECT_EQ(WsSendMessage(window, WsWM_ERASEBKGND, 0, 0), 1);
+  WsSetCursor(nullptr);
+  EXPECT_EQ(WsSendMessage(window, WsWM_SETCURSOR, reinterpret_cast<WsWPARAM>(window),
+                          WsMAKELPARAM(uint16_t(int16_t(WsHT_ERROR)), WsWM_LBUTTONDOWN)),
+            1);
+  EXPECT_EQ(WsGetCursor(), WsLoadCursor(WsIDC_ARROW));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "graphics/NativeRasterizer.h"
@@ -166,3 +167,54 @@ TEST_F(Rasterizer, StrokedLineAndDrawPathModes) {
 }
 
 }  // namespace
+
+// A gradient drawn again after a change must look as it does from a rasterizer that never drew
+// before: nothing the colours depend on (ramp, shape, range, blending, kind) may be left stale.
+TEST(RasterizerGradients, ADrawingAfterAChangeMatchesAFreshRasterizer) {
+  constexpr int Size = 32;
+  // Alpha 160 so that premultiplying matters; blue rises with the ramp position.
+  auto setUp = [](TRasterizer& R) {
+    TAggRampEntry* ramp = R.GradientRamp(AggTargetFill);
+    for (int i = 0; i < 256; ++i) {
+      ramp[i][0] = static_cast<int16_t>(i * 128);
+      ramp[i][1] = ramp[i][2] = 64 * 128;
+      ramp[i][3] = 160 * 128;
+    }
+    R.SetRadialRange(4, 14);
+    R.SetRadialGradient(16, 16, 12, AggTargetFill);
+    R.NoLine();
+  };
+  auto draw = [](TRasterizer& R, std::vector<uint32_t>& Pixels) {
+    std::fill(Pixels.begin(), Pixels.end(), 0xFF202020u);
+    R.Attach(Pixels.data(), Size, Size, Size * 4);
+    R.Rectangle(0, 0, Size, Size);
+  };
+  const struct {
+    const char* Name;
+    void (*Change)(TRasterizer&);
+  } cases[] = {
+      {"ramp edited in place",
+       [](TRasterizer& R) {
+         for (int i = 80; i < 120; ++i) R.GradientRamp(AggTargetFill)[i][1] = 250 * 128;
+       }},
+      {"radius", [](TRasterizer& R) { R.SetRadialGradient(16, 16, 6, AggTargetFill); }},
+      {"range", [](TRasterizer& R) { R.SetRadialRange(2, 9); }},
+      {"power", [](TRasterizer& R) { R.SetRadialGradientEx(16, 16, 12, 0.1, 2, AggTargetFill); }},
+      {"blending", [](TRasterizer& R) { R.SetBlendMode(AggBlendOverlay); }},
+      {"linear", [](TRasterizer& R) { R.SetLinearGradient(0, 0, Size, Size, AggTargetFill); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<uint32_t> first(Size * Size), again(Size * Size), fresh(Size * Size);
+    TRasterizer used, unused;
+    setUp(used);
+    draw(used, first);
+    c.Change(used);
+    draw(used, again);
+    setUp(unused);
+    c.Change(unused);
+    draw(unused, fresh);
+    EXPECT_NE(again, first) << "the change shows";
+    EXPECT_EQ(again, fresh);
+  }
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "SurfaceTestSupport.h"
 
@@ -180,3 +181,34 @@ TEST(ShadeVignette, IdentityAtTheCentreDarkeningOutward) {
 }
 
 }  // namespace
+
+// 24-bit surfaces are shaded a pixel at a time, 32-bit ones mostly four at a time: over the same
+// colours both must give the same red, green and blue bytes, whatever the clip's start and width
+// and also where the factor is too large for the four-pixel path.
+TEST(ShadeVignette, FourPixelsAtATimeMatchOneAtATime) {
+  const struct {
+    const char* Name;
+    TRect Area;
+    double Lightness;
+  } cases[] = {
+      {"whole surface", {0, 0, 67, 23}, 0.6},
+      {"odd start and width", {3, 2, 62, 21}, 0.6},
+      {"factors beyond 16 bits", {1, 0, 66, 23}, 6.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDIB packed(67, 23, 32), wide(67, 23, 24);
+    for (int32_t y = 0; y < 23; ++y)
+      for (int32_t x = 0; x < 67; ++x) {
+        const uint8_t rgb[3] = {static_cast<uint8_t>(x * 37 + y), static_cast<uint8_t>(255 - x * 3),
+                                static_cast<uint8_t>(y * 11 + x)};
+        std::memcpy(packed.PixelAddress(x, y), rgb, 3);
+        packed.PixelAddress(x, y)[3] = 0xFF;
+        std::memcpy(wide.PixelAddress(x, y), rgb, 3);
+      }
+    for (TDIB* surface : {&packed, &wide}) surface->ShadeVignette(c.Area, 30.5, -4, 52, 0.7, 0xA0000000, c.Lightness);
+    for (int32_t y = 0; y < 23; ++y)
+      for (int32_t x = 0; x < 67; ++x)
+        ASSERT_EQ(std::memcmp(packed.PixelAddress(x, y), wide.PixelAddress(x, y), 3), 0) << x << "," << y;
+  }
+}

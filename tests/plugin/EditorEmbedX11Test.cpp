@@ -95,6 +95,96 @@ TEST(EditorEmbedX11, ThePanelBecomesAChildOfTheHostsWindow) {
   xcb_disconnect(x);
 }
 
+// What the window system hands to the panel's window, as its queue gives it out.
+struct TPanelInput {
+  WsHWND Panel = nullptr;
+  bool Clicked = false, KeyPressed = false;
+};
+
+TEST(EditorEmbedX11, InputArrivesKeysReachTheParentAndTheScreenShowsRequest35) {
+  const char* display = std::getenv("STERVANE_X11_DISPLAY");
+  if (!display) GTEST_SKIP() << "STERVANE_X11_DISPLAY is not set";
+  setenv("DISPLAY", display, 1);
+  unsetenv("STERVANE_HEADLESS");
+  xcb_connection_t* x = xcb_connect(display, nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(x));
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+  const xcb_window_t parent = xcb_generate_id(x);
+  const uint32_t events = XCB_EVENT_MASK_KEY_PRESS;
+  xcb_create_window(x, XCB_COPY_FROM_PARENT, parent, screen->root, 0, 0, 500, 200, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+  xcb_map_window(x, parent);
+  xcb_flush(x);
+
+  TPlugModule module(std::string(STERVANE_DIST_DIR) + "/Plugins/PeltoPlug_x64.so");
+  TStandInHost host{TStandInHost::TOptions{}};
+  TPlugInstance plug(module, host, 1);
+  ASSERT_EQ(plug.Request(0, 0, intptr_t(parent)), 0);
+  Pump();
+  TPanelInput input{reinterpret_cast<WsHWND>(EditorHandleOf(plug))};
+  const WsHHOOK hook = WsSetMessageHook(
+      [](void* Context, WsMSG* Message) {
+        auto* seen = static_cast<TPanelInput*>(Context);
+        if (Message->hwnd != seen->Panel) return;
+        if (Message->message == WsWM_LBUTTONDOWN) seen->Clicked = true;
+        if (Message->message == WsWM_KEYDOWN) seen->KeyPressed = true;
+      },
+      &input);
+  Shell("DISPLAY=" + std::string(display) + " xdotool mousemove 100 50 click 1");
+  // The host gives the editor the keyboard focus.
+  WsSetFocus(input.Panel);
+  Pump();
+  Shell("DISPLAY=" + std::string(display) + " xdotool key a");
+  bool parentHeardTheKey = false;
+  for (int i = 0; i < 100 && !(input.Clicked && input.KeyPressed && parentHeardTheKey); ++i) {
+    WsWaitMessage(20);
+    Pump();
+    while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
+      // Sent by the module (the send flag set), not the server's own copy of the key.
+      if (event->response_type == (XCB_KEY_PRESS | 0x80) &&
+          reinterpret_cast<xcb_key_press_event_t*>(event)->event == parent)
+        parentHeardTheKey = true;
+      std::free(event);
+    }
+  }
+  WsUnhookHook(hook);
+  EXPECT_TRUE(input.Clicked);
+  EXPECT_TRUE(input.KeyPressed);
+  EXPECT_TRUE(parentHeardTheKey);
+
+  // The server's pixels of the panel against the module's picture (bottom-up blue-green-red).
+  std::vector<uint8_t> pixels(size_t(400) * 110 * 3);
+  struct {
+    uint8_t* Pixels;
+    int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
+  } record{pixels.data(), 400, 110, 0, 0, 0};
+  plug.Request(35, 0, intptr_t(&record));
+  ASSERT_EQ(record.WidthOut, 400);
+  ASSERT_EQ(record.HeightOut, 110);
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, parent), nullptr);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(xcb_query_tree_children_length(tree), 1);
+  const xcb_window_t panel = xcb_query_tree_children(tree)[0];
+  std::free(tree);
+  xcb_get_image_reply_t* image =
+      xcb_get_image_reply(x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, panel, 0, 0, 400, 110, ~0u), nullptr);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(xcb_get_image_data_length(image), 400 * 110 * 4);
+  const uint8_t* server = xcb_get_image_data(image);
+  int32_t differing = 0;
+  for (int32_t y = 0; y < 110; ++y)
+    for (int32_t px = 0; px < 400; ++px) {
+      const uint8_t* ours = &pixels[(size_t(109 - y) * 400 + px) * 3];
+      const uint8_t* theirs = server + (size_t(y) * 400 + px) * 4;
+      differing += !std::equal(ours, ours + 3, theirs);
+    }
+  std::free(image);
+  EXPECT_EQ(differing, 0);
+  plug.Request(0, 0, 0);
+  xcb_destroy_window(x, parent);
+  xcb_disconnect(x);
+}
+
 // Requests 0 with value 0, 5 and 35 of a fresh instance: what they answer and the picture,
 // as bytes; with the sockets the process holds right after them.
 std::vector<uint8_t> PanelThroughRequests(int32_t& SocketsAfter) {

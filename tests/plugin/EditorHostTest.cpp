@@ -263,11 +263,15 @@ TEST_F(EditorHostTest, DrainingTheQueueGivesTheHostIdleTimeThroughTheFirstInstan
   AddPlug(31);
   AddPlug(32);
   THostWindow host(0, 0);
-  WsPostMessage(host.Window, WsWM_USER + 5, 0, 0);
   Pump();
+  const size_t before = CallsOf(HO_Idle).size();
+  WsPostMessage(host.Window, WsWM_USER + 5, 0, 0);
+  WsPostMessage(host.Window, WsWM_USER + 6, 0, 0);
+  Pump();
+  Pump();  // nothing taken since: no second pass
   const auto idle = CallsOf(HO_Idle);
-  ASSERT_FALSE(idle.empty());
-  for (const auto& call : idle) EXPECT_EQ(call.Tag, 31);
+  ASSERT_EQ(idle.size(), before + 1) << "one pass per drained queue";
+  EXPECT_EQ(idle.back().Tag, 31);
 }
 
 // ---- menu navigation (request 23) with a stand-in for the open popup menu

@@ -1,6 +1,6 @@
 // qcdemo x11 under a real X server: the window shows exactly the headless picture at every
 // scale, a dragged card moves, Q quits, and --embed puts the scene into another program's
-// window.
+// window. The knobs page logs what a pointer does to its knobs and selectors.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -213,6 +213,54 @@ TEST_F(QcDemoX11, EmbedsAsAChildOfAForeignWindow) {
   ASSERT_EQ(sceneSized.size(), 1u) << "one child of the scene's size, at the host's top-left";
   EXPECT_NE(sceneSized[0].find(id), std::string::npos) << sceneSized[0];
   EXPECT_EQ(CountDifferences(Shot(window), expected), 0u) << "its pixels are in place";
+}
+
+TEST_F(QcDemoX11, KnobsPageLogsDragsWheelResetsAndCellClicks) {
+  const uint32_t window = Start({"--page", "knobs"});
+  ASSERT_NE(window, 0u);
+  ASSERT_FALSE(ShotUntil(window, [](const TPicture&) { return true; }).Pixels.empty());
+  const auto [left, top] = ScreenPosition(window);
+  const auto at = [&](int32_t X, int32_t Y) {
+    return "mousemove " + std::to_string(left + X) + " " + std::to_string(top + Y) + " sleep 0.3 ";
+  };
+  // Each step waits for its log lines before the next, so the demo reads the pointer between
+  // the steps as it would under a hand. The endless knob (10, 120, 58 × 58) moves one step per
+  // pixel; its third step crosses y = 32, the 1024-pixel screen's confinement edge, and the
+  // pointer wraps to the bottom while the motion still counts. Then a wheel notch and an
+  // Alt+click on the volume knob (338, 45, 58 × 58), a middle click on the endless knob, a click
+  // on the lowest cell of the 1 × 3 selector (216, 17, 43 × 48), and a click at the top of the
+  // volume knob with the right Ctrl key held, which jumps to that angle.
+  struct TStep {
+    std::string Xdotool;
+    std::vector<std::string> Lines;
+    bool PointerBackAtThePress = false;
+  };
+  const TStep steps[] = {
+      {at(39, 149) + "mousedown 1 sleep 0.5", {}},
+      {"mousemove_relative -- 0 -100", {"OnChange EndlessWheel 100"}},
+      {"mousemove_relative -- 0 -100", {"OnChange EndlessWheel 200"}},
+      {"mousemove_relative -- 0 -30", {"OnChange EndlessWheel 230"}},
+      {"mousemove_relative -- 0 -20", {"OnChange EndlessWheel 250"}},
+      {"mouseup 1", {"OnRelease EndlessWheel 250"}, true},
+      {at(367, 74) + "click 4", {"OnChange VolWheel 272", "OnRelease VolWheel 272"}},
+      {"keydown alt click 1 keyup alt", {"OnChange VolWheel 256", "OnRelease VolWheel 256"}},
+      {at(39, 149) + "click 2", {"OnChange EndlessWheel 0", "OnRelease EndlessWheel 0"}},
+      {at(226, 57) + "click 1", {"OnChange InvSelect 2"}},
+      {at(366, 47) + "keydown Control_R click 1 keyup Control_R", {"OnChange VolWheel 159", "OnRelease VolWheel 159"}},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Xdotool);
+    ASSERT_EQ(Run("xdotool " + step.Xdotool), 0);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < step.Lines.size(); ++i) lines.push_back(Demo->Line());
+    EXPECT_EQ(lines, step.Lines);
+    if (step.PointerBackAtThePress) {
+      EXPECT_EQ(Output("xdotool getmouselocation --shell | head -2"),
+                "X=" + std::to_string(left + 39) + "\nY=" + std::to_string(top + 149) + "\n");
+    }
+  }
+  ASSERT_EQ(Run("xdotool key q"), 0);
+  EXPECT_EQ(Demo->Exit(), 0) << "Q quits";
 }
 
 }  // namespace

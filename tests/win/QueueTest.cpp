@@ -202,4 +202,40 @@ TEST_F(QueueTest, ThreadMessagesAndHooks) {
   EXPECT_EQ(hookLog.Seen, std::vector<uint32_t>{MessageA});
 }
 
+TEST_F(QueueTest, TheIdleHookRunsOnceEachTimeThePumpEmptiesTheQueue) {
+  int32_t passes = 0;
+  const WsHHOOK hook = WsSetIdleHook([](void* context) { ++*static_cast<int32_t*>(context); }, &passes);
+  ASSERT_NE(hook, nullptr);
+  WsMSG message;
+  struct TStep {
+    const char* Name;
+    int32_t Posted;
+    int32_t Expected;
+  };
+  const TStep steps[] = {
+      {"the first empty pump after setting it", 0, 1},
+      {"an empty queue pumped again", 0, 1},
+      {"two messages drained", 2, 2},
+      {"pumped again with nothing taken", 0, 2},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    for (int32_t i = 0; i < step.Posted; ++i) WsPostThreadMessage(WsGetCurrentThreadId(), MessageA, 0, 0);
+    EXPECT_FALSE(WinSysProcessDue(nullptr));
+    EXPECT_EQ(passes, step.Expected);
+  }
+  // Looks that are not the pump's never count as emptying.
+  WsPostThreadMessage(WsGetCurrentThreadId(), MessageA, 0, 0);
+  EXPECT_FALSE(WsPeekMessage(&message, nullptr, MessageB, MessageB, WsPM_REMOVE));
+  ASSERT_TRUE(WsPeekMessage(&message, nullptr, 0, 0, WsPM_REMOVE));
+  EXPECT_FALSE(WsPeekMessage(&message, nullptr, 0, 0, WsPM_NOREMOVE));
+  EXPECT_EQ(passes, 2);
+  EXPECT_FALSE(WsPeekMessage(&message, nullptr, 0, 0, WsPM_REMOVE));
+  EXPECT_EQ(passes, 3);
+  EXPECT_TRUE(WsUnhookHook(hook));
+  WsPostThreadMessage(WsGetCurrentThreadId(), MessageA, 0, 0);
+  WinSysProcessDue(nullptr);
+  EXPECT_EQ(passes, 3);
+}
+
 }  // namespace

@@ -99,6 +99,30 @@ TEST_F(TX11Test, KeysArriveThroughTheKeymap) {
   EXPECT_EQ(characters, std::vector<WsWPARAM>{'Q'});
 }
 
+// Right Ctrl arrives as Ctrl, and each side's key keeps its own state for as long as it is held.
+TEST_F(TX11Test, EachSideOfAModifierKeepsItsOwnState) {
+  const WsHWND hwnd = Create(WsKindTopLevel, WsRECT{100, 100, 400, 300});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, hwnd); }));
+  WsSetFocus(hwnd);
+  const std::string window = " --window " + std::to_string(WinSysX11WindowId(hwnd));
+  ASSERT_EQ(Run("xdotool mousemove 200 200 keydown" + window + " Control_R"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_KEYDOWN) >= 1; }));
+  EXPECT_EQ(Log.back().WParam, WsWPARAM(WsVK_CONTROL));
+  EXPECT_LT(WsGetKeyState(WsVK_CONTROL), 0);
+  EXPECT_LT(WsGetKeyState(WsVK_RCONTROL), 0);
+  EXPECT_GE(WsGetKeyState(WsVK_LCONTROL), 0);
+  ASSERT_EQ(Run("xdotool keydown" + window + " Shift_L"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_KEYDOWN) >= 2; }));
+  EXPECT_LT(WsGetKeyState(WsVK_LSHIFT), 0);
+  EXPECT_GE(WsGetKeyState(WsVK_RSHIFT), 0);
+  EXPECT_LT(WsGetKeyState(WsVK_RCONTROL), 0) << "still held";
+  ASSERT_EQ(Run("xdotool keyup" + window + " Shift_L keyup" + window + " Control_R"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Count(hwnd, WsWM_KEYUP) >= 2; }));
+  EXPECT_GE(WsGetKeyState(WsVK_RCONTROL), 0);
+  EXPECT_GE(WsGetKeyState(WsVK_LSHIFT), 0);
+  EXPECT_GE(WsGetKeyState(WsVK_CONTROL), 0);
+}
+
 TEST_F(TX11Test, EmbeddedWindowIsTheOnlyChildOfTheForeignWindow) {
   const xcb_window_t host = HostWindow();
   const TEmbedded embedded = EmbedInto(*this, host);
@@ -119,31 +143,53 @@ TEST_F(TX11Test, EmbeddedWindowIsTheOnlyChildOfTheForeignWindow) {
   xcb_destroy_window(Probe, host);
 }
 
-TEST_F(TX11Test, InputFindsAnEmbeddedWindowWhereverTheHostMovedIt) {
+// The server may have our window elsewhere than the books think: the program we are embedded in
+// moved, or a window manager moved our top-level. A click lands where the person sees it.
+TEST_F(TX11Test, ClicksLandWhereTheServerHasTheWindow) {
   const xcb_window_t host = HostWindow();
   const TEmbedded embedded = EmbedInto(*this, host);
   ASSERT_NE(embedded.Window, nullptr);
-  // The host moves its window and tells nobody; the server's events say where it went.
-  for (const WsPOINT place : {WsPOINT{10, 10}, WsPOINT{300, 250}}) {
-    SCOPED_TRACE(place.x);
-    const uint32_t at[] = {uint32_t(place.x), uint32_t(place.y)};
-    xcb_configure_window(Probe, host, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+  const WsHWND topLevel = Create(WsKindTopLevel, WsRECT{600, 500, 800, 650});
+  ASSERT_TRUE(PumpUntil([&] { return Painted(*this, topLevel); }));
+  struct TCase {
+    WsHWND Window;
+    xcb_window_t Moved;
+    int32_t X, Y;
+  };
+  const TCase cases[] = {{embedded.Window, host, 300, 200}, {topLevel, WinSysX11WindowId(topLevel), 700, 40}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.X);
+    const uint32_t place[] = {uint32_t(c.X), uint32_t(c.Y)};
+    xcb_configure_window(Probe, c.Moved, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
     SyncProbe();
     Log.clear();
-    ASSERT_EQ(Run("xdotool mousemove " + std::to_string(place.x + 50) + " " + std::to_string(place.y + 60) + " click 1"), 0);
-    ASSERT_TRUE(PumpUntil([&] { return Count(embedded.Window, WsWM_LBUTTONUP) == 1; }));
+    ASSERT_EQ(Run("xdotool mousemove " + std::to_string(c.X + 50) + " " + std::to_string(c.Y + 60) + " click 1"), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(c.Window, WsWM_LBUTTONUP) == 1; }));
     for (const TLogged& entry : Log)
       if (entry.Message == WsWM_LBUTTONDOWN) {
+        EXPECT_EQ(entry.Window, c.Window);
         EXPECT_EQ(WsGET_X_LPARAM(entry.LParam), 50);
         EXPECT_EQ(WsGET_Y_LPARAM(entry.LParam), 60);
       }
-    WsPOINT pointer{};
-    ASSERT_TRUE(WsGetCursorPos(&pointer));
-    EXPECT_EQ(pointer.x, place.x + 50);
-    EXPECT_EQ(pointer.y, place.y + 60);
+    WsPOINT origin{0, 0};
+    WsClientToScreen(c.Window, &origin);
+    EXPECT_EQ(origin.x, c.X);
+    EXPECT_EQ(origin.y, c.Y);
   }
+  xcb_destroy_window(Probe, host);
+}
 
-  // Off to another program's window, where we hear no motion: leaving says where the pointer went.
+TEST_F(TX11Test, LeavingForAnotherProgramsWindowMovesThePointerThere) {
+  const xcb_window_t host = HostWindow();
+  const TEmbedded embedded = EmbedInto(*this, host);
+  ASSERT_NE(embedded.Window, nullptr);
+  ASSERT_EQ(Run("xdotool mousemove 60 70"), 0);
+  ASSERT_TRUE(PumpUntil([] {
+    WsPOINT pointer{};
+    return WsGetCursorPos(&pointer) && pointer.x == 60 && pointer.y == 70;
+  }));
+  // Over another program's window we hear no motion: only leaving ours says where it went, and
+  // the control last under the pointer stops being hovered.
   ASSERT_EQ(Run("xdotool mousemove 5 5"), 0);
   EXPECT_TRUE(PumpUntil([] {
     WsPOINT pointer{};

@@ -150,12 +150,17 @@ std::unique_ptr<TDIB> LabelSheet(int32_t Scale) {
     label.SetColor(0x655745);
     label.SetBounds(0, 0, width, height);
     label.SetStyle(c.Style);
-    label.SetOptions(c.Options);
+    // Caption and alignment first, without the constructor's auto size: the auto-size options
+    // then size the label from its cell.
+    label.SetOptions(0);
     label.SetAlignment(c.Alignment);
     label.SetCaption(c.Caption);
+    label.SetOptions(c.Options);
     if (Scale != 1) label.ChangeScale(Scale, 1);
     const int32_t column = static_cast<int32_t>(i) / perColumn, row = static_cast<int32_t>(i) % perColumn;
-    PaintControlTo(label, *sheet, (10 + column * (width + 20)) * Scale, (4 + row * (height + 8)) * Scale);
+    // At its own place within the cell: an auto-sized label keeps its right edge or its centre.
+    PaintControlTo(label, *sheet, (10 + column * (width + 20)) * Scale + label.Left(),
+                   (4 + row * (height + 8)) * Scale + label.Top());
   }
   return sheet;
 }
@@ -176,18 +181,25 @@ std::unique_ptr<TDIB> BevelSheet(int32_t Scale) {
   return sheet;
 }
 
-// The editor's spotlight over flat grey and over a checker of the panel colours.
+// The editor's spotlight over flat grey and over a checker of the panel colours, first with the
+// alpha it leaves (it scales all four bytes), then as an opaque window shows the same pixels.
 std::unique_ptr<TDIB> SpotlightSheet(int32_t Scale) {
   const int32_t width = 410 * Scale, height = 115 * Scale, square = 8 * Scale;
-  auto sheet = Blank(width, 2 * height, FlatGrey);
-  for (int32_t y = height; y < 2 * height; y += square)
-    for (int32_t x = 0; x < width; x += square)
-      sheet->FillRect({x, y, x + square, y + square}, ((x + y) / square) % 2 ? Panel : CentrePanel, 256);
+  auto sheet = Blank(width, 4 * height, FlatGrey);
   TVectorGradient light(nullptr);
   light.SetBounds(0, 0, width, height);
   light.SetLightness(0.6f);
-  PaintControlTo(light, *sheet, 0, 0);
-  PaintControlTo(light, *sheet, 0, height);
+  for (int32_t panel = 0; panel < 4; ++panel) {
+    const int32_t top = panel * height;
+    if (panel % 2)
+      for (int32_t y = top; y < top + height; y += square)
+        for (int32_t x = 0; x < width; x += square)
+          sheet->FillRect({x, y, x + square, y + square}, ((x + y) / square) % 2 ? Panel : CentrePanel, 256);
+    PaintControlTo(light, *sheet, 0, top);
+    if (panel < 2) continue;
+    for (int32_t y = top; y < top + height; ++y)
+      for (int32_t x = 0; x < width; ++x) sheet->PixelAddress(x, y)[3] = 0xFF;
+  }
   return sheet;
 }
 

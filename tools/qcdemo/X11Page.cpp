@@ -1,19 +1,24 @@
-// qcdemo x11: the scene in one X window of its size, live. Drag a card to move it (pressing
-// raises it), the wheel over a translucent card or window changes its alpha; keys 1, 2, 3 set
-// the scale, D fades the fade card, F flashes repainted regions, L outlines the paint list, Q
-// quits. With --embed the window is the one child of another program's window. The X window id
-// goes to stdout as "window ID" once the scene is shown.
+// qcdemo x11: a page in one X window of its size, live. The scene (the default page): drag a
+// card to move it (pressing raises it), the wheel over a translucent card or window changes its
+// alpha; keys 1, 2, 3 set the scale, D fades the fade card, F flashes repainted regions, L
+// outlines the paint list. The knobs page (--page knobs): drag, wheel and click the knobs and
+// selectors; every event prints a line. Q quits either. With --embed the window is the one child
+// of another program's window. The X window id goes to stdout as "window ID" once the page is
+// shown.
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "KnobsPage.h"
 #include "QcDemo.h"
 #include "SceneModel.h"
+#include "framework/QuickDispMetrics.h"
 #include "platform/toolkit/Application.h"
 #include "platform/win/x11/WinSysX11.h"
 
@@ -22,11 +27,23 @@ namespace {
 struct TX11Options {
   double Scale = 1;
   std::string Embed;  // the foreign window's id, decimal or 0x hex
+  std::string Page = "scene";
 };
 
-class TX11Page {
+constexpr int32_t KeyQ = WsVK_A + ('Q' - 'A');
+
+// The knobs page takes its input from the pointer; only Q quits.
+struct TKnobsKeys {
+  void Message(WsMSG& Message, bool& Handled) {
+    if (Message.message != WsWM_KEYDOWN || static_cast<int32_t>(Message.wParam) != KeyQ) return;
+    WsPostQuitMessage(0);
+    Handled = true;
+  }
+};
+
+class TSceneKeys {
  public:
-  explicit TX11Page(TScene& AScene) : FScene(AScene) {}
+  explicit TSceneKeys(TScene& AScene) : FScene(AScene) {}
 
   void Message(WsMSG& Message, bool& Handled) {
     if (Message.message != WsWM_KEYDOWN) return;
@@ -47,7 +64,7 @@ class TX11Page {
       }
       case WsVK_A + ('F' - 'A'): root.SetFlashing(!root.Flashing()); return true;
       case WsVK_A + ('L' - 'A'): root.SetOutlines(!root.Outlines()); return true;
-      case WsVK_A + ('Q' - 'A'): WsPostQuitMessage(0); return true;
+      case KeyQ: WsPostQuitMessage(0); return true;
       default: return false;
     }
   }
@@ -55,40 +72,61 @@ class TX11Page {
   TScene& FScene;
 };
 
-int RunX11(const TX11Options& Options) {
+// Chooses the X11 backend and connects. Done before the framework starts, so it reads the X
+// screen once and a page's scale is not reset by the display change a later connection sends.
+void ConnectX11() {
   if (!std::getenv("DISPLAY")) throw std::runtime_error("no X display: DISPLAY is not set");
-  TDemoEnvironment environment(TScreenOptions{});
   if (!WinSysSelectBackend(WsBackendX11) && WinSysGetBackend() != WsBackendX11)
     throw std::runtime_error("the X11 backend cannot be chosen");
-  // Connected before the framework starts, so it reads the X screen once and the scene's scale
-  // is not reset by the display change a later connection sends.
   if (!WinSysOpenDisplay()) throw std::runtime_error("cannot open the X display");
-  TFrameworkRun framework;
-  TScene scene;
-  scene.SetScale(Options.Scale);
-  if (!Options.Embed.empty()) {
-    const WsHWND host = WsWrapForeignWindow(std::stoull(Options.Embed, nullptr, 0));
-    if (!host) throw std::runtime_error("no X window " + Options.Embed + " to embed into");
-    scene.Root().SetParentWindow(host);
+}
+
+// Puts the page's root into the foreign window when asked, shows it, reports its X window id
+// and runs until Q. Keys goes to the application's message hook meanwhile.
+template <typename TKeys>
+int RunLive(TQuickCustomControl& Root, const std::string& Embed, TKeys& Keys) {
+  if (!Embed.empty()) {
+    const WsHWND host = WsWrapForeignWindow(std::stoull(Embed, nullptr, 0));
+    if (!host) throw std::runtime_error("no X window " + Embed + " to embed into");
+    Root.SetParentWindow(host);
   }
-  const WsHWND window = scene.Root().Handle();
+  const WsHWND window = Root.Handle();
   WsSetFocus(window);
   Application().ProcessMessages();
   std::printf("window %u\n", WinSysX11WindowId(window));
   std::fflush(stdout);
 
-  TX11Page page(scene);
-  Application().OnMessage = MakeEvent<&TX11Page::Message>(&page);
+  Application().OnMessage = MakeEvent<&TKeys::Message>(&Keys);
   Application().Run();
   Application().OnMessage = {};
   return 0;
+}
+
+int RunX11(const TX11Options& Options) {
+  TDemoEnvironment environment(TScreenOptions{});
+  ConnectX11();
+  TFrameworkRun framework;
+  if (Options.Page == "knobs") {
+    const int32_t ppi = static_cast<int32_t>(std::lround(96 * Options.Scale));
+    ApplyDisplaySettings(ppi, 0, 0, 0, 0);
+    // On its own it stands away from the screen's corner; in another window it fills the corner.
+    const int32_t at = Options.Embed.empty() ? 100 : 0;
+    TKnobsPage page(at, at, ppi);
+    TKnobsKeys keys;
+    return RunLive(page.Root(), Options.Embed, keys);
+  }
+  TScene scene;
+  scene.SetScale(Options.Scale);
+  TSceneKeys keys(scene);
+  return RunLive(scene.Root(), Options.Embed, keys);
 }
 
 }  // namespace
 
 void AddX11Page(CLI::App& App, TDemoRun& Run) {
   auto options = std::make_shared<TX11Options>();
-  CLI::App* command = App.add_subcommand("x11", "show the quick-control scene in an X window");
+  CLI::App* command = App.add_subcommand("x11", "show a page live in an X window");
+  command->add_option("--page", options->Page, "scene (the default) or knobs")->check(CLI::IsMember({"scene", "knobs"}));
   command->add_option("--scale", options->Scale, "1, 1.5 or 2")->check(CLI::IsMember({1.0, 1.5, 2.0}));
   command->add_option("--embed", options->Embed, "the X window to live in");
   command->callback([&Run, options] { Run = [options] { return RunX11(*options); }; });

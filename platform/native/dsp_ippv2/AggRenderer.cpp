@@ -13,7 +13,7 @@
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
 #include <agg_rendering_buffer.h>
-#include <agg_scanline_u.h>
+#include <agg_scanline_p.h>
 #include <agg_span_allocator.h>
 #include <agg_span_gradient.h>
 #include <agg_span_interpolator_linear.h>
@@ -53,6 +53,35 @@ struct TColourTable {
   std::vector<TColour8> Colours;
   unsigned size() const { return static_cast<unsigned>(Colours.size()); }
   const TColour8& operator[](unsigned Index) const { return Colours[Index]; }
+};
+
+// A paint's colour table and what it was built from: a drawing that sets the same ramp and shape
+// again (every knob shades its cap so at every paint) reuses the table instead of building it.
+struct TGradientTable {
+  TColourTable Table;
+  bool Valid = false, Premultiplied = false;
+  TPaint::TKind Kind = TPaint::TKind::Solid;
+  int16_t Ramp[256][4] = {};
+  double R = 0, A = 0, B = 1, RangeInner = 0, RangeOuter = 0;
+
+  bool BuiltFrom(const TPaint& Paint, bool Premultiply, double Inner, double Outer) const {
+    if (!Valid || Kind != Paint.Kind || Premultiplied != Premultiply ||
+        std::memcmp(Ramp, Paint.Ramp, sizeof Ramp) != 0)
+      return false;
+    return Kind == TPaint::TKind::Linear ||
+           (R == Paint.R && A == Paint.A && B == Paint.B && RangeInner == Inner && RangeOuter == Outer);
+  }
+  void Remember(const TPaint& Paint, bool Premultiply, double Inner, double Outer) {
+    Valid = true;
+    Premultiplied = Premultiply;
+    Kind = Paint.Kind;
+    std::memcpy(Ramp, Paint.Ramp, sizeof Ramp);
+    R = Paint.R;
+    A = Paint.A;
+    B = Paint.B;
+    RangeInner = Inner;
+    RangeOuter = Outer;
+  }
 };
 
 TColour8 RampColour(const int16_t (&Entry)[4]) {
@@ -154,32 +183,51 @@ class TAggRenderer final : public IAggRenderer {
   }
 
   agg::rasterizer_scanline_aa<> Rasterizer;
-  agg::scanline_u8 Scanline;
+  // Packed: the solid runs inside a shape are written as runs, not pixel by pixel.
+  agg::scanline_p8 Scanline;
   agg::span_allocator<TColour8> Spans;
-  TColourTable Table;
+  TGradientTable FillTable, LineTable;
 
  private:
   template <class TPixFmt>
   void RenderOn(TPixFmt& Format, const TPaint& PaintUsed, bool Premultiply);
-  // Builds the colour table and the paint-to-surface matrix of a gradient.
-  void PrepareGradient(const TPaint& PaintUsed, bool Premultiply, agg::trans_affine& Matrix, double& Length);
+  // Builds (or reuses) the colour table and the paint-to-surface matrix of a gradient.
+  const TColourTable& PrepareGradient(const TPaint& PaintUsed, bool Premultiply, agg::trans_affine& Matrix,
+                                      double& Length);
+  void BuildTable(const TPaint& PaintUsed, bool Premultiply, double Length, TColourTable& Table) const;
 };
 
-void TAggRenderer::PrepareGradient(const TPaint& PaintUsed, bool Premultiply, agg::trans_affine& Matrix,
-                                   double& Length) {
-  Table.Colours.clear();
+const TColourTable& TAggRenderer::PrepareGradient(const TPaint& PaintUsed, bool Premultiply,
+                                                  agg::trans_affine& Matrix, double& Length) {
   if (PaintUsed.Kind == TPaint::TKind::Linear) {
     double dx = PaintUsed.X2 - PaintUsed.X1, dy = PaintUsed.Y2 - PaintUsed.Y1;
     Length = std::max(std::sqrt(dx * dx + dy * dy), 1e-6);
     Matrix = agg::trans_affine_rotation(std::atan2(dy, dx));
     Matrix *= agg::trans_affine_translation(PaintUsed.X1, PaintUsed.Y1);
-    for (const auto& entry : PaintUsed.Ramp) Table.Colours.push_back(RampColour(entry));
   } else {
     double radius = std::max(PaintUsed.R, 1e-6);
     bool fades = RangeOuter > 0 || RangeInner > 0;
     Length = fades ? std::max(RangeOuter, RangeInner) : radius;
     Length = std::max(Length, 1e-6);
     Matrix = agg::trans_affine_translation(PaintUsed.X1, PaintUsed.Y1);
+  }
+  Matrix *= Transform;
+  Matrix.invert();
+  TGradientTable& cache = &PaintUsed == &FillPaint ? FillTable : LineTable;
+  if (!cache.BuiltFrom(PaintUsed, Premultiply, RangeInner, RangeOuter)) {
+    BuildTable(PaintUsed, Premultiply, Length, cache.Table);
+    cache.Remember(PaintUsed, Premultiply, RangeInner, RangeOuter);
+  }
+  return cache.Table;
+}
+
+void TAggRenderer::BuildTable(const TPaint& PaintUsed, bool Premultiply, double Length, TColourTable& Table) const {
+  Table.Colours.clear();
+  if (PaintUsed.Kind == TPaint::TKind::Linear) {
+    for (const auto& entry : PaintUsed.Ramp) Table.Colours.push_back(RampColour(entry));
+  } else {
+    double radius = std::max(PaintUsed.R, 1e-6);
+    bool fades = RangeOuter > 0 || RangeInner > 0;
     for (unsigned i = 0; i < RadialTableSize; ++i) {
       double distance = Length * i / (RadialTableSize - 1);
       // The plain radial gradient (b = 1) is linear in the distance: no power per entry.
@@ -196,8 +244,6 @@ void TAggRenderer::PrepareGradient(const TPaint& PaintUsed, bool Premultiply, ag
   }
   if (Premultiply)
     for (auto& colour : Table.Colours) colour.premultiply();
-  Matrix *= Transform;
-  Matrix.invert();
 }
 
 template <class TPixFmt>
@@ -212,18 +258,18 @@ void TAggRenderer::RenderOn(TPixFmt& Format, const TPaint& PaintUsed, bool Premu
   }
   agg::trans_affine matrix;
   double length = 1;
-  PrepareGradient(PaintUsed, Premultiply, matrix, length);
+  const TColourTable& table = PrepareGradient(PaintUsed, Premultiply, matrix, length);
   using TInterpolator = agg::span_interpolator_linear<>;
   TInterpolator interpolator(matrix);
   if (PaintUsed.Kind == TPaint::TKind::Linear) {
     agg::gradient_x shape;
-    agg::span_gradient<TColour8, TInterpolator, agg::gradient_x, TColourTable> spans(interpolator, shape, Table, 0,
-                                                                                      length);
+    agg::span_gradient<TColour8, TInterpolator, agg::gradient_x, const TColourTable> spans(interpolator, shape,
+                                                                                            table, 0, length);
     agg::render_scanlines_aa(Rasterizer, Scanline, base, Spans, spans);
   } else {
     agg::gradient_radial_d shape;
-    agg::span_gradient<TColour8, TInterpolator, agg::gradient_radial_d, TColourTable> spans(interpolator, shape,
-                                                                                             Table, 0, length);
+    agg::span_gradient<TColour8, TInterpolator, agg::gradient_radial_d, const TColourTable> spans(
+        interpolator, shape, table, 0, length);
     agg::render_scanlines_aa(Rasterizer, Scanline, base, Spans, spans);
   }
 }

@@ -31,7 +31,7 @@ class TX11Backend final : public TBackend {
   int ConnectionFd() const override;
   void Drain() override;
   void ReadScreen(WsSCREEN& screen) const override;
-  bool WatchForeignWindow(uint64_t id) override;
+  bool WatchForeignWindow(uint64_t id, WsPOINT& screenOrigin) override;
 
   void RealWindowChanged(TWindow& window) override;
   void RealWindowDestroyed(TWindow& window) override;
@@ -79,9 +79,8 @@ class TX11Backend final : public TBackend {
   void SyncServerTime();
   void HandleEvent(const xcb_generic_event_t& event);
   WsHWND HandleOf(xcb_window_t id) const;
-  // A pointer event on one of our windows says where the window is on the screen: an embedded
-  // one follows the host's window wherever the host moved it.
-  void Placed(xcb_window_t id, int32_t rootX, int32_t rootY);
+  // Tells the books where the server has one of our windows, from a pointer event's coordinates.
+  void SeenAt(xcb_window_t id, int32_t x, int32_t y) const;
   // Cursors (X11Cursors.cpp).
   void FindArgbFormat();
   xcb_cursor_t MakeImageCursor(const TCursorPicture& picture);

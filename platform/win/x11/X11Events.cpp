@@ -82,8 +82,8 @@ WsHWND TX11Backend::HandleOf(xcb_window_t id) const {
   return nullptr;
 }
 
-void TX11Backend::Placed(xcb_window_t id, int32_t rootX, int32_t rootY) {
-  if (const WsHWND hwnd = HandleOf(id)) EmbeddedWindowAt(hwnd, WsPOINT{rootX, rootY});
+void TX11Backend::SeenAt(xcb_window_t id, int32_t x, int32_t y) const {
+  if (const WsHWND hwnd = HandleOf(id)) RealWindowSeenAt(hwnd, WsPOINT{x, y});
 }
 
 void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
@@ -103,10 +103,10 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
     }
     case XCB_MOTION_NOTIFY: {
       const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-      Placed(motion.event, motion.root_x - motion.event_x, motion.root_y - motion.event_y);
       const WsPOINT at{motion.root_x, motion.root_y};
       const uint64_t time = ServerClock.Map(motion.time, NowMs());
       DeliverModifiers(ModifiersOf(motion.state));
+      SeenAt(motion.event, motion.root_x - motion.event_x, motion.root_y - motion.event_y);
       if (WarpPending && at.x == WarpTarget.x && at.y == WarpTarget.y) {
         WarpPending = false;
         break;
@@ -128,8 +128,8 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
       const auto& button = reinterpret_cast<const xcb_button_press_event_t&>(event);
       const bool down = (event.response_type & 0x7F) == XCB_BUTTON_PRESS;
       const uint64_t time = ServerClock.Map(button.time, NowMs());
-      Placed(button.event, button.root_x - button.event_x, button.root_y - button.event_y);
       DeliverModifiers(ModifiersOf(button.state));
+      SeenAt(button.event, button.root_x - button.event_x, button.root_y - button.event_y);
       DeliverPointerMove(WsPOINT{button.root_x, button.root_y}, time);
       switch (button.detail) {
         case 1: DeliverButton(WsButtonLeft, down, time); break;
@@ -154,7 +154,8 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
       const uint64_t time = ServerClock.Map(press.time, NowMs());
       DeliverModifiers(ModifiersOf(press.state));
       const TX11Keys::TKey key = Keys.Translate(press.detail, down);
-      if (key.VirtualKey) DeliverKey(key.VirtualKey, down, key.Character >= 0x20 ? key.Character : 0, time);
+      if (key.VirtualKey)
+        DeliverKey(key.VirtualKey, down, key.Character >= 0x20 ? key.Character : 0, time, key.SideKey);
       break;
     }
     case XCB_CLIENT_MESSAGE: {

@@ -15,7 +15,7 @@ bool Held(int32_t virtualKey) { return WsGetKeyState(virtualKey) < 0; }
 
 }  // namespace
 
-bool TX11Backend::WatchForeignWindow(uint64_t id) {
+bool TX11Backend::WatchForeignWindow(uint64_t id, WsPOINT& screenOrigin) {
   if (id > UINT32_MAX || !OpenDisplay()) return false;
   std::lock_guard lock(Lock);
   const xcb_window_t window = xcb_window_t(id);
@@ -34,6 +34,10 @@ bool TX11Backend::WatchForeignWindow(uint64_t id) {
   if (!Checked(xcb_change_window_attributes_checked(Connection, window, XCB_CW_EVENT_MASK, &mask),
                "ChangeWindowAttributes (watching the window to embed into)"))
     return false;
+  xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
+      Connection, xcb_translate_coordinates(Connection, window, Screen->root, 0, 0), nullptr);
+  if (place) screenOrigin = WsPOINT{place->dst_x, place->dst_y};
+  std::free(place);
   Foreign.insert(window);
   return true;
 }

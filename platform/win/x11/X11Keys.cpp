@@ -50,6 +50,7 @@ TX11Keys::TKey TX11Keys::Translate(xcb_keycode_t code, bool down) {
   if (!State) return key;
   const xkb_keysym_t keysym = xkb_state_key_get_one_sym(State, code);
   key.VirtualKey = VirtualKeyOf(keysym);
+  key.SideKey = SideKeyOf(keysym);
   // The character comes from the state before this key changes it.
   if (down) key.Character = xkb_state_key_get_utf32(State, code);
   xkb_state_update_key(State, code, down ? XKB_KEY_DOWN : XKB_KEY_UP);
@@ -80,6 +81,18 @@ int32_t VirtualKeyOf(uint32_t keysym) {
     case XKB_KEY_Shift_L: case XKB_KEY_Shift_R: return WsVK_SHIFT;
     case XKB_KEY_Control_L: case XKB_KEY_Control_R: return WsVK_CONTROL;
     case XKB_KEY_Alt_L: case XKB_KEY_Alt_R: return WsVK_MENU;
+    default: return 0;
+  }
+}
+
+int32_t SideKeyOf(uint32_t keysym) {
+  switch (keysym) {
+    case XKB_KEY_Shift_L: return WsVK_LSHIFT;
+    case XKB_KEY_Shift_R: return WsVK_RSHIFT;
+    case XKB_KEY_Control_L: return WsVK_LCONTROL;
+    case XKB_KEY_Control_R: return WsVK_RCONTROL;
+    case XKB_KEY_Alt_L: return WsVK_LMENU;
+    case XKB_KEY_Alt_R: return WsVK_RMENU;
     default: return 0;
   }
 }

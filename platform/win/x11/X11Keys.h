@@ -19,6 +19,7 @@ class TX11Keys {
   struct TKey {
     int32_t VirtualKey = 0;  // 0: none of ours
     uint32_t Character = 0;  // UTF-32, 0 for none
+    int32_t SideKey = 0;     // WsVK_LCONTROL, WsVK_RCONTROL … for the modifier keys; 0 for others
   };
   // Updates the state with a press or release and answers what it means.
   TKey Translate(xcb_keycode_t code, bool down);
@@ -36,5 +37,7 @@ class TX11Keys {
 // The virtual key a key symbol names (letters and digits as their capitals, the named keys as
 // theirs); 0 for none.
 int32_t VirtualKeyOf(uint32_t keysym);
+// The left or right virtual key of a Shift, Ctrl or Alt key symbol; 0 for other symbols.
+int32_t SideKeyOf(uint32_t keysym);
 
 }  // namespace winsys
