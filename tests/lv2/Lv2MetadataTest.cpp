@@ -1,15 +1,19 @@
 // The points an LV2 lint checks, read through lilv from the built bundle: who maintains the
 // plug-in and what it is, an even (released) minor version, the stereo pair as port groups,
 // defaults inside their ranges, every extension it declares answered by the binary, real-time
-// capability, and a binary that exports nothing but its descriptor.
+// capability, binaries that export nothing but their descriptors, and the editor with the
+// features it cannot do without.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+
+#include <lv2/ui/ui.h>
 
 #include "tests/lv2/Lv2TestHost.h"
 
@@ -18,6 +22,21 @@ namespace {
 constexpr const char* Doap = "http://usefulinc.com/ns/doap#";
 constexpr const char* Lv2 = "http://lv2plug.in/ns/lv2core#";
 constexpr const char* PortGroups = "http://lv2plug.in/ns/ext/port-groups#";
+
+// The names a binary of the bundle exports, each followed by a space.
+std::string ExportedNames(const std::string& Binary) {
+  const std::string command = "nm -D --defined-only " + BundleFolder + Binary;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return "(nm failed)";
+  std::array<char, 512> line{};
+  std::string exported;
+  while (std::fgets(line.data(), line.size(), pipe.get())) {
+    std::istringstream fields(line.data());
+    std::string address, kind, name;
+    if (fields >> address >> kind >> name && kind != "A") exported += name + " ";
+  }
+  return exported;
+}
 
 class Lv2MetadataTest : public testing::Test {
  protected:
@@ -95,17 +114,33 @@ TEST_F(Lv2MetadataTest, DeclaresWhatTheBinaryDoes) {
   lilv_nodes_free(extensions);
 
   // Only the descriptor is exported: nothing of the wrapper can clash with a host's symbols.
-  const std::string command = "nm -D --defined-only " + BundleFolder + "stervane_lv2.so";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  ASSERT_TRUE(pipe);
-  std::array<char, 512> line{};
-  std::string exported;
-  while (std::fgets(line.data(), line.size(), pipe.get())) {
-    std::istringstream fields(line.data());
-    std::string address, kind, name;
-    if (fields >> address >> kind >> name && kind != "A") exported += name + " ";
-  }
-  EXPECT_EQ(exported, "lv2_descriptor ");
+  EXPECT_EQ(ExportedNames("stervane_lv2.so"), "lv2_descriptor ");
+}
+
+TEST_F(Lv2MetadataTest, DeclaresTheEditorAndWhatItNeeds) {
+  LilvUIs* uis = lilv_plugin_get_uis(Plugin);
+  ASSERT_EQ(lilv_uis_size(uis), 1u);
+  const LilvUI* ui = lilv_uis_get(uis, lilv_uis_begin(uis));
+  LilvNode* x11 = lilv_new_uri(World.World(), LV2_UI__X11UI);
+  EXPECT_TRUE(lilv_ui_is_a(ui, x11));
+  const std::string binary = lilv_node_as_uri(lilv_ui_get_binary_uri(ui));
+  EXPECT_TRUE(binary.ends_with("/stervane_ui.so")) << binary;
+
+  auto objects = [&](const char* Predicate) {
+    LilvNode* predicate = lilv_new_uri(World.World(), Predicate);
+    LilvNodes* found = lilv_world_find_nodes(World.World(), lilv_ui_get_uri(ui), predicate, nullptr);
+    std::set<std::string> uris;
+    LILV_FOREACH(nodes, it, found) uris.insert(lilv_node_as_uri(lilv_nodes_get(found, it)));
+    lilv_nodes_free(found);
+    lilv_node_free(predicate);
+    return uris;
+  };
+  EXPECT_EQ(objects(LV2_CORE__requiredFeature), (std::set<std::string>{LV2_UI__parent, LV2_UI__idleInterface}));
+  EXPECT_TRUE(objects(LV2_CORE__optionalFeature).contains(LV2_UI__resize));
+  EXPECT_EQ(objects(LV2_CORE__extensionData), std::set<std::string>{LV2_UI__idleInterface});
+  lilv_node_free(x11);
+  lilv_uis_free(uis);
+  EXPECT_EQ(ExportedNames("stervane_ui.so"), "lv2ui_descriptor ");
 }
 
 }  // namespace

@@ -179,6 +179,25 @@ TEST_F(TX11Test, ClicksLandWhereTheServerHasTheWindow) {
   xcb_destroy_window(Probe, host);
 }
 
+TEST_F(TX11Test, LeavingForAnotherProgramsWindowMovesThePointerThere) {
+  const xcb_window_t host = HostWindow();
+  const TEmbedded embedded = EmbedInto(*this, host);
+  ASSERT_NE(embedded.Window, nullptr);
+  ASSERT_EQ(Run("xdotool mousemove 60 70"), 0);
+  ASSERT_TRUE(PumpUntil([] {
+    WsPOINT pointer{};
+    return WsGetCursorPos(&pointer) && pointer.x == 60 && pointer.y == 70;
+  }));
+  // Over another program's window we hear no motion: only leaving ours says where it went, and
+  // the control last under the pointer stops being hovered.
+  ASSERT_EQ(Run("xdotool mousemove 5 5"), 0);
+  EXPECT_TRUE(PumpUntil([] {
+    WsPOINT pointer{};
+    return WsGetCursorPos(&pointer) && pointer.x == 5 && pointer.y == 5;
+  }));
+  xcb_destroy_window(Probe, host);
+}
+
 TEST_F(TX11Test, ADeadForeignWindowTakesOurHandlesWithItCleanly) {
   const xcb_window_t host = HostWindow();
   const TEmbedded embedded = EmbedInto(*this, host);

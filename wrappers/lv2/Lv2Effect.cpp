@@ -3,32 +3,23 @@
 #include <lv2/atom/atom.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <span>
 
 #include "platform/toolkit/Exceptions.h"
+#include "wrappers/lv2/Lv2Bundle.h"
 #include "wrappers/lv2/StereoInterleave.h"
 
 namespace {
 
-// The module finds the bundle's Shared/ folder beside its own file: nothing is recorded anywhere.
-constexpr const char* ModuleInBundle = "Plugins/PeltoPlug_x64.so";
 constexpr int32_t PhaseParam = 3;
 
 TStandInHost::TOptions HostOptions(const std::string& BundleFolder) {
-  TStandInHost::TOptions options;
-  options.LanguageFolder = BundleFolder + "Shared/Lang";
-  options.InstanceText = "stervane.lv2";
+  TStandInHost::TOptions options = BundleHostOptions(BundleFolder);
   // The wrapper never renders while it changes the instance (see Lv2Effect.h).
   options.RenderingExcludedByCaller = true;
   return options;
-}
-
-int64_t NextTag() {
-  static std::atomic<int64_t> tags{0};
-  return ++tags;
 }
 
 }  // namespace
@@ -37,7 +28,7 @@ TLv2Effect::TLv2Effect(const TOptions& Options)
     : Features(Options.Features),
       Host(HostOptions(Options.BundleFolder)),
       Module(Options.BundleFolder + ModuleInBundle) {
-  Instance = std::make_unique<TPlugInstance>(Module, Host, NextTag());
+  Instance = std::make_unique<TPlugInstance>(Module, Host, NextInstanceTag());
   if (Instance->ParamCount() < Lv2ParamCount)
     throw Exception("The module has fewer parameters than the bundle's ports");
   // Before any parameter is set, so the delay length is computed at the host's rate and the

@@ -27,18 +27,7 @@
 #include "platform/host/PlugModule.h"
 #include "platform/host/StandInHost.h"
 #include "wrappers/lv2/Lv2HostFeatures.h"
-
-// Port indices, in the order of stervane.ttl: four audio ports, then one control port per
-// parameter of the module, in the module's parameter order.
-enum : uint32_t {
-  PortInLeft = 0,
-  PortInRight = 1,
-  PortOutLeft = 2,
-  PortOutRight = 3,
-  PortFirstParam = 4,
-};
-inline constexpr int32_t Lv2ParamCount = 6;
-inline constexpr uint32_t PortCount = PortFirstParam + Lv2ParamCount;
+#include "wrappers/lv2/Lv2Ports.h"
 
 // Frames per block when the host does not announce its block length, and the most that is set
 // aside whatever it announces; longer blocks are rendered in parts.

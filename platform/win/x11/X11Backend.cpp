@@ -159,12 +159,16 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
         }
       }
       xwindow.Id = xcb_generate_id(Connection);
-      const uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
+      // Border and colormap given, not copied from the parent: a host's window may have another
+      // visual (toolkits pick a 32-bit one), and copying from it then fails with BadMatch.
+      const uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT |
+                            XCB_CW_EVENT_MASK | XCB_CW_COLORMAP;
       const uint32_t values[] = {
-          XCB_BACK_PIXMAP_NONE, window.Kind == WsKindPopup ? 1u : 0u,
+          XCB_BACK_PIXMAP_NONE, 0, window.Kind == WsKindPopup ? 1u : 0u,
           XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-              XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
-              XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE};
+              XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS |
+              XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE,
+          Screen->default_colormap};
       if (!Checked(xcb_create_window_checked(Connection, Screen->root_depth, xwindow.Id, parent, int16_t(at.x),
                                              int16_t(at.y), uint16_t(width), uint16_t(height), 0,
                                              XCB_WINDOW_CLASS_INPUT_OUTPUT, Screen->root_visual, mask, values),

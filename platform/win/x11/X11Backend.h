@@ -5,7 +5,7 @@
 // everything inside them into their store, and a paint is presented with one put.
 // X11Backend.cpp connects, keeps the real windows and presents; X11Events.cpp takes the
 // events in; X11Cursors.cpp realises cursors and moves the pointer; X11Foreign.cpp watches the
-// windows we are embedded in and sends them keys.
+// windows we are embedded in and sends them keys; X11SizeHints.cpp tells embedders our size.
 #include <xcb/render.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_cursor.h>
@@ -53,6 +53,8 @@ class TX11Backend final : public TBackend {
   void AllowShm(bool allowed);
   // The X window behind a real window of ours, or 0, after a flush and a round trip.
   xcb_window_t PublishedId(WsHWND hwnd);
+  // The window's normal size hints (X11SizeHints.cpp); false when it is not on the server.
+  bool SetFixedSize(WsHWND hwnd, int32_t width, int32_t height);
 
  private:
   struct TXWindow {

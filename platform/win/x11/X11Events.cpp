@@ -114,6 +114,15 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
       DeliverPointerMove(at, time);
       break;
     }
+    case XCB_LEAVE_NOTIFY: {
+      // The pointer went to another program's window, where we hear no motion: without this
+      // move the control last under it would stay hovered. Into one of our own children, or
+      // for a grab, there is nothing to tell.
+      const auto& leave = reinterpret_cast<const xcb_leave_notify_event_t&>(event);
+      if (leave.mode != XCB_NOTIFY_MODE_NORMAL || leave.detail == XCB_NOTIFY_DETAIL_INFERIOR) break;
+      DeliverPointerMove(WsPOINT{leave.root_x, leave.root_y}, ServerClock.Map(leave.time, NowMs()));
+      break;
+    }
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {
       const auto& button = reinterpret_cast<const xcb_button_press_event_t&>(event);

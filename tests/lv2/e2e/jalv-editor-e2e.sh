@@ -1,0 +1,267 @@
+#!/usr/bin/env bash
+# The editor end to end in a real LV2 host: jalv.gtk3 embeds it (through suil's X11-in-GTK3
+# wrapper) under an Xvfb and a JACK server of the script's own, and a JACK probe of ours plays
+# noise through the effect and measures what it does. At 96 PPI and again at 192 PPI:
+#   start: no mix, no lag; the window shows what `stervane snapshot` draws;
+#   then, once the editor draws its controls, a person's steps: a wheel notch up on the volume,
+#   a drag of 10 pixels up on the phase, a click on RIGHT, each changing only that control on
+#   the screen; the pointer off, the picture of the three settings; a second start with
+#   -c volume=128 shows that volume at once.
+# Every process is stopped by its pid, however the script ends.
+#
+# Usage: jalv-editor-e2e.sh DIST_DIR PROBE
+set -euo pipefail
+dist=$1
+probe=$2
+here=$(cd "$(dirname "$0")" && pwd)
+uri=urn:stervane:pelto-stervane
+client=stervane-e2e
+
+for needed in Xvfb jackd jack_wait jalv.gtk3 xdotool xwininfo import convert python3; do
+  if ! command -v "$needed" >/dev/null; then
+    echo "$needed is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+if ! compgen -G "/usr/lib/*/suil-0/libsuil_x11_in_gtk3.so" >/dev/null; then
+  echo "suil's X11-in-GTK3 wrapper is not installed (libsuil-0-0)"
+  exit 77
+fi
+
+scratch=$(mktemp -d)
+xvfb_pid="" jackd_pid="" jalv_pid=""
+stop() {
+  local pid=$1
+  [[ -n $pid ]] || return 0
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+cleanup() {
+  stop "$jalv_pid"
+  stop "$jackd_pid"
+  stop "$xvfb_pid"
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  [[ -s $scratch/jalv.log ]] && { echo "--- jalv:"; cat "$scratch/jalv.log"; }
+  exit 1
+}
+
+# ---- the servers
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.05; done
+[[ -s $scratch/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n1 "$scratch/display")
+
+export JACK_DEFAULT_SERVER=stervane-e2e-$$
+jackd --no-realtime -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
+jackd_pid=$!
+jack_wait -w -t 10 >/dev/null 2>&1 || fail "the JACK server did not start"
+
+export LV2_PATH=$dist/lv2 NO_AT_BRIDGE=1
+
+# A settings store at PPI (REGEDIT4): the user's is never read or written.
+settings() {
+  local file=$scratch/settings-$1.reg
+  printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Korrin\\Shared\\General]\n"Main PPI"=dword:%08x\n' "$1" >"$file"
+  echo "$file"
+}
+
+# ---- the host
+
+panel="" panel_x=0 panel_y=0 width=0 height=0
+start_host() {
+  jalv.gtk3 -n "$client" "$@" "$uri" </dev/null >"$scratch/jalv.log" 2>&1 &
+  jalv_pid=$!
+  panel=""
+  for _ in $(seq 500); do
+    panel=$(xdotool search --name '^Stervane editor$' 2>/dev/null | head -n1 || true)
+    [[ -n $panel ]] && break
+    kill -0 "$jalv_pid" 2>/dev/null || fail "jalv ended before the editor appeared"
+    sleep 0.02
+  done
+  [[ -n $panel ]] || fail "no window named \"Stervane editor\" within 10 s"
+}
+move_host() {
+  local top
+  top=$(xdotool search --name '^Pelto Stervane$' | head -n1) || fail "jalv's window is not there"
+  xdotool windowmove "$top" 200 200
+  # The editor takes its size at the host's first idle call.
+  for _ in $(seq 250); do
+    read_panel_place
+    ((panel_x >= 200 && width == 400 * scale)) && break
+    sleep 0.02
+  done
+}
+read_panel_place() {
+  local info
+  info=$(xwininfo -id "$panel")
+  panel_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  panel_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  width=$(awk '/Width:/ {print $2}' <<<"$info")
+  height=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+stop_host() {
+  stop "$jalv_pid"
+  jalv_pid=""
+}
+
+# ---- measuring
+
+mix=""
+measure() {
+  mix=$("$probe" "$client" 0.5 7) || fail "the probe failed"
+  echo "  mix: $mix"
+}
+# expect_mix NAME VALUE [TOLERANCE]: the last measurement's value for NAME.
+expect_mix() {
+  local value
+  value=$(tr ' ' '\n' <<<"$mix" | awk -F= -v name="$1" '$1 == name {print $2}')
+  python3 -c "import sys; sys.exit(0 if abs($value - ($2)) <= ${3:-0.01} else 1)" ||
+    fail "$1 is $value, not $2"
+}
+
+# raw NAME.png: the picture as raw RGB beside it.
+raw() { convert "$1" -depth 8 "rgb:${1%.png}.rgb"; }
+screen() {
+  import -window "$panel" "$scratch/$1.png"
+  raw "$scratch/$1.png"
+}
+# snapshot NAME PPI [--set …]: what `stervane snapshot` draws.
+snapshot() {
+  local name=$1 ppi=$2
+  shift 2
+  STERVANE_REGISTRY=$(settings "$ppi") "$dist/bin/stervane" snapshot "$scratch/$name.png" "$@" >/dev/null
+  raw "$scratch/$name.png"
+}
+same() {
+  python3 "$here/compare-pictures.py" same "$scratch/$1.rgb" "$scratch/$2.rgb" "$width" "$height" ||
+    fail "the screen ($1) is not what stervane snapshot draws ($2)"
+}
+# only_changed BEFORE AFTER LEFT TOP WIDTH HEIGHT: the pictures differ inside that rectangle
+# (panel pixels at 96 PPI) and nowhere else.
+only_changed() {
+  local box
+  box=$(python3 "$here/compare-pictures.py" extent "$scratch/$1.rgb" "$scratch/$2.rgb" "$width" "$height")
+  [[ $box != none ]] || fail "nothing changed on the screen from $1 to $2"
+  read -r l t r b <<<"$box"
+  ((l >= $3 * scale && t >= $4 * scale && r <= ($3 + $5) * scale && b <= ($4 + $6) * scale)) ||
+    fail "from $1 to $2 the screen changed in $box, outside the control at $3,$4 ${5}x$6"
+}
+
+# Pointer moves and clicks on the panel at 96 PPI coordinates.
+at() { echo $((panel_x + $1 * scale)) $((panel_y + $2 * scale)); }
+
+# approach X Y NAME: the pointer onto the panel's point, and the picture once the rest is still.
+approach() {
+  xdotool mousemove $(at "$1" "$2")
+  sleep 1.8
+  screen "$3"
+}
+
+controls_drawn() {
+  snapshot plain 96
+  snapshot silent 96 --set volume=0
+  ! cmp -s "$scratch/plain.rgb" "$scratch/silent.rgb"
+}
+
+# ---- one run at a PPI
+
+run() {
+  local ppi=$1
+  scale=$((ppi / 96))
+  export STERVANE_REGISTRY
+  STERVANE_REGISTRY=$(settings "$ppi")
+  echo "== $ppi PPI"
+  start_host
+  move_host
+  ((width == 400 * scale && height == 110 * scale)) || fail "the panel is ${width}x$height"
+  ((panel_x >= 200 && panel_y >= 200)) || fail "the panel is at $panel_x,$panel_y after moving jalv's window"
+  measure
+  expect_mix c0 1
+  expect_mix c1 1
+  expect_mix c2 0
+  expect_mix c3 0
+  expect_mix lag 0 0
+  sleep 0.3
+  screen start
+  snapshot start-expected "$ppi"
+  same start start-expected
+
+  if ((!drawn)); then
+    stop_host
+    return
+  fi
+
+  # Each step: the pointer onto the control, the last control's hover light left to fade (it
+  # goes within 96 frames), a picture; then the action, and only that control may change.
+  approach 367 74 wheel-before
+  xdotool click 4
+  sleep 0.4
+  measure
+  expect_mix c0 1.178
+  expect_mix c1 1.178
+  screen wheel
+  only_changed wheel-before wheel 338 45 58 58
+
+  # A drag of 10 pixels up on the phase; the pointer comes back to where it was pressed.
+  approach 173 46 drag-before
+  read -r press_x press_y <<<"$(at 173 46)"
+  xdotool mousedown 1
+  sleep 0.1
+  # One pixel at a time, each taken in by the host's idle calls (30 a second in jalv) before the
+  # next, as a hand moves.
+  for _ in $(seq $((10 * scale))); do
+    xdotool mousemove_relative -- 0 -1
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.4
+  measure
+  expect_mix lag 17 0
+  eval "$(xdotool getmouselocation --shell)"
+  ((X == press_x && Y == press_y)) || fail "the pointer is at $X,$Y after the drag, not $press_x,$press_y"
+  screen drag
+  only_changed drag-before drag 142 15 62 62
+
+  # RIGHT of the inversion lamps.
+  approach 237 57 right-before
+  xdotool click 1
+  sleep 0.6
+  measure
+  expect_mix c1 -1.178
+  expect_mix c3 0
+  screen right
+  only_changed right-before right 216 17 43 48
+
+  xdotool mousemove 0 0
+  sleep 2
+  screen settled
+  snapshot settled-expected "$ppi" --set volume=272 --set phase=40 --set inversion=2
+  same settled settled-expected
+  stop_host
+
+  # Values the host sets before the editor appears are there at once.
+  start_host -c volume=128
+  move_host
+  sleep 0.1
+  screen preset
+  snapshot preset-expected "$ppi" --set volume=128
+  same preset preset-expected
+  stop_host
+}
+
+drawn=0
+if controls_drawn; then
+  drawn=1
+else
+  echo "The editor draws no controls yet: the steps that use them (wheel, drag, RIGHT, -c) are skipped"
+fi
+started=$SECONDS
+run 96
+run 192
+echo "jalv showed the editor and the effect followed it ($((SECONDS - started)) s)"

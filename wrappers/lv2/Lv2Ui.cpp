@@ -1,0 +1,123 @@
+#include "wrappers/lv2/Lv2Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/toolkit/Exceptions.h"
+#include "platform/win/x11/WinSysX11.h"
+#include "wrappers/lv2/Lv2Bundle.h"
+
+namespace {
+
+constexpr const char* WidgetClass = "StervaneLv2Editor";
+// What tools find the editor by inside the host's window.
+constexpr const char* WidgetTitle = "Stervane editor";
+// Until the panel says its size.
+constexpr int32_t FirstWidth = 400, FirstHeight = 110;
+
+// The widget class lives while any editor does (UI thread only).
+int LiveWidgets = 0;
+
+WsHINSTANCE ThisModule() { return WsGetModuleInstance(reinterpret_cast<const void*>(&ThisModule)); }
+
+void AddWidgetClass() {
+  if (LiveWidgets++ > 0) return;
+  WsWNDCLASS windowClass{};
+  windowClass.className = WidgetClass;
+  windowClass.procedure = WsDefWindowProc;
+  windowClass.instance = ThisModule();
+  WsRegisterClass(&windowClass);
+}
+
+void RemoveWidgetClass() {
+  if (--LiveWidgets == 0) WsUnregisterClass(WidgetClass, ThisModule());
+}
+
+}  // namespace
+
+TLv2Ui::TLv2Ui(const TOptions& Options)
+    : Write(Options.Write),
+      Controller(Options.Controller),
+      Features(Options.Features),
+      Host(BundleHostOptions(Options.BundleFolder)),
+      Module(Options.BundleFolder + ModuleInBundle) {
+  lv2_log_logger_init(&Logger, Features.Map, Features.Log);
+  if (!Features.Parent) throw Exception("The host offers no window for the editor (ui:parent)");
+  Host.OnError = [this](const std::string& Text) { lv2_log_error(&Logger, "%s\n", Text.c_str()); };
+  Host.OnHint = [this](int64_t, const std::string& Text) {
+    if (!Text.empty()) lv2_log_note(&Logger, "%s\n", Text.c_str());
+  };
+  Host.OnParamEdited = [this](int32_t Index, int32_t Value) { Edited(Index, Value); };
+  Instance = std::make_unique<TPlugInstance>(Module, Host, NextInstanceTag());
+
+  HostWindow = WsWrapForeignWindow(Features.Parent);
+  if (!HostWindow) throw Exception("The host's window for the editor cannot be used");
+  AddWidgetClass();
+  WsCREATEWINDOW options{};
+  options.instance = ThisModule();
+  options.className = WidgetClass;
+  options.title = WidgetTitle;
+  options.kind = WsKindChild;
+  options.style = WsWS_VISIBLE | WsWS_CLIPCHILDREN;
+  options.width = FirstWidth;
+  options.height = FirstHeight;
+  options.parent = HostWindow;
+  Widget = WsCreateWindow(&options);
+  // The host's toolkit asks the server about the id on a connection of its own at once: the id
+  // is handed out only after our requests are flushed and a round trip completed.
+  if (Widget) WidgetXId = WinSysX11WindowId(Widget);
+  if (!WidgetXId) {
+    if (Widget) WsDestroyWindow(Widget);
+    RemoveWidgetClass();
+    WsDestroyWindow(HostWindow);
+    throw Exception("The editor's window could not be made (the editor needs X11)");
+  }
+}
+
+TLv2Ui::~TLv2Ui() {
+  // A drag in this editor ends with the capture, which gives the pointer back.
+  if (WsHWND capture = WsGetCapture(); capture && WsIsChild(Widget, capture)) WsReleaseCapture();
+  Instance->Request(PR_Editor, 0, 0);
+  Instance.reset();
+  WsDestroyWindow(Widget);
+  RemoveWidgetClass();
+  WsDestroyWindow(HostWindow);
+}
+
+void TLv2Ui::PortEvent(uint32_t Port, float Value) {
+  if (Port < PortFirstParam || Port >= PortCount || !std::isfinite(Value)) return;
+  const auto index = static_cast<int32_t>(Port - PortFirstParam);
+  // Far beyond every range, and still a whole number of 32 bits.
+  const auto value = static_cast<int32_t>(std::lrintf(std::clamp(Value, -1.0e9f, 1.0e9f)));
+  if (Echoes[index].Consume(value)) return;
+  if (value == Instance->Get(index)) return;
+  Instance->ParamOp(index, value, PO_Set | PO_UpdateControl);
+}
+
+void TLv2Ui::Idle() {
+  if (!Shown) ShowPanel();
+  WinSysProcessDue(nullptr);
+}
+
+void TLv2Ui::ShowPanel() {
+  Shown = true;
+  Instance->Request(PR_Editor, 0, reinterpret_cast<intptr_t>(Widget));
+  int32_t size[4] = {}, ratio[2] = {};
+  Instance->Request(PR_EditorSize, reinterpret_cast<intptr_t>(size), reinterpret_cast<intptr_t>(ratio));
+  const int32_t width = size[0], height = size[1];
+  if (width < 1 || height < 1) {
+    lv2_log_error(&Logger, "The editor has no size\n");
+    return;
+  }
+  WsMoveWindow(Widget, 0, 0, width, height, true);
+  // Embedders that size their socket from the window read these.
+  WinSysX11SetFixedSize(Widget, width, height);
+  if (Features.Resize) Features.Resize->ui_resize(Features.Resize->handle, width, height);
+}
+
+void TLv2Ui::Edited(int32_t Index, int32_t Value) {
+  if (Index < 0 || Index >= Lv2ParamCount || !Write) return;
+  Echoes[Index].Written(Value);
+  const auto port = static_cast<float>(Value);
+  Write(Controller, PortFirstParam + static_cast<uint32_t>(Index), sizeof port, 0, &port);
+}
