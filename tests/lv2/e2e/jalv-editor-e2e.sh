@@ -143,7 +143,7 @@ same() {
     fail "the screen ($1) is not what stervane snapshot draws ($2)"
 }
 # only_changed BEFORE AFTER LEFT TOP WIDTH HEIGHT: the pictures differ inside that rectangle
-# (panel pixels at 96 PPI) and nowhere else.
+# (a control's drawn extent in panel pixels at 96 PPI) and nowhere else.
 only_changed() {
   local box
   box=$(python3 "$here/compare-pictures.py" extent "$scratch/$1.rgb" "$scratch/$2.rgb" "$width" "$height")
@@ -226,7 +226,8 @@ run() {
   eval "$(xdotool getmouselocation --shell)"
   ((X == press_x && Y == press_y)) || fail "the pointer is at $X,$Y after the drag, not $press_x,$press_y"
   screen drag
-  only_changed drag-before drag 142 15 62 62
+  # The phase knob's drawn extent: its pause dot reaches 6 pixels beyond its 62 x 62 bounds.
+  only_changed drag-before drag 136 9 74 74
 
   # RIGHT of the inversion lamps.
   approach 237 57 right-before
