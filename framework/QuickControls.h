@@ -120,6 +120,9 @@ class TQuickComposer {
   virtual TQuickControlCanvasEx* QuickCanvas() const = 0;
 };
 
+// Control as a window with a quick canvas, or null.
+TQuickComposer* AsComposer(TControl* Control);
+
 // The paint message of a quick window (Window is also a TQuickComposer): on the given context or
 // surface, else through BeginPaint; a paint root composes its quick descendants into one surface.
 void PaintQuickWindow(TWinControl& Window, WsHDC DC, TDIB* Surface);

@@ -81,10 +81,17 @@ TDIB* AcquireScratchFor(const TRect& P) {
   return scratch;
 }
 
+TQuickComposer* AsComposer(TControl* Control) {
+  // The quick custom controls first: that down-cast is much cheaper than the cross-cast to the
+  // mixed-in base, and it answers for nearly every window a paint walks through.
+  if (auto* quick = dynamic_cast<TQuickCustomControl*>(Control)) return quick;
+  return dynamic_cast<TQuickComposer*>(Control);
+}
+
 TWinControl* FindPaintRoot(TWinControl* Window, TPoint& Offset) {
   TPoint passed;
   for (TWinControl* window = Window; window; window = window->Parent()) {
-    auto* quick = dynamic_cast<TQuickComposer*>(window);
+    TQuickComposer* quick = AsComposer(window);
     if (quick && (quick->QuickCanvas()->Flags & qcPaintRoot)) {
       Offset.X += passed.X;
       Offset.Y += passed.Y;
@@ -156,7 +163,7 @@ void TQuickGraphicControl::PaintMessage(WsHDC DC, TDIB* Surface) {
     if (scratch && (FQuickFlags & qcTransparent) && Parent()) {
       // The parent's background first, so this control draws over it.
       TShiftedOrigin parentOrigin(drawDC, scratch, -Left(), -Top());
-      if (dynamic_cast<TQuickComposer*>(Parent()))
+      if (AsComposer(Parent()))
         PaintQuickBackground(*Parent(), drawDC, scratch);
       else
         scratch->FillRect(scratch->GetClip(), ColorToPixel(Parent()->Color()));
@@ -211,7 +218,7 @@ void TQuickWinControl::InvalidateChange(const TRect& OldBounds, bool WasVisible)
 
 namespace {
 
-TQuickControlCanvasEx& CanvasOf(TWinControl& Window) { return *dynamic_cast<TQuickComposer&>(Window).QuickCanvas(); }
+TQuickControlCanvasEx& CanvasOf(TWinControl& Window) { return *AsComposer(&Window)->QuickCanvas(); }
 
 // Own background, then the windowless children meeting P, on DC and into Surface.
 void PaintContents(TWinControl& Window, WsHDC DC, TDIB* Surface, const TRect& P) {
@@ -325,7 +332,7 @@ void PaintControlTo(TControl& Control, TDIB& Surface, int32_t X, int32_t Y) {
   Surface.MoveOrigin(X, Y);
   const TRect savedClip = Surface.GetClip();
   Control.SetControlState(Control.ControlState() | csPaintCopy);
-  if (dynamic_cast<TQuickComposer*>(&Control)) {
+  if (AsComposer(&Control)) {
     Surface.IntersectClip(Control.GetRect_Outside());
     TSurfaceDC dc(Surface);
     Control.Perform(WsWM_PAINT, reinterpret_cast<WsWPARAM>(dc.Handle()), reinterpret_cast<WsLPARAM>(&Surface));

@@ -21,7 +21,7 @@ TRect Moved(const TRect& R, int32_t Dx, int32_t Dy) { return {R.Left + Dx, R.Top
 
 TQuickControlCanvasEx* QuickCanvasOf(TControl* Control) {
   if (auto* windowless = dynamic_cast<TQuickGraphicControl*>(Control)) return windowless->QuickCanvas();
-  if (auto* windowed = dynamic_cast<TQuickComposer*>(Control)) return windowed->QuickCanvas();
+  if (TQuickComposer* windowed = AsComposer(Control)) return windowed->QuickCanvas();
   return nullptr;
 }
 
