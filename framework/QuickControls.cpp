@@ -209,12 +209,8 @@ void TQuickWinControl::Loaded() {
 }
 
 void TQuickWinControl::AlignControls(TControl* AControl, TRect& Rect) {
-  // Children move one by one: invalidation does not look at the list until they stand still.
-  TQuickPaintList* list = RootPaintList(this);
-  if (list) ++list->LockCount;
+  TAligningInRoot aligning(*this);
   TWinControl::AlignControls(AControl, Rect);
-  if (list) --list->LockCount;
-  InvalidatePaintList(this);
 }
 
 void TQuickWinControl::WndProc(TMessage& Message) {
@@ -235,15 +231,11 @@ void TQuickWinControl::WndProc(TMessage& Message) {
       TWinControl::WndProc(Message);
       FQuickFont.TakeParent();
       return;
-    case CM_BOUNDSCHANGED:
-    case CM_VISIBLECHANGED:
-    case CM_CONTROLCHANGE:
-      // Who hides what has changed: the root's list is rebuilt at its next use.
-      InvalidatePaintList(this);
-      break;
     default:
       break;
   }
+  // The root's list is rebuilt at its next use.
+  if (ChangesWhoHidesWhat(Message.Msg)) InvalidatePaintList(this);
   TWinControl::WndProc(Message);
 }
 
@@ -285,7 +277,7 @@ void TQuickCustomControl::WndProc(TMessage& Message) {
       Message.Result = (FQuickFlags & qcSolid) ? WsHT_CLIENT : WsHT_TRANSPARENT;
       return;
     case WsWM_PAINT:
-      PaintMessage(reinterpret_cast<WsHDC>(Message.WParam), reinterpret_cast<TDIB*>(Message.LParam));
+      PaintQuickWindow(*this, reinterpret_cast<WsHDC>(Message.WParam), reinterpret_cast<TDIB*>(Message.LParam));
       return;
     default:
       break;

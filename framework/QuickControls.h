@@ -112,6 +112,23 @@ struct TFadeState {
   bool Step();
 };
 
+// A window that draws with a quick canvas and can be a paint root: the quick custom controls and
+// the quick forms. The paint list and the composition reach such a window through this.
+class TQuickComposer {
+ public:
+  virtual ~TQuickComposer() = default;
+  virtual TQuickControlCanvasEx* QuickCanvas() const = 0;
+};
+
+// Control as a window with a quick canvas, or null.
+TQuickComposer* AsComposer(TControl* Control);
+
+// The paint message of a quick window (Window is also a TQuickComposer): on the given context or
+// surface, else through BeginPaint; a paint root composes its quick descendants into one surface.
+void PaintQuickWindow(TWinControl& Window, WsHDC DC, TDIB* Surface);
+// Window's own Paint on DC and into Surface (may be null), unless it skips the paint list.
+void PaintQuickBackground(TWinControl& Window, WsHDC DC, TDIB* Surface);
+
 class TQuickGraphicControl : public TGraphicControl {
  public:
   explicit TQuickGraphicControl(TComponent* AOwner);
@@ -225,14 +242,14 @@ class TQuickWinControl : public TWinControl {
   bool FTouchHitTesting = false;
 };
 
-class TQuickCustomControl : public TQuickWinControl {
+class TQuickCustomControl : public TQuickWinControl, public TQuickComposer {
  public:
   explicit TQuickCustomControl(TComponent* AOwner);
   ~TQuickCustomControl() override;
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-  TQuickControlCanvasEx* QuickCanvas() const { return FCanvas.get(); }
+  TQuickControlCanvasEx* QuickCanvas() const override { return FCanvas.get(); }
   TCanvas* Canvas() const { return FCanvas.get(); }
   void SetQuickFlags(uint32_t Flags) override;
   bool ShowDisabled() const { return FFade.ShowsDisabled(); }
@@ -240,22 +257,15 @@ class TQuickCustomControl : public TQuickWinControl {
   void SetPaintAlpha(int32_t Value) { SetPaintAlphaField(Value); }
   // A window that its paint root draws is brought up to date by updating the root.
   void Update() override;
-  // Draws the window's own background (its Paint) on DC and into Surface (may be null).
-  void PaintBackground(WsHDC DC, TDIB* Surface);
   void WndProc(TMessage& Message) override;
   void SetParent(TWinControl* AParent) override;
   virtual void FadeStep();
 
  protected:
   TQuickControlCanvasEx* QuickCanvasSlot() const override { return FCanvas.get(); }
-  void PaintWindow(WsHDC DC) override { PaintBackground(DC, nullptr); }
+  void PaintWindow(WsHDC DC) override { PaintQuickBackground(*this, DC, nullptr); }
 
  private:
-  // The paint message: on the given context or surface, else through BeginPaint.
-  void PaintMessage(WsHDC DC, TDIB* Surface);
-  // Own background, then the windowless children meeting P, on DC and into Surface.
-  void PaintContents(WsHDC DC, TDIB* Surface, const TRect& P);
-
   std::unique_ptr<TQuickControlCanvasEx> FCanvas;
   TFadeState FFade;
 };
@@ -307,6 +317,12 @@ TWinControl* FindPaintRoot(TWinControl* Window, TPoint& Offset);
 // Invalidates R (Window's coordinates) of Control in Window's paint root: only the part its
 // paint list entry shows, or the plain rectangle while no list can be used.
 void InvalidateInRoot(TWinControl* Window, TControl* Control, const TRect& R);
+// Whether a window message says that a child's bounds or visibility, or the set of children,
+// changed: then the paint list of the window's root is out of date.
+bool ChangesWhoHidesWhat(uint32_t Msg);
+// Child's place in Window's stacking order changed: the root's list is out of date and the
+// child's area repaints.
+void ChildRestackedInRoot(TWinControl& Window, TControl& Child);
 // Marks the paint list of Window's root out of date; it is rebuilt at the next use.
 void InvalidatePaintList(TWinControl* Window);
 // Renders Control into Surface with its top-left at (X, Y), as a copy (csPaintCopy).

@@ -81,10 +81,17 @@ TDIB* AcquireScratchFor(const TRect& P) {
   return scratch;
 }
 
+TQuickComposer* AsComposer(TControl* Control) {
+  // The quick custom controls first: that down-cast is much cheaper than the cross-cast to the
+  // mixed-in base, and it answers for nearly every window a paint walks through.
+  if (auto* quick = dynamic_cast<TQuickCustomControl*>(Control)) return quick;
+  return dynamic_cast<TQuickComposer*>(Control);
+}
+
 TWinControl* FindPaintRoot(TWinControl* Window, TPoint& Offset) {
   TPoint passed;
   for (TWinControl* window = Window; window; window = window->Parent()) {
-    auto* quick = dynamic_cast<TQuickCustomControl*>(window);
+    TQuickComposer* quick = AsComposer(window);
     if (quick && (quick->QuickCanvas()->Flags & qcPaintRoot)) {
       Offset.X += passed.X;
       Offset.Y += passed.Y;
@@ -108,11 +115,17 @@ void InvalidatePaintList(TWinControl* Window) {
   if (TQuickPaintList* list = RootPaintList(Window)) list->Valid = 0;
 }
 
-void TQuickWinControl::ChildRestacked(TControl* Child) {
-  // Who hides whom has changed: all of the child may show, or uncover what now lies in front.
-  InvalidatePaintList(this);
-  if (Child->Visible()) InvalidatePlainInRoot(this, Offset(Child->GetRect_Outside(), Child->Left(), Child->Top()));
+bool ChangesWhoHidesWhat(uint32_t Msg) {
+  return Msg == CM_BOUNDSCHANGED || Msg == CM_VISIBLECHANGED || Msg == CM_CONTROLCHANGE;
 }
+
+void ChildRestackedInRoot(TWinControl& Window, TControl& Child) {
+  // Who hides whom has changed: all of the child may show, or uncover what now lies in front.
+  InvalidatePaintList(&Window);
+  if (Child.Visible()) InvalidatePlainInRoot(&Window, Offset(Child.GetRect_Outside(), Child.Left(), Child.Top()));
+}
+
+void TQuickWinControl::ChildRestacked(TControl* Child) { ChildRestackedInRoot(*this, *Child); }
 
 // ---- Windowless
 
@@ -150,8 +163,8 @@ void TQuickGraphicControl::PaintMessage(WsHDC DC, TDIB* Surface) {
     if (scratch && (FQuickFlags & qcTransparent) && Parent()) {
       // The parent's background first, so this control draws over it.
       TShiftedOrigin parentOrigin(drawDC, scratch, -Left(), -Top());
-      if (auto* quickParent = dynamic_cast<TQuickCustomControl*>(Parent()))
-        quickParent->PaintBackground(drawDC, scratch);
+      if (AsComposer(Parent()))
+        PaintQuickBackground(*Parent(), drawDC, scratch);
       else
         scratch->FillRect(scratch->GetClip(), ColorToPixel(Parent()->Color()));
     }
@@ -208,45 +221,94 @@ void TQuickWinControl::InvalidateChange(const TRect& OldBounds, bool WasVisible)
   if (ComposedByRoot(*this)) InvalidateOldAndNew(*this, OldBounds, WasVisible);
 }
 
-void TQuickCustomControl::PaintBackground(WsHDC DC, TDIB* Surface) {
-  if (FQuickFlags & qcSkipPaintList) return;
-  FCanvas->SetHandle(DC);
-  FCanvas->Target = Surface;
-  Paint();
-  FCanvas->Target = nullptr;
-  FCanvas->SetHandle(nullptr);
+namespace {
+
+TQuickControlCanvasEx& CanvasOf(TWinControl& Window) { return *AsComposer(&Window)->QuickCanvas(); }
+
+// Own background, then the windowless children meeting P, on DC and into Surface.
+void PaintContents(TWinControl& Window, WsHDC DC, TDIB* Surface, const TRect& P) {
+  if (Surface && CanvasOf(Window).PaintList && !(Window.ControlState() & csPaintCopy)) {
+    PaintListEntries(Window, DC, *Surface, P);
+    return;
+  }
+  // A child paints its outside rectangle, which may reach beyond its bounds (a knob's pause dots).
+  auto outside = [](const TControl& Child) { return Offset(Child.GetRect_Outside(), Child.Left(), Child.Top()); };
+  std::vector<TControl*> children;
+  for (TControl* child : Window.GraphicControls())
+    if (child->Visible() && RectsIntersect(outside(*child), P)) children.push_back(child);
+  // Opaque children cover their part of the background; straight on the screen, transparent
+  // quick children draw the background under them themselves.
+  const int32_t saved = WsSaveDC(DC);
+  for (TControl* child : children) {
+    const bool excluded =
+        (child->ControlStyle() & csOpaque) || (!Surface && (child->ControlStyle() & csQuickTransparent));
+    if (excluded) {
+      const TRect bounds = child->BoundsRect();
+      WsExcludeClipRect(DC, bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
+    }
+  }
+  WsRECT box{};
+  if (WsGetClipBox(DC, &box) != WsNULLREGION) PaintQuickBackground(Window, DC, Surface);
+  WsRestoreDC(DC, saved);
+  const TControlState copying = Window.ControlState() & csPaintCopy;
+  for (TControl* child : children) {
+    const int32_t before = WsSaveDC(DC);
+    {
+      TShiftedOrigin origin(DC, Surface, child->Left(), child->Top());
+      const TRect area = child->GetRect_Outside();
+      if (WsIntersectClipRect(DC, area.Left, area.Top, area.Right, area.Bottom) != WsNULLREGION) {
+        child->SetControlState(child->ControlState() | copying);
+        child->Perform(WsWM_PAINT, reinterpret_cast<WsWPARAM>(DC), reinterpret_cast<WsLPARAM>(Surface));
+        child->SetControlState(child->ControlState() & ~copying);
+      }
+    }
+    WsRestoreDC(DC, before);
+  }
 }
 
-void TQuickCustomControl::PaintMessage(WsHDC DC, TDIB* Surface) {
+}  // namespace
+
+void PaintQuickBackground(TWinControl& Window, WsHDC DC, TDIB* Surface) {
+  TQuickControlCanvasEx& canvas = CanvasOf(Window);
+  if (canvas.Flags & qcSkipPaintList) return;
+  canvas.SetHandle(DC);
+  canvas.Target = Surface;
+  Window.Paint();
+  canvas.Target = nullptr;
+  canvas.SetHandle(nullptr);
+}
+
+void PaintQuickWindow(TWinControl& Window, WsHDC DC, TDIB* Surface) {
   if (!DC && !Surface) {
-    if (!HandleAllocated()) return;
+    if (!Window.HandleAllocated()) return;
     TPoint offset;
-    if (FindPaintRoot(this, offset) != this) {
+    if (FindPaintRoot(&Window, offset) != &Window) {
       // The root draws this window.
-      WsValidateRect(Handle(), nullptr);
+      WsValidateRect(Window.Handle(), nullptr);
       return;
     }
     WsPAINTSTRUCT paint{};
-    WsHDC dc = WsBeginPaint(Handle(), &paint);
-    if (dc) PaintMessage(dc, nullptr);
-    WsEndPaint(Handle(), &paint);
+    WsHDC dc = WsBeginPaint(Window.Handle(), &paint);
+    if (dc) PaintQuickWindow(Window, dc, nullptr);
+    WsEndPaint(Window.Handle(), &paint);
     return;
   }
-  if (InState(csDestroying)) return;
+  if (Window.InState(csDestroying)) return;
   if (Surface) {
     std::unique_ptr<TSurfaceDC> surfaceDC = DC ? nullptr : std::make_unique<TSurfaceDC>(*Surface);
-    PaintContents(DC ? DC : surfaceDC->Handle(), Surface, Surface->GetClip());
+    PaintContents(Window, DC ? DC : surfaceDC->Handle(), Surface, Surface->GetClip());
     return;
   }
   TRect P = ClipBox(DC);
   if (P.IsEmpty()) return;
-  TQuickPaintList* list = FCanvas->PaintList.get();
-  if (!(FQuickFlags & qcNoFlicker) && !list) {
-    PaintContents(DC, nullptr, P);
+  TQuickControlCanvasEx& canvas = CanvasOf(Window);
+  TQuickPaintList* list = canvas.PaintList.get();
+  if (!(canvas.Flags & qcNoFlicker) && !list) {
+    PaintContents(Window, DC, nullptr, P);
     return;
   }
-  if (!list || !list->Valid) RebuildPaintList(*this);
-  list = FCanvas->PaintList.get();
+  if (!list || !list->Valid) RebuildPaintList(Window);
+  list = canvas.PaintList.get();
   // The list's own regions and context are reused from paint to paint.
   const bool clipped = WsGetClipRgn(DC, list->PaintClip) != WsRGN_ERROR;
   WsHRGN compose = list->PaintClip;
@@ -266,50 +328,10 @@ void TQuickCustomControl::PaintMessage(WsHDC DC, TDIB* Surface) {
       WsSelectClipRgn(scratchDC, compose);
       WsOffsetRgn(compose, P.Left, P.Top);
     }
-    PaintContents(scratchDC, scratch, P);
+    PaintContents(Window, scratchDC, scratch, P);
     PresentScratch(scratch, DC, P);
   }
   if (compose != list->PaintClip) WsSelectClipRgn(DC, list->PaintClip);
-}
-
-void TQuickCustomControl::PaintContents(WsHDC DC, TDIB* Surface, const TRect& P) {
-  if (Surface && FCanvas->PaintList && !(ControlState() & csPaintCopy)) {
-    PaintListEntries(*this, DC, *Surface, P);
-    return;
-  }
-  // A child paints its outside rectangle, which may reach beyond its bounds (a knob's pause dots).
-  auto outside = [](const TControl& Child) { return Offset(Child.GetRect_Outside(), Child.Left(), Child.Top()); };
-  std::vector<TControl*> children;
-  for (TControl* child : GraphicControls())
-    if (child->Visible() && RectsIntersect(outside(*child), P)) children.push_back(child);
-  // Opaque children cover their part of the background; straight on the screen, transparent
-  // quick children draw the background under them themselves.
-  const int32_t saved = WsSaveDC(DC);
-  for (TControl* child : children) {
-    const bool excluded =
-        (child->ControlStyle() & csOpaque) || (!Surface && (child->ControlStyle() & csQuickTransparent));
-    if (excluded) {
-      const TRect bounds = child->BoundsRect();
-      WsExcludeClipRect(DC, bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
-    }
-  }
-  WsRECT box{};
-  if (WsGetClipBox(DC, &box) != WsNULLREGION) PaintBackground(DC, Surface);
-  WsRestoreDC(DC, saved);
-  const TControlState copying = ControlState() & csPaintCopy;
-  for (TControl* child : children) {
-    const int32_t before = WsSaveDC(DC);
-    {
-      TShiftedOrigin origin(DC, Surface, child->Left(), child->Top());
-      const TRect area = child->GetRect_Outside();
-      if (WsIntersectClipRect(DC, area.Left, area.Top, area.Right, area.Bottom) != WsNULLREGION) {
-        child->SetControlState(child->ControlState() | copying);
-        child->Perform(WsWM_PAINT, reinterpret_cast<WsWPARAM>(DC), reinterpret_cast<WsLPARAM>(Surface));
-        child->SetControlState(child->ControlState() & ~copying);
-      }
-    }
-    WsRestoreDC(DC, before);
-  }
 }
 
 // ---- Into a given surface
@@ -318,10 +340,10 @@ void PaintControlTo(TControl& Control, TDIB& Surface, int32_t X, int32_t Y) {
   Surface.MoveOrigin(X, Y);
   const TRect savedClip = Surface.GetClip();
   Control.SetControlState(Control.ControlState() | csPaintCopy);
-  if (auto* windowed = dynamic_cast<TQuickCustomControl*>(&Control)) {
-    Surface.IntersectClip(windowed->GetRect_Outside());
+  if (AsComposer(&Control)) {
+    Surface.IntersectClip(Control.GetRect_Outside());
     TSurfaceDC dc(Surface);
-    windowed->Perform(WsWM_PAINT, reinterpret_cast<WsWPARAM>(dc.Handle()), reinterpret_cast<WsLPARAM>(&Surface));
+    Control.Perform(WsWM_PAINT, reinterpret_cast<WsWPARAM>(dc.Handle()), reinterpret_cast<WsLPARAM>(&Surface));
   } else if (auto* windowless = dynamic_cast<TQuickGraphicControl*>(&Control)) {
     Surface.SetClip(windowless->GetRect_Outside());
     TSurfaceDC dc(Surface);

@@ -145,7 +145,7 @@ void ForgetControl(TControl* Control) {
 }
 
 void AdoptParentMetrics(TQuickControlCanvasEx& Canvas, TWinControl* Parent) {
-  auto* parent = dynamic_cast<TQuickCustomControl*>(Parent);
+  TQuickComposer* parent = AsComposer(Parent);
   if (parent && parent->QuickCanvas()->Metrics) Canvas.Metrics = parent->QuickCanvas()->Metrics;
 }
 

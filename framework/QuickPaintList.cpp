@@ -21,12 +21,12 @@ TRect Moved(const TRect& R, int32_t Dx, int32_t Dy) { return {R.Left + Dx, R.Top
 
 TQuickControlCanvasEx* QuickCanvasOf(TControl* Control) {
   if (auto* windowless = dynamic_cast<TQuickGraphicControl*>(Control)) return windowless->QuickCanvas();
-  if (auto* windowed = dynamic_cast<TQuickCustomControl*>(Control)) return windowed->QuickCanvas();
+  if (TQuickComposer* windowed = AsComposer(Control)) return windowed->QuickCanvas();
   return nullptr;
 }
 
-TQuickPaintList& EnsureList(TQuickCustomControl& Window) {
-  std::unique_ptr<TQuickPaintList>& list = Window.QuickCanvas()->PaintList;
+TQuickPaintList& EnsureList(TQuickControlCanvasEx& Canvas) {
+  std::unique_ptr<TQuickPaintList>& list = Canvas.PaintList;
   if (!list) list = std::make_unique<TQuickPaintList>();
   return *list;
 }
@@ -116,22 +116,23 @@ TQuickCustomControl* TakingPart(TWinControl* Child) {
 void ClearHiddenLists(TWinControl& Window) {
   for (TWinControl* child : Window.WinControls())
     if (TQuickCustomControl* quick = TakingPart(child)) {
-      TQuickPaintList& list = EnsureList(*quick);
+      TQuickPaintList& list = EnsureList(*quick->QuickCanvas());
       list.ClearEntries();
       list.Valid = 1;
     }
 }
 
-void Rebuild(TQuickCustomControl& W, TUncovered& Remaining, WsHRGN BaseClip, const TRect& Passed, bool IsRoot) {
+void Rebuild(TWinControl& W, TUncovered& Remaining, WsHRGN BaseClip, const TRect& Passed, bool IsRoot) {
   if (W.InState(csDestroying)) return;
-  TQuickPaintList& list = EnsureList(W);
+  TQuickControlCanvasEx& canvas = *QuickCanvasOf(&W);
+  TQuickPaintList& list = EnsureList(canvas);
   list.ClearEntries();
   list.Valid = 1;
   if (!W.Visible()) {
     ClearHiddenLists(W);
     return;
   }
-  const uint32_t flags = W.QuickCanvas()->Flags;
+  const uint32_t flags = canvas.Flags;
   if (IsRoot && (flags & qcPaintRoot)) BaseClip = list.BaseClip = W.GetRgn_BaseClip();
   TRect clip;
   IntersectRect(clip, TRect{0, 0, W.Width(), W.Height()}, Passed);
@@ -297,12 +298,21 @@ void TQuickPaintList::AddEntry(TUncovered& Remaining, TControl* Control, const T
 
 TQuickPaintList* RootPaintList(TWinControl* Window) {
   TPoint offset;
-  auto* root = dynamic_cast<TQuickCustomControl*>(FindPaintRoot(Window, offset));
-  if (!root || !(root->QuickCanvas()->Flags & qcPaintRoot)) return nullptr;
+  TQuickControlCanvasEx* root = QuickCanvasOf(FindPaintRoot(Window, offset));
+  if (!root || !(root->Flags & qcPaintRoot)) return nullptr;
   return &EnsureList(*root);
 }
 
-void RebuildPaintList(TQuickCustomControl& Root) {
+TAligningInRoot::TAligningInRoot(TWinControl& Window) : FWindow(Window), FList(RootPaintList(&Window)) {
+  if (FList) ++FList->LockCount;
+}
+
+TAligningInRoot::~TAligningInRoot() {
+  if (FList) --FList->LockCount;
+  InvalidatePaintList(&FWindow);
+}
+
+void RebuildPaintList(TWinControl& Root) {
   const TRect outside = Root.GetRect_Outside();
   WsHRGN region = WsCreateRectRgn(outside.Left, outside.Top, outside.Right, outside.Bottom);
   {
@@ -313,13 +323,13 @@ void RebuildPaintList(TQuickCustomControl& Root) {
 }
 
 bool InvalidateThroughList(TWinControl& Root, TPoint Offset, TWinControl* Window, TControl* Control, const TRect& R) {
-  auto* root = dynamic_cast<TQuickCustomControl*>(&Root);
-  auto* window = dynamic_cast<TQuickCustomControl*>(Window);
-  if (!root || !window || (root->ControlState() & csPaintCopy)) return false;
-  TQuickPaintList* rootList = root->QuickCanvas()->PaintList.get();
-  if (!rootList || !window->QuickCanvas()->PaintList || rootList->LockCount > 0) return false;
-  if (!rootList->Valid) RebuildPaintList(*root);
-  const TQuickPaintEntry* entry = window->QuickCanvas()->PaintList->Find(Control);
+  TQuickControlCanvasEx* root = QuickCanvasOf(&Root);
+  TQuickControlCanvasEx* window = QuickCanvasOf(Window);
+  if (!root || !window || (Root.ControlState() & csPaintCopy)) return false;
+  TQuickPaintList* rootList = root->PaintList.get();
+  if (!rootList || !window->PaintList || rootList->LockCount > 0) return false;
+  if (!rootList->Valid) RebuildPaintList(Root);
+  const TQuickPaintEntry* entry = window->PaintList->Find(Control);
   // A control without an entry shows nothing.
   if (!entry) return true;
   TRect area;
@@ -332,8 +342,8 @@ bool InvalidateThroughList(TWinControl& Root, TPoint Offset, TWinControl* Window
   return true;
 }
 
-void PaintListEntries(TQuickCustomControl& Window, WsHDC DC, TDIB& Surface, const TRect& P) {
-  TQuickPaintList& list = *Window.QuickCanvas()->PaintList;
+void PaintListEntries(TWinControl& Window, WsHDC DC, TDIB& Surface, const TRect& P) {
+  TQuickPaintList& list = *QuickCanvasOf(&Window)->PaintList;
   // Clip regions live in device coordinates: entry regions follow the window origin.
   WsPOINT origin{};
   WsGetViewportOrgEx(DC, &origin);

@@ -14,7 +14,6 @@
 
 class TControl;
 class TDIB;
-class TQuickCustomControl;
 class TUncovered;
 class TWinControl;
 
@@ -68,13 +67,27 @@ class TQuickPaintList : public TBufList {
 
 // The list of Window's paint root when the root is a quick paint root, else null.
 TQuickPaintList* RootPaintList(TWinControl* Window);
-// Rebuilds the lists of Root and of every quick child window below it.
-void RebuildPaintList(TQuickCustomControl& Root);
+// Holds the list of Window's root locked while Window aligns its children (they move one by one
+// and invalidation must not use the list meanwhile); marks it out of date when it goes.
+class TAligningInRoot {
+ public:
+  explicit TAligningInRoot(TWinControl& Window);
+  ~TAligningInRoot();
+  TAligningInRoot(const TAligningInRoot&) = delete;
+  TAligningInRoot& operator=(const TAligningInRoot&) = delete;
+
+ private:
+  TWinControl& FWindow;
+  TQuickPaintList* FList;
+};
+// Rebuilds the lists of Root (a quick window, TQuickComposer) and of every quick child window
+// below it.
+void RebuildPaintList(TWinControl& Root);
 // Invalidates R (Window's coordinates) of Control through the list of Window: only its visible
 // part. False when no list can be used, so the caller invalidates the plain rectangle.
 bool InvalidateThroughList(TWinControl& Root, TPoint Offset, TWinControl* Window, TControl* Control, const TRect& R);
 // Paints Window's list back to front on DC and into Surface, limited to P.
-void PaintListEntries(TQuickCustomControl& Window, WsHDC DC, TDIB& Surface, const TRect& P);
+void PaintListEntries(TWinControl& Window, WsHDC DC, TDIB& Surface, const TRect& P);
 
 enum TScrollAreaOption : uint32_t {
   saKeepUpdate = 1,   // the pending update region moves with the contents

@@ -228,6 +228,8 @@ bool SnapAxis(int32_t& Near, int32_t& Far, int32_t Old, int32_t New, bool Stretc
 }  // namespace
 
 void TWPControl::SnapChildren(TPoint OldSize, TPoint NewSize) {
+  // Held from the first child that asks for it until all have moved.
+  WsHWND held = nullptr;
   const std::vector<TWinControl*> children = WinControls();
   for (auto child = children.rbegin(); child != children.rend(); ++child) {
     auto* form = dynamic_cast<TCustomWPForm*>(*child);
@@ -241,9 +243,14 @@ void TWPControl::SnapChildren(TPoint OldSize, TPoint NewSize) {
     if (r == TRect{form->Left(), form->Top(), form->Left() + form->Width(), form->Top() + form->Height()}) continue;
     // The size goes onto the child's grid and into its limits, keeping the edge it hangs on.
     const int32_t edge = fromTop ? (fromLeft ? HT_TopLeft : HT_TopRight) : (fromLeft ? HT_BottomLeft : HT_BottomRight);
-    form->Sizing(edge, r);
+    if (!held && (options & wpNoFlickerSizing) && HandleAllocated()) {
+      held = Handle();
+      WsHoldUpdates(held, true);
+    }
+    form->ApplySizingRules(edge, r);
     form->SetBounds(r.Left, r.Top, r.Width(), r.Height());
   }
+  if (held) WsHoldUpdates(held, false);
 }
 
 const TClassInfo& TWPControl::StaticClassInfo() {

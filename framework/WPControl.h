@@ -153,17 +153,20 @@ class TWPControlForm : public TWPControl {
   TWheelRouter FWheel;
 };
 
-class TCustomWPForm : public TForm {
+// Posted by a form to itself after a sizing step that held its parent's updates: lets go of them.
+constexpr uint32_t WM_SIZINGDONE = 1388;
+
+class TCustomWPForm : public TForm, public TQuickComposer {
  public:
   explicit TCustomWPForm(TComponent* AOwner);
   ~TCustomWPForm() override;
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-  TQuickControlCanvasEx* QuickCanvas() const { return FCanvas.get(); }
+  TQuickControlCanvasEx* QuickCanvas() const override { return FCanvas.get(); }
   TDispMetrics* Metrics() const;
   uint32_t QuickFlags() const { return FQuickFlags; }
-  void SetQuickFlags(uint32_t Value) { FQuickFlags = Value; }
+  void SetQuickFlags(uint32_t Value);
   TWPControlOptions Options() const { return FOptions; }
   void SetOptions(TWPControlOptions Value) { FOptions = Value; }
 
@@ -175,7 +178,14 @@ class TCustomWPForm : public TForm {
   void SetMaximizedBorder(const TBorderWidths& Value);
   const TBorderWidths& NCBorder() const { return FNCBorder; }
   bool Bordered() const { return FBordered; }
+  // Applies the matching border; a change refreshes the frame.
   void SetBordered(bool Value);
+  // The border in effect changed: the client area is worked out again (children realign) and
+  // the whole window repaints. Without a window it happens when the window is made.
+  virtual void RefreshFrame();
+  // The click-through style unless the form takes mouse hits; a paint root does not clip its
+  // children, since it draws them.
+  virtual void UpdateWindowStyle();
 
   // Minimum width, minimum height, maximum width, maximum height of the client area.
   const TRect& MinMax() const { return FMinMax; }
@@ -194,16 +204,21 @@ class TCustomWPForm : public TForm {
   // The client area inside the border in effect, in window coordinates.
   TRect InnerRect() const;
   TPoint InnerSize() const;
-  // Sets the client size (the window grows by the border); while collapsed only the restore
-  // size changes.
-  void SetInnerSize(int32_t Width, int32_t Height);
+  // While bordered the client area is the window less the border.
+  TRect GetClientRect() const override;
+  // Places the client area (the window grows by the border); while maximized the restored
+  // placement changes instead, while collapsed only the restore size.
+  void SetInnerBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
   // Answer to the system's hit test at a point in window coordinates.
   int32_t HitTest(TPoint Point) const;
   // Smallest and largest window size.
   TPoint MinTrackSize() const;
   TPoint MaxTrackSize() const;
-  // The sizing message: Edge is the dragged edge (an HT_ value, 0 for a move); R is adjusted to
-  // the size limits, the snap targets and the sizing grid.
+  // Edge is the dragged edge (an HT_ value, 0 for a move); R is adjusted to the size limits, the
+  // snap targets and the sizing grid.
+  void ApplySizingRules(int32_t Edge, TRect& R, const std::vector<TRect>& SnapTargets = {});
+  // The sizing message: the rules above; then, when the size changes and wpNoFlickerSizing is
+  // set, the parent's updates are held until the WM_SIZINGDONE the form posts itself.
   void Sizing(int32_t Edge, TRect& R, const std::vector<TRect>& SnapTargets = {});
   // Moves R against Targets (rectangles of other forms, or the container's sides) when it comes
   // nearer than the snap buffer; with an edge only that edge moves.
@@ -213,7 +228,12 @@ class TCustomWPForm : public TForm {
   void SetCaptionized(bool Value, bool KeepRightEdge = false);
   TPoint RestoreSize() const { return FRestoreSize; }
   bool Maximized() const { return FMaximized; }
+  // Maximized, the form covers its container (the parent's client area, else the work area of
+  // its monitor) without its border; restored, it goes back to the restored placement. A form
+  // shown in a parent holds the parent's drawing during the switch and repaints it after.
   void SetMaximized(bool Value);
+  // Where the form goes when it is restored (its bounds while not maximized).
+  TRect RestoredBounds() const { return FMaximized ? FRestoredBounds : BoundsRect(); }
 
   void ChangeScale(int32_t M, int32_t D) override;
   // Its own border answers the system's hit test; over a disabled window (its own, or any while
@@ -221,14 +241,25 @@ class TCustomWPForm : public TForm {
   void WndProc(TMessage& Message) override;
 
  protected:
+  void CreateWnd() override;
+  // Children move one by one: the paint list waits until they stand still.
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void ChildRestacked(TControl* Child) override;
+
   uint32_t FQuickFlags = qcSolid | qcPaintRoot | qcNoFlicker;
 
  private:
+  // The area a maximized form covers.
+  TRect ContainerArea() const;
+
   std::unique_ptr<TQuickControlCanvasEx> FCanvas;
   TBorderWidths FWindowBorder{};
   TBorderWidths FMaximizedBorder{};
   TBorderWidths FNCBorder{};
   bool FBordered = true;
+  bool FFrameRefreshPending = false;
+  WsHWND FHeldParent = nullptr;  // the parent whose updates wait for WM_SIZINGDONE
+  TRect FRestoredBounds{};
   TRect FMinMax{0, 0, 8192, 8192};
   TPoint FSizingSnap{1, 1};
   TPoint FCaptionSize{};
@@ -239,6 +270,8 @@ class TCustomWPForm : public TForm {
   int32_t FSnapBuffer = 8;
 };
 
+// The editor form. Shown in a host window (ParentWindow), focus given to it goes on to that
+// window.
 class TPluginSupportForm : public TCustomWPForm {
  public:
   explicit TPluginSupportForm(TComponent* AOwner);

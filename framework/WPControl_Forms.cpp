@@ -6,9 +6,11 @@
 #include <cstdlib>
 
 #include "framework/QuickDispMetrics.h"
+#include "framework/QuickPaintList.h"
 #include "framework/WPControl.h"
 #include "graphics/DIBmp.h"
 #include "platform/toolkit/Application.h"
+#include "platform/toolkit/Screen.h"
 
 namespace {
 
@@ -39,15 +41,61 @@ TCustomWPForm::TCustomWPForm(TComponent* AOwner)
   FNCBorder = FWindowBorder;
 }
 
-TCustomWPForm::~TCustomWPForm() = default;
+TCustomWPForm::~TCustomWPForm() {
+  // A sizing step whose WM_SIZINGDONE never comes must not leave the parent held.
+  if (FHeldParent && WsIsWindow(FHeldParent)) WsHoldUpdates(FHeldParent, false);
+}
 
 TDispMetrics* TCustomWPForm::Metrics() const { return FCanvas->Metrics ? FCanvas->Metrics : DefaultMetrics; }
+
+void TCustomWPForm::SetQuickFlags(uint32_t Value) {
+  FQuickFlags = Value;
+  FCanvas->Flags = Value;
+  InvalidatePaintList(this);
+  UpdateWindowStyle();
+}
+
+void TCustomWPForm::UpdateWindowStyle() {
+  // Touch hit testing would be registered here on a system that has it; X11 and the headless
+  // backend have none, so there is nothing to register.
+  if (!HandleAllocated()) return;
+  const intptr_t exStyle = WsGetWindowLongPtr(Handle(), WsGWL_EXSTYLE);
+  const intptr_t wantedEx = (FQuickFlags & qcSolid) ? exStyle & ~intptr_t{WsWS_EX_TRANSPARENT}
+                                                    : exStyle | WsWS_EX_TRANSPARENT;
+  if (wantedEx != exStyle) WsSetWindowLongPtr(Handle(), WsGWL_EXSTYLE, wantedEx);
+  const intptr_t style = WsGetWindowLongPtr(Handle(), WsGWL_STYLE);
+  const intptr_t wanted = (FQuickFlags & qcPaintRoot) ? style & ~intptr_t{WsWS_CLIPCHILDREN} : style;
+  if (wanted != style) WsSetWindowLongPtr(Handle(), WsGWL_STYLE, wanted);
+}
+
+void TCustomWPForm::CreateWnd() {
+  TForm::CreateWnd();
+  UpdateWindowStyle();
+  if (FFrameRefreshPending) RefreshFrame();
+}
+
+void TCustomWPForm::RefreshFrame() {
+  // The window system has no frame of its own: the client area is ours to work out, so a frame
+  // refresh realigns the children inside the new border and repaints border and all.
+  FFrameRefreshPending = !HandleAllocated();
+  if (FFrameRefreshPending) return;
+  Realign();
+  WsRedrawWindow(Handle(), nullptr, nullptr, WsRDW_INVALIDATE | WsRDW_ALLCHILDREN);
+}
+
+void TCustomWPForm::AlignControls(TControl* AControl, TRect& Rect) {
+  TAligningInRoot aligning(*this);
+  TForm::AlignControls(AControl, Rect);
+}
+
+void TCustomWPForm::ChildRestacked(TControl* Child) { ChildRestackedInRoot(*this, *Child); }
 
 void TCustomWPForm::SetWindowBorder(const TBorderWidths& Value) {
   const TBorderWidths old = FWindowBorder;
   FWindowBorder = Value;
   if (!FBordered) return;
   FNCBorder = Value;
+  RefreshFrame();
   if (FMaximized) return;
   // The client area stays put: the window grows or shrinks around it, half on each side.
   const int32_t dw = (Value.Left + Value.Right) - (old.Left + old.Right);
@@ -61,8 +109,10 @@ void TCustomWPForm::SetMaximizedBorder(const TBorderWidths& Value) {
 }
 
 void TCustomWPForm::SetBordered(bool Value) {
+  const TBorderWidths old = FNCBorder;
   FBordered = Value;
   FNCBorder = Value ? FWindowBorder : FMaximizedBorder;
+  if (FNCBorder != old) RefreshFrame();
 }
 
 void TCustomWPForm::SetMinMax(const TRect& Value) {
@@ -80,12 +130,23 @@ TPoint TCustomWPForm::InnerSize() const {
   return {inner.Width(), inner.Height()};
 }
 
-void TCustomWPForm::SetInnerSize(int32_t AWidth, int32_t AHeight) {
+TRect TCustomWPForm::GetClientRect() const {
+  if (!FBordered) return TForm::GetClientRect();
+  const TRect inner = InnerRect();
+  return {inner.Left, inner.Top, std::max(inner.Left, inner.Right), std::max(inner.Top, inner.Bottom)};
+}
+
+void TCustomWPForm::SetInnerBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   if (Captionized()) {
     FRestoreSize = {AWidth, AHeight};
     return;
   }
-  SetBounds(Left(), Top(), AWidth + FNCBorder.Left + FNCBorder.Right, AHeight + FNCBorder.Top + FNCBorder.Bottom);
+  const TRect window{ALeft, ATop, ALeft + AWidth + FNCBorder.Left + FNCBorder.Right,
+                     ATop + AHeight + FNCBorder.Top + FNCBorder.Bottom};
+  if (FMaximized)
+    FRestoredBounds = window;
+  else
+    SetBoundsRect(window);
 }
 
 int32_t TCustomWPForm::HitTest(TPoint Point) const {
@@ -132,6 +193,18 @@ TPoint TCustomWPForm::MaxTrackSize() const {
 }
 
 void TCustomWPForm::Sizing(int32_t Edge, TRect& R, const std::vector<TRect>& SnapTargets) {
+  ApplySizingRules(Edge, R, SnapTargets);
+  const bool resized = R.Width() != Width() || R.Height() != Height();
+  if (!resized || !(FOptions & wpNoFlickerSizing) || !Parent() || !Parent()->HandleAllocated() || !HandleAllocated())
+    return;
+  // One hold at a time: the message posted for the first lets go of it.
+  if (FHeldParent) return;
+  FHeldParent = Parent()->Handle();
+  WsHoldUpdates(FHeldParent, true);
+  WsPostMessage(Handle(), WM_SIZINGDONE, 0, 0);
+}
+
+void TCustomWPForm::ApplySizingRules(int32_t Edge, TRect& R, const std::vector<TRect>& SnapTargets) {
   if (Edge != 0) {
     const TPoint lo = MinTrackSize(), hi = MaxTrackSize();
     const int32_t w = std::clamp(R.Width(), lo.X, std::max(lo.X, hi.X));
@@ -210,10 +283,40 @@ void TCustomWPForm::SetCaptionized(bool Value, bool KeepRightEdge) {
   SetBounds(KeepRightEdge ? right - w : Left(), Top(), w, h);
 }
 
+TRect TCustomWPForm::ContainerArea() const {
+  if (Parent()) return Parent()->ClientRect();
+  // The work area of the monitor holding the form's centre, else of the first one.
+  const TPoint centre{Left() + Width() / 2, Top() + Height() / 2};
+  const int count = Screen().MonitorCount();
+  if (count == 0) return BoundsRect();
+  WsRECT area = Screen().Monitors(0).workArea;
+  for (int i = 0; i < count; ++i) {
+    const WsMONITOR monitor = Screen().Monitors(i);
+    if (centre.X >= monitor.bounds.left && centre.X < monitor.bounds.right && centre.Y >= monitor.bounds.top &&
+        centre.Y < monitor.bounds.bottom)
+      area = monitor.workArea;
+  }
+  return {area.left, area.top, area.right, area.bottom};
+}
+
 void TCustomWPForm::SetMaximized(bool Value) {
   if (Value == FMaximized) return;
-  FMaximized = Value;
-  SetBordered(!Value);
+  // Inside a parent the switch shows in one piece: the parent draws nothing until it is done.
+  const WsHWND parent = Visible() && Parent() && Parent()->HandleAllocated() ? Parent()->Handle() : nullptr;
+  if (parent) WsHoldUpdates(parent, true);
+  if (Value) {
+    FRestoredBounds = BoundsRect();
+    FMaximized = true;
+    SetBordered(false);
+    SetBoundsRect(ContainerArea());
+  } else {
+    FMaximized = false;
+    SetBordered(true);
+    SetBoundsRect(FRestoredBounds);
+  }
+  if (!parent) return;
+  WsHoldUpdates(parent, false);
+  WsRedrawWindow(parent, nullptr, nullptr, WsRDW_INVALIDATE | WsRDW_ALLCHILDREN);
 }
 
 void TCustomWPForm::ChangeScale(int32_t M, int32_t D) {
@@ -259,7 +362,18 @@ void TCustomWPForm::WndProc(TMessage& Message) {
     case WsWM_ERASEBKGND:
       Message.Result = 1;
       return;
+    case WsWM_PAINT:
+      PaintQuickWindow(*this, reinterpret_cast<WsHDC>(Message.WParam), reinterpret_cast<TDIB*>(Message.LParam));
+      return;
+    case WM_SIZINGDONE:
+      if (FHeldParent) {
+        WsHoldUpdates(FHeldParent, false);
+        WsUpdateWindow(FHeldParent);
+        FHeldParent = nullptr;
+      }
+      return;
   }
+  if (ChangesWhoHidesWhat(Message.Msg)) InvalidatePaintList(this);
   TForm::WndProc(Message);
 }
 
@@ -284,6 +398,11 @@ void TPluginSupportForm::Paint() {
 }
 
 void TPluginSupportForm::WndProc(TMessage& Message) {
+  // Embedded in a host window, the form keeps no focus of its own: the host window takes it.
+  if (Message.Msg == WsWM_SETFOCUS && ParentWindow() && !Parent() && WsIsWindow(ParentWindow())) {
+    WsSetFocus(ParentWindow());
+    return;
+  }
   if (IsKeyMessage(Message.Msg)) {
     // A key for another window of this program goes there first; its answer is final.
     WsHWND focus = WsGetFocus();

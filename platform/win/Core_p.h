@@ -51,7 +51,9 @@ struct TWindow {
   TRegion Shape;                  // client coordinates
   TRegion Update;                 // client coordinates
   bool UpdateErase = false;
-  bool NeedsPaint = false;        // counted in its queue's PaintCount
+  bool NeedsPaint = false;        // has an update region
+  bool PaintCounted = false;      // needs paint and is not held: counted in its queue's PaintCount
+  int32_t UpdateHolds = 0;        // WsHoldUpdates on it; it and its children paint nothing
   bool AcceptDrops = false;
   bool TrackLeave = false;
   bool Destroying = false;
@@ -201,6 +203,11 @@ WsPOINT ClientOrigin(const TWindow& window);       // the client's (0, 0) on the
 void RealWindowSeenAt(WsHWND hwnd, WsPOINT screenOrigin);
 WsPOINT OffsetInRoot(const TWindow& window);       // the client's (0, 0) in its root's store
 bool ShownWithAncestors(const TWindow& window);
+// It or one of the windows it is a child of holds its updates (WsHoldUpdates).
+bool UpdatesHeld(const TWindow& window);
+// Brings the queue's paint count in step after holds above the window changed (held, let go,
+// or the window moved to another parent).
+void CountPaintWithChildren(TWindow& window);
 bool EnabledWithAncestors(const TWindow& window);
 // Calls the procedure of a window of the calling thread (0 for any other).
 WsLRESULT CallProcedure(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam);

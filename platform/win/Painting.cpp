@@ -6,15 +6,22 @@
 namespace winsys {
 namespace {
 
-void SetNeedsPaint(TWindow& window, bool needs) {
-  if (window.NeedsPaint == needs) return;
-  window.NeedsPaint = needs;
-  if (needs) {
+// A held window waits uncounted, so that the queue has no paint to hand out and does not wake.
+void CountPaint(TWindow& window) {
+  const bool counted = window.NeedsPaint && !UpdatesHeld(window);
+  if (window.PaintCounted == counted) return;
+  window.PaintCounted = counted;
+  if (counted) {
     ++window.Queue->PaintCount;
     window.Queue->Signal();
   } else {
     --window.Queue->PaintCount;
   }
+}
+
+void SetNeedsPaint(TWindow& window, bool needs) {
+  window.NeedsPaint = needs;
+  CountPaint(window);
 }
 
 // A shown child's area in its parent's client, less what lies outside its shape.
@@ -46,6 +53,7 @@ bool ChildrenIncluded(const TWindow& window, uint32_t flags) {
 
 void PaintNow(TWindow& window) {
   const WsHWND hwnd = window.Handle;
+  if (UpdatesHeld(window)) return;
   if (window.NeedsPaint) {
     CallProcedure(hwnd, WsWM_PAINT, 0, 0);
     if (TWindow* painted = FindWindow(hwnd); painted && painted->NeedsPaint) RemoveUpdate(*painted, nullptr);
@@ -61,6 +69,17 @@ void PaintNow(TWindow& window) {
 }
 
 }  // namespace
+
+void CountPaintWithChildren(TWindow& window) {
+  CountPaint(window);
+  for (TWindow* child : window.Children) CountPaintWithChildren(*child);
+}
+
+bool UpdatesHeld(const TWindow& window) {
+  for (const TWindow* step = &window; step; step = step->Kind == WsKindChild ? step->Parent : nullptr)
+    if (step->UpdateHolds > 0) return true;
+  return false;
+}
 
 void AddUpdate(TWindow& window, const TRegion& region, bool erase, bool withChildren) {
   if (!ShownWithAncestors(window) || window.Kind == WsKindForeign) return;
@@ -195,6 +214,16 @@ bool WsUpdateWindow(WsHWND hwnd) {
   if (!window) return false;
   PaintNow(*window);
   return true;
+}
+
+int32_t WsHoldUpdates(WsHWND hwnd, bool hold) {
+  TWindow* window = FindOwnWindow(hwnd, "WsHoldUpdates");
+  if (!window) return -1;
+  if (!hold && window->UpdateHolds == 0) return 0;
+  window->UpdateHolds += hold ? 1 : -1;
+  // Only the first hold and the last release change what the queue may hand out.
+  if (window->UpdateHolds == (hold ? 1 : 0)) CountPaintWithChildren(*window);
+  return window->UpdateHolds;
 }
 
 int32_t WsGetSystemVisibleRgn(WsHWND hwnd, WsHRGN region) {

@@ -112,11 +112,11 @@ TWindow* NextToPaint(TQueue& queue, WsHWND filter) {
   TWindow* found = nullptr;
   std::lock_guard lock(Books().Lock);
   Books().Windows.ForEach([&](uint64_t, const std::unique_ptr<TWindow>& window) {
-    if (found || !window || window->ThreadId != queue.ThreadId || !window->NeedsPaint) return;
+    if (found || !window || window->ThreadId != queue.ThreadId || !window->PaintCounted) return;
     if (!ForWindow(window->Handle, filter)) return;
     TWindow* candidate = window.get();
     for (TWindow* step = candidate; step->Kind == WsKindChild; step = step->Parent)
-      if (step->Parent->NeedsPaint && ForWindow(step->Parent->Handle, filter)) candidate = step->Parent;
+      if (step->Parent->PaintCounted && ForWindow(step->Parent->Handle, filter)) candidate = step->Parent;
     found = candidate;
   });
   return found;

@@ -386,6 +386,11 @@ WINSYS_API bool WsGetUpdateRect(WsHWND hwnd, WsRECT* rect);
 WINSYS_API int32_t WsGetUpdateRgn(WsHWND hwnd, WsHRGN region);
 // Sends WM_PAINT now when the window (or a child) has an update region.
 WINSYS_API bool WsUpdateWindow(WsHWND hwnd);
+// Holds (hold true) or lets go of (false) the painting of the window and its children while a
+// batch of changes is made: update regions gather, but no WM_PAINT comes out of the queue and
+// WsUpdateWindow paints nothing until every hold is let go. Holds count; answers the count now,
+// or -1 for a window that is not the calling thread's.
+WINSYS_API int32_t WsHoldUpdates(WsHWND hwnd, bool hold);
 // The client area inside every ancestor's, less the siblings above and the children (each by
 // its clip style) and whatever lies outside the shape; in the window's client coordinates.
 WINSYS_API int32_t WsGetSystemVisibleRgn(WsHWND hwnd, WsHRGN region);

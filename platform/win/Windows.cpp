@@ -540,6 +540,7 @@ WsHWND WsSetParent(WsHWND hwnd, WsHWND newParent) {
     else
       Backend().RealWindowChanged(*window);
   }
+  CountPaintWithChildren(*window);
   if (ShownWithAncestors(*window)) AddUpdate(*window, Whole(*window), true, true);
   return oldParent;
 }

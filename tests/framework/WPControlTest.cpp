@@ -11,6 +11,7 @@
 #include "FrameworkTestSupport.h"
 #include "QuickControlsTestSupport.h"
 #include "framework/QuickFramework.h"
+#include "framework/QuickPaintList.h"
 #include "graphics/DIBmp.h"
 
 namespace {
@@ -440,6 +441,156 @@ TEST(QuickForm, ItsWindowAnswersHitTestCursorAndErasing) {
                           WsMAKELPARAM(uint16_t(int16_t(WsHT_ERROR)), WsWM_LBUTTONDOWN)),
             1);
   EXPECT_EQ(WsGetCursor(), WsLoadCursor(WsIDC_ARROW));
+}
+
+
+// ---- quick forms as paint roots, their frame, placement and focus
+
+// A windowless control that fills itself with one colour.
+class TColourCard : public TQuickGraphicControl {
+ public:
+  TColourCard(TComponent* AOwner, uint32_t AColour) : TQuickGraphicControl(AOwner), Colour(AColour) {}
+  uint32_t Colour;
+  void Paint() override {
+    if (TDIB* target = QuickCanvas()->Target) target->FillRect({0, 0, Width(), Height()}, Colour);
+  }
+};
+
+uint8_t Channel(uint32_t Pixel, int Shift) { return static_cast<uint8_t>(Pixel >> Shift); }
+
+TEST(QuickForm, ComposesItsQuickChildrenIntoOneSurface) {
+  TPluginSupportForm form(nullptr);
+  form.SetBounds(300, 200, 80, 40);
+  form.SetColor(0xFF0000);  // blue
+  auto* opaque = new TColourCard(&form, 0xFFFF0000u);  // red
+  opaque->SetBounds(10, 10, 20, 20);
+  opaque->SetParent(&form);
+  auto* translucent = new TColourCard(&form, 0xFFFFFFFFu);
+  translucent->SetBounds(40, 10, 20, 20);
+  translucent->SetParent(&form);
+  translucent->SetPaintAlpha(128);
+  auto* windowed = new TQuickCustomControl(&form);
+  windowed->SetBounds(62, 10, 16, 20);
+  windowed->SetParent(&form);
+  auto* inWindow = new TColourCard(windowed, 0xFF00FF00u);  // green, inside the child window
+  inWindow->SetBounds(0, 0, 16, 20);
+  inWindow->SetParent(windowed);
+  form.Show();
+  Application().ProcessMessages();
+
+  TPoint offset;
+  EXPECT_EQ(FindPaintRoot(windowed, offset), &form) << "the form composes its quick child window";
+  ASSERT_NE(RootPaintList(&form), nullptr);
+  EXPECT_EQ(RootPaintList(&form)->Valid, 1) << "the paint went through the form's list";
+  const WsHWND window = form.Handle();
+  EXPECT_EQ(HeadlessPixel(window, 5, 5), 0xFF0000FFu) << "the form's own paint";
+  EXPECT_EQ(HeadlessPixel(window, 15, 15), 0xFFFF0000u) << "an opaque child";
+  EXPECT_EQ(HeadlessPixel(window, 70, 15), 0xFF00FF00u) << "a child of a quick child window";
+  const uint32_t mixed = HeadlessPixel(window, 50, 15);
+  EXPECT_NEAR(Channel(mixed, 0), 255, 1) << "blue under white stays blue";
+  EXPECT_NEAR(Channel(mixed, 8), 128, 1) << "green half-way";
+  EXPECT_NEAR(Channel(mixed, 16), 128, 1) << "red half-way";
+
+  // A child's invalidation reaches the form and repaints only what it shows.
+  opaque->Colour = 0xFF00FFFFu;
+  opaque->Invalidate();
+  Application().ProcessMessages();
+  EXPECT_EQ(HeadlessPixel(window, 15, 15), 0xFF00FFFFu);
+  // Restacking changes who hides whom.
+  opaque->SetBounds(35, 5, 30, 30);
+  form.BringToFront(opaque);
+  Application().ProcessMessages();
+  EXPECT_EQ(HeadlessPixel(window, 50, 15), 0xFF00FFFFu);
+  EXPECT_EQ(HeadlessPixel(window, 15, 15), 0xFF0000FFu) << "its old place shows the form again";
+}
+
+// A 200 x 100 panel with a window, holding a quick form whose window border is Border.
+struct TPanelWithForm {
+  TPanelWithForm(const TRect& Bounds, const TBorderWidths& Border) {
+    Panel.SetBounds(100, 100, 200, 100);
+    Panel.Handle();
+    Form = new TCustomWPForm(&Panel);
+    Form->SetWindowBorder(Border);
+    Form->SetBoundsRect(Bounds);
+    Form->SetParent(&Panel);
+    Form->Show();
+    Application().ProcessMessages();
+  }
+  TWPControl Panel{nullptr};
+  TCustomWPForm* Form = nullptr;
+};
+
+TEST(QuickForm, NoFlickerSizingHoldsTheParentUntilTheFormsMessage) {
+  TPanelWithForm scene({10, 10, 60, 40}, {});
+  TWPControl& panel = scene.Panel;
+  TCustomWPForm* form = scene.Form;
+  const WsHWND parent = panel.Handle();
+  // Whether the parent paints when asked to at once.
+  const auto paintsNow = [parent] {
+    WsInvalidateRect(parent, nullptr, false);
+    WsUpdateWindow(parent);
+    return !WsGetUpdateRect(parent, nullptr);
+  };
+  struct TCase {
+    const char* Name;
+    TWPControlOptions Options;
+    int32_t Grow;
+    bool Held;
+  };
+  const TCase cases[] = {
+      {"a size change holds", wpNoFlickerSizing, 20, true},
+      {"no size change, no hold", wpNoFlickerSizing, 0, false},
+      {"without the option, no hold", 0, 20, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    form->SetOptions(c.Options);
+    TRect r{10, 10, 60 + c.Grow, 40};
+    form->Sizing(HT_Right, r);
+    EXPECT_EQ(paintsNow(), !c.Held);
+    Application().ProcessMessages();  // the form's message lets go
+    EXPECT_TRUE(paintsNow());
+  }
+}
+
+TEST(QuickForm, MaximizingCoversTheParentWithoutBorderAndRestores) {
+  TPanelWithForm scene({10, 10, 64, 44}, {2, 2, 2, 2});
+  TCustomWPForm* form = scene.Form;
+  auto* filling = new TQuickCustomControl(form);
+  filling->SetAlign(alClient);
+  filling->SetParent(form);
+  EXPECT_EQ(filling->BoundsRect(), (TRect{2, 2, 52, 32})) << "the client area is inside the border";
+
+  form->SetMaximized(true);
+  EXPECT_EQ(form->BoundsRect(), (TRect{0, 0, 200, 100}));
+  EXPECT_FALSE(form->Bordered());
+  EXPECT_EQ(filling->BoundsRect(), (TRect{0, 0, 200, 100})) << "the frame refresh realigned the children";
+  form->SetInnerBounds(5, 6, 40, 20);
+  EXPECT_EQ(form->BoundsRect(), (TRect{0, 0, 200, 100})) << "maximized: only the restored placement changes";
+  EXPECT_EQ(form->RestoredBounds(), (TRect{5, 6, 45, 26}));
+
+  form->SetMaximized(false);
+  EXPECT_TRUE(form->Bordered());
+  EXPECT_EQ(form->BoundsRect(), (TRect{5, 6, 45, 26}));
+  EXPECT_EQ(filling->BoundsRect(), (TRect{2, 2, 38, 18}));
+  form->SetWindowBorder({4, 4, 4, 4});
+  EXPECT_EQ(filling->BoundsRect(), (TRect{4, 4, 40, 20})) << "a new border refreshes the frame";
+}
+
+TEST(QuickForm, PluginFormHandsFocusToItsHostWindow) {
+  THostWindow host;
+  TPluginSupportForm embedded(nullptr);
+  embedded.SetBounds(0, 0, 50, 30);
+  embedded.SetParentWindow(host.Window);
+  embedded.Show();
+  WsSetFocus(embedded.Handle());
+  EXPECT_EQ(WsGetFocus(), host.Window);
+
+  TPluginSupportForm alone(nullptr);
+  alone.SetBounds(400, 0, 50, 30);
+  alone.Show();
+  WsSetFocus(alone.Handle());
+  EXPECT_EQ(WsGetFocus(), alone.Handle()) << "a form of its own keeps the focus";
 }
 
 }  // namespace

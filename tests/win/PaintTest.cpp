@@ -258,6 +258,54 @@ TEST_F(PaintTest, ScrollingAWindowCarriesItsUpdateRegion) {
   WsDeleteRgn(uncovered);
 }
 
+TEST_F(PaintTest, HeldUpdatesGatherAndPaintOnceTheLastHoldGoes) {
+  const WsHWND top = Create(WsKindTopLevel, {0, 0, 64, 64});
+  const WsHWND child = Create(WsKindChild, {8, 8, 24, 24}, top);
+  const WsHWND other = Create(WsKindTopLevel, {100, 0, 140, 40});
+  Pump();
+  Log.clear();
+  EXPECT_EQ(WsHoldUpdates(top, true), 1);
+  EXPECT_EQ(WsHoldUpdates(top, true), 2);
+  WsInvalidateRect(top, nullptr, false);
+  WsInvalidateRect(child, nullptr, false);
+  WsInvalidateRect(other, nullptr, false);
+  ASSERT_TRUE(WsUpdateWindow(top));
+  WsMSG message{};
+  EXPECT_TRUE(WsPeekMessage(&message, nullptr, 0, 0, WsPM_NOREMOVE)) << "another window still paints";
+  Pump();
+  // The held window and its child wait; the other one is not held.
+  EXPECT_EQ(LoggedNumbers(other, {WsWM_PAINT}).size(), 1u);
+  EXPECT_TRUE(LoggedNumbers(top, {WsWM_PAINT}).empty());
+  EXPECT_TRUE(LoggedNumbers(child, {WsWM_PAINT}).empty());
+  EXPECT_FALSE(WsPeekMessage(&message, nullptr, 0, 0, WsPM_NOREMOVE)) << "nothing to hand out while held";
+  EXPECT_EQ(UpdateRects(top), std::vector<WsRECT>({{0, 0, 64, 64}})) << "the update gathers";
+  EXPECT_EQ(WsHoldUpdates(top, false), 1);
+  Pump();
+  EXPECT_TRUE(LoggedNumbers(top, {WsWM_PAINT}).empty()) << "one hold is left";
+  EXPECT_EQ(WsHoldUpdates(top, false), 0);
+  EXPECT_EQ(WsHoldUpdates(top, false), 0) << "letting go of no hold does nothing";
+  Pump();
+  EXPECT_EQ(LoggedNumbers(top, {WsWM_PAINT}).size(), 1u);
+  EXPECT_EQ(LoggedNumbers(child, {WsWM_PAINT}).size(), 1u);
+  EXPECT_FALSE(WsGetUpdateRect(top, nullptr));
+}
+
+TEST_F(PaintTest, AChildLeavingAHeldParentPaintsAgain) {
+  const WsHWND held = Create(WsKindTopLevel, {0, 0, 64, 64});
+  const WsHWND free = Create(WsKindTopLevel, {100, 0, 164, 64});
+  const WsHWND child = Create(WsKindChild, {8, 8, 24, 24}, held);
+  Pump();
+  Log.clear();
+  WsHoldUpdates(held, true);
+  WsInvalidateRect(child, nullptr, false);
+  Pump();
+  ASSERT_TRUE(LoggedNumbers(child, {WsWM_PAINT}).empty());
+  WsSetParent(child, free);
+  Pump();
+  EXPECT_FALSE(LoggedNumbers(child, {WsWM_PAINT}).empty());
+  WsHoldUpdates(held, false);
+}
+
 TEST_F(PaintTest, AProcedureThatDoesNotPaintIsValidated) {
   const WsHWND top = Create(WsKindTopLevel, {0, 0, 40, 40});
   WsSetWindowLongPtr(top, WsGWLP_WNDPROC, reinterpret_cast<intptr_t>(+[](WsHWND, uint32_t, WsWPARAM, WsLPARAM) -> WsLRESULT { return 0; }));
