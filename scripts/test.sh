@@ -13,9 +13,10 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDI
 scripts/install-deps.sh
 scripts/build.sh -DSTERVANE_WERROR=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=ON
 # One Xvfb at depth 24 for the tests labelled x11, given to them alone (the rest stay headless);
-# stopped by its pid however the script ends.
+# stopped by its pid however the script ends. -noreset: a server resets whenever its last client
+# leaves, and a test connecting meanwhile is refused.
 XVFB_DISPLAY=:$((90 + RANDOM % 400))
-Xvfb "$XVFB_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$XVFB_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 XVFB_PID=$!
 trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

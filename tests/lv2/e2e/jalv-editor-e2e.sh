@@ -51,7 +51,8 @@ fail() {
 
 # ---- the servers
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+# -noreset: the host started second would otherwise meet the server resetting after the first.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.05; done
 [[ -s $scratch/display ]] || fail "Xvfb did not start"
