@@ -2,7 +2,6 @@
 // display.
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/host/PlugModule.h"
+#include "tests/support/RgbPng.h"
 
 namespace fs = std::filesystem;
 
@@ -35,26 +35,8 @@ TRun RunTool(const std::string& Program, const std::string& Arguments) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-struct TPicture {
-  uint32_t Width = 0, Height = 0;
-  std::vector<uint8_t> Rgb;  // top row first
-};
-
-TPicture ReadPng(const std::string& Path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  TPicture picture;
-  if (!png_image_begin_read_from_file(&image, Path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  picture.Width = image.width;
-  picture.Height = image.height;
-  picture.Rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.Rgb.data(), 0, nullptr)) picture = {};
-  return picture;
-}
-
 // The module's request 35, turned top-down red-green-blue.
-TPicture ModuleSnapshot() {
+TRgbPicture ModuleSnapshot() {
   TPlugModule module(std::string(STERVANE_DIST_DIR) + "/Plugins/PeltoPlug_x64.so");
   TStandInHost host{TStandInHost::TOptions{}};
   TPlugInstance plug(module, host, 1);
@@ -65,7 +47,7 @@ TPicture ModuleSnapshot() {
     int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
   } record{bgr.data(), 400, 110, 0, 0, 0};
   plug.Request(35, 0, reinterpret_cast<intptr_t>(&record));
-  TPicture picture{uint32_t(record.WidthOut), uint32_t(record.HeightOut), std::vector<uint8_t>(bgr.size())};
+  TRgbPicture picture{uint32_t(record.WidthOut), uint32_t(record.HeightOut), std::vector<uint8_t>(bgr.size())};
   for (int32_t y = 0; y < record.HeightOut; ++y)
     for (int32_t x = 0; x < record.WidthOut; ++x)
       for (int c = 0; c < 3; ++c)
@@ -86,7 +68,7 @@ class SnapshotCli : public ::testing::Test {
 };
 
 TEST_F(SnapshotCli, AgreesWithTheModulesSnapshotAtEveryScale) {
-  const TPicture expected = ModuleSnapshot();
+  const TRgbPicture expected = ModuleSnapshot();
   ASSERT_EQ(expected.Width, 400u);
   struct TCase {
     const char* Program;
@@ -109,7 +91,7 @@ TEST_F(SnapshotCli, AgreesWithTheModulesSnapshotAtEveryScale) {
     EXPECT_NE(run.Output.find(std::to_string(c.Width) + " x " + std::to_string(c.Height)), std::string::npos) << run.Output;
     // The scaled run works on a copy of the settings, which must read as a sound store.
     EXPECT_EQ(run.Output.find("damaged"), std::string::npos) << run.Output;
-    const TPicture picture = ReadPng(c.Out);
+    const TRgbPicture picture = ReadRgbPng(c.Out);
     EXPECT_EQ(picture.Width, c.Width);
     EXPECT_EQ(picture.Height, c.Height);
     if (c.SameAsModule) {

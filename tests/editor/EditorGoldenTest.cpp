@@ -3,7 +3,6 @@
 // other in the output folder; the German picture is written there to be looked at.
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -13,36 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RgbPng.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TRgbPicture {
-  uint32_t Width = 0, Height = 0;
-  std::vector<uint8_t> Rgb;
-};
-
-TRgbPicture ReadPng(const std::string& Path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  TRgbPicture picture;
-  if (!png_image_begin_read_from_file(&image, Path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  picture.Width = image.width;
-  picture.Height = image.height;
-  picture.Rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.Rgb.data(), 0, nullptr)) picture = {};
-  return picture;
-}
-
-void WritePng(const std::string& Path, const TRgbPicture& Picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = Picture.Width;
-  image.height = Picture.Height;
-  image.format = PNG_FORMAT_RGB;
-  png_image_write_to_file(&image, Path.c_str(), 0, Picture.Rgb.data(), 0, nullptr);
-}
 
 int RunSnapshot(const std::string& Arguments) {
   const std::string command = std::string(STERVANE_DIST_DIR) + "/bin/stervane snapshot " + Arguments + " > /dev/null 2>&1";
@@ -66,8 +40,8 @@ TEST(EditorGolden, SnapshotsMatchTheGoldenImages) {
     const std::string name = std::string("editor@") + scale + "x";
     const fs::path made = OutputFolder() / (name + ".png");
     ASSERT_EQ(RunSnapshot(made.string() + " --scale " + scale), 0);
-    const TRgbPicture picture = ReadPng(made.string());
-    const TRgbPicture golden = ReadPng(std::string(STERVANE_SOURCE_DIR) + "/tests/golden/" + name + ".png");
+    const TRgbPicture picture = ReadRgbPng(made.string());
+    const TRgbPicture golden = ReadRgbPng(std::string(STERVANE_SOURCE_DIR) + "/tests/golden/" + name + ".png");
     ASSERT_EQ(picture.Width, 400u * uint32_t(std::atoi(scale)));
     ASSERT_EQ(golden.Width, picture.Width);
     ASSERT_EQ(golden.Height, picture.Height);
@@ -88,7 +62,7 @@ TEST(EditorGolden, SnapshotsMatchTheGoldenImages) {
     const bool passed = off * 200 <= pixels && worst <= 48;
     EXPECT_TRUE(passed) << off << " of " << pixels << " pixels off, at most by " << worst << "; see "
                         << (OutputFolder() / (name + "-difference.png")).string();
-    if (!passed) WritePng((OutputFolder() / (name + "-difference.png")).string(), difference);
+    if (!passed) WriteRgbPng((OutputFolder() / (name + "-difference.png")).string(), difference);
   }
   // In German, to be looked at.
   EXPECT_EQ(RunSnapshot((OutputFolder() / "editor-de@2x.png").string() + " --scale 2 --lang de"), 0);
