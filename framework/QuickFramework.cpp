@@ -9,6 +9,7 @@
 #include "framework/ScreenFacts.h"
 #include "graphics/QuickFont.h"
 #include "graphics/ScreenMetrics.h"
+#include "platform/toolkit/WinControl.h"
 #include "platform/win/WinSys.h"
 
 namespace {
@@ -68,4 +69,5 @@ void StopFramework() {
   DestroyCursors();
   StopDisplayMetrics();
   DoneFontPresets();
+  TWinControl::UnregisterWindowClass();
 }

@@ -3,6 +3,7 @@
 // host window, drags a knob and turns another by the wheel, puts the editor back into its own
 // form (request 0 with value 0), then releases the instance and unloads.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/host/PlugModule.h"
+#include "platform/native/VozuvIzuvOzuri/FontCacheAbi.h"
 #include "platform/win/WinSysHeadless.h"
 
 namespace {
@@ -98,44 +100,84 @@ class TEditorRound {
 
 void CollectLine(void* Lines, const char* Line) { static_cast<std::vector<std::string>*>(Lines)->push_back(Line); }
 
-TEST(ModuleReload, UnloadedAndLoadedAgainTheEditorWorksAsTheFirstTime) {
-  unsetenv("DISPLAY");
-  setenv("STERVANE_HEADLESS", "1", 1);
-  WsWNDCLASS hostClass{};
-  hostClass.className = HostClass;
-  hostClass.procedure = WsDefWindowProc;
-  hostClass.instance = ThisModule();
-  ASSERT_TRUE(WsRegisterClass(&hostClass));
-  std::vector<std::vector<std::string>> debugLines;
-  const std::string path = std::string(STERVANE_DIST_DIR) + "/Plugins/PeltoPlug_x64.so";
-  for (int round = 1; round <= 3; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    TStandInHost host{TStandInHost::TOptions{}};
-    debugLines.emplace_back();
-    WsSetDebugSink(&CollectLine, &debugLines.back());
-    {
-      TPlugModule module(path);
-      TPlugInstance plug(module, host, round);
-      TEditorRound editor(plug);
-      const WsHWND panel = editor.Show();
-      ASSERT_NE(panel, nullptr);
-      EXPECT_TRUE(WsIsWindowVisible(panel));
-      editor.Drag(Phase, -10);
-      editor.Wheel(Volume, 120);
-      editor.Move(Outside);
-      Frames(200);  // every glide and fade runs to its end
-      EXPECT_EQ(plug.Get(3), 40) << "the phase knob follows the drag";
-      EXPECT_EQ(plug.Get(1), 272) << "the volume knob takes the wheel notch";
-      editor.Hide();
-    }
-    // The module is gone now: whatever it left behind runs here, or in the next round.
-    Frames(10);
-    WsSetDebugSink(nullptr, nullptr);
-    for (const auto& call : host.HostCalls()) EXPECT_NE(call.Op, HostErrorOp) << "the host was told of an error";
-    for (const std::string& line : debugLines.back()) EXPECT_EQ(line.find("failed"), std::string::npos) << line;
-    EXPECT_EQ(debugLines.back(), debugLines.front()) << "a reload logs what the first load did";
+// Another module of the process holding the shared animation timer, so the module's release
+// does not close it: whatever the module left registered there would still tick.
+class TOtherTimerUser {
+ public:
+  TOtherTimerUser() {
+    Library = dlopen((std::string(STERVANE_DIST_DIR) + "/Shared/VozuvIzuvOzuri_x64.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!Library) return;
+    if (auto acquire = reinterpret_cast<TAcquireSharedAnimTimer>(dlsym(Library, "AcquireSharedAnimTimer")))
+      Timer = acquire();
   }
-  WsUnregisterClass(HostClass, ThisModule());
+  ~TOtherTimerUser() {
+    if (Timer) Timer->Release();
+    if (Library) dlclose(Library);
+  }
+  ISharedAnimTimer* Timer = nullptr;
+
+ private:
+  void* Library = nullptr;
+};
+
+class ModuleReload : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("DISPLAY");
+    setenv("STERVANE_HEADLESS", "1", 1);
+    WsWNDCLASS hostClass{};
+    hostClass.className = HostClass;
+    hostClass.procedure = WsDefWindowProc;
+    hostClass.instance = ThisModule();
+    ASSERT_TRUE(WsRegisterClass(&hostClass));
+  }
+  void TearDown() override {
+    WsSetDebugSink(nullptr, nullptr);
+    WsUnregisterClass(HostClass, ThisModule());
+  }
+
+  // Three rounds of load, show, drag, wheel, hide, release, unload.
+  void PlayRounds() {
+    const std::string path = std::string(STERVANE_DIST_DIR) + "/Plugins/PeltoPlug_x64.so";
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      TStandInHost host{TStandInHost::TOptions{}};
+      DebugLines.emplace_back();
+      WsSetDebugSink(&CollectLine, &DebugLines.back());
+      {
+        TPlugModule module(path);
+        TPlugInstance plug(module, host, round);
+        TEditorRound editor(plug);
+        const WsHWND panel = editor.Show();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(WsIsWindowVisible(panel));
+        editor.Drag(Phase, -10);
+        editor.Wheel(Volume, 120);
+        editor.Move(Outside);
+        Frames(200);  // every glide and fade runs to its end
+        EXPECT_EQ(plug.Get(3), 40) << "the phase knob follows the drag";
+        EXPECT_EQ(plug.Get(1), 272) << "the volume knob takes the wheel notch";
+        editor.Hide();
+      }
+      ASSERT_EQ(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module stays mapped: nothing is reloaded";
+      // The module's code is gone now: whatever it left behind runs here, or in the next round.
+      Frames(10);
+      WsSetDebugSink(nullptr, nullptr);
+      for (const auto& call : host.HostCalls()) EXPECT_NE(call.Op, HostErrorOp) << "the host was told of an error";
+      for (const std::string& line : DebugLines.back()) EXPECT_EQ(line.find("failed"), std::string::npos) << line;
+      EXPECT_EQ(DebugLines.back(), DebugLines.front()) << "a reload logs what the first load did";
+    }
+  }
+
+  std::vector<std::vector<std::string>> DebugLines;
+};
+
+TEST_F(ModuleReload, TheEditorWorksAsTheFirstTime) { PlayRounds(); }
+
+TEST_F(ModuleReload, NothingOfTheModuleTicksInTheAnimationTimerAnotherModuleHolds) {
+  TOtherTimerUser other;
+  ASSERT_NE(other.Timer, nullptr);
+  PlayRounds();
 }
 
 }  // namespace
