@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,23 @@ class TEditorRound {
   WsHWND Panel = nullptr;
 };
 
+// The cursors made from images since the record was cleared and not destroyed since (the window
+// system's own cursors, made once at their first use, stay).
+std::set<WsHCURSOR> CursorsLeft() {
+  std::set<WsHCURSOR> left;
+  WsRECORD entry{};
+  for (uint32_t i = 0; i < WinSysHeadlessRecordCount(); ++i) {
+    if (!WinSysHeadlessRecordAt(i, &entry)) continue;
+    if (entry.kind == WsRecordCursorCreated) left.insert(entry.cursor);
+    if (entry.kind == WsRecordCursorDestroyed) left.erase(entry.cursor);
+  }
+  std::erase_if(left, [](WsHCURSOR Cursor) {
+    WsCURSORINFO info{};
+    return WinSysHeadlessCursorInfo(Cursor, &info) && info.role != 0;
+  });
+  return left;
+}
+
 void CollectLine(void* Lines, const char* Line) { static_cast<std::vector<std::string>*>(Lines)->push_back(Line); }
 
 // Another module of the process holding the shared animation timer, so the module's release
@@ -143,6 +161,7 @@ class ModuleReload : public ::testing::Test {
       SCOPED_TRACE("round " + std::to_string(round));
       TStandInHost host{TStandInHost::TOptions{}};
       DebugLines.emplace_back();
+      WinSysHeadlessRecordClear();
       WsSetDebugSink(&CollectLine, &DebugLines.back());
       {
         TPlugModule module(path);
@@ -163,6 +182,10 @@ class ModuleReload : public ::testing::Test {
       // The module's code is gone now: whatever it left behind runs here, or in the next round.
       Frames(10);
       WsSetDebugSink(nullptr, nullptr);
+      EXPECT_TRUE(CursorsLeft().empty()) << "cursors the module drew outlive it";
+      WsPOINTERSTATE pointer{};
+      WinSysHeadlessPointerState(&pointer);
+      EXPECT_FALSE(pointer.clipped) << "the pointer stays confined";
       for (const auto& call : host.HostCalls()) EXPECT_NE(call.Op, HostErrorOp) << "the host was told of an error";
       for (const std::string& line : DebugLines.back()) EXPECT_EQ(line.find("failed"), std::string::npos) << line;
       EXPECT_EQ(DebugLines.back(), DebugLines.front()) << "a reload logs what the first load did";
