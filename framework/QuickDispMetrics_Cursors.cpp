@@ -13,7 +13,7 @@
 #include "framework/QuickDispMetrics.h"
 #include "framework/ScreenFacts.h"
 #include "graphics/DIBmp.h"
-#include "graphics/Immortal.h"
+#include "platform/toolkit/Immortal.h"
 #include "graphics/NativeServices.h"
 #include "graphics/QuickFont.h"
 #include "platform/toolkit/Exceptions.h"
@@ -192,6 +192,7 @@ void DestroyCursors() {
   for (const auto& [slot, cursor] : state.Replaced) Screen().SetCursors(slot, cursor);
   state.Replaced.clear();
   for (WsHCURSOR cursor : state.Made) WsDestroyCursor(cursor);
-  state.Made.clear();
+  // The state is never destroyed: its memory goes now, before the module may be unloaded.
+  std::vector<WsHCURSOR>().swap(state.Made);
   state.Font.reset();
 }

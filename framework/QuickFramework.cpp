@@ -9,6 +9,8 @@
 #include "framework/ScreenFacts.h"
 #include "graphics/QuickFont.h"
 #include "graphics/ScreenMetrics.h"
+#include "platform/toolkit/Immortal.h"
+#include "platform/toolkit/WinControl.h"
 #include "platform/win/WinSys.h"
 
 namespace {
@@ -16,16 +18,18 @@ namespace {
 bool Started = false;
 
 // Never destroyed: the module stops the framework from a static destructor, which may run after
-// the destructors of function statics made later than its own object.
+// the destructors of function statics made later than its own object. Stopping empties it and
+// frees its memory, so an unloaded module leaves nothing behind.
 std::vector<void (*)()>& StopActions() {
-  static auto* actions = new std::vector<void (*)()>;
+  static TImmortal<std::vector<void (*)()>> actions;
   return *actions;
 }
 
-std::vector<void (*)()>& ClassRegistrations() {
-  static auto* registrations = new std::vector<void (*)()>;
-  return *registrations;
-}
+// Filled by other units' static initialisers, which may run before this unit's: made without
+// running any code, and freed with the module.
+constinit std::vector<void (*)()> ClassRegistrationList;
+
+std::vector<void (*)()>& ClassRegistrations() { return ClassRegistrationList; }
 
 // The provisional screen became the real one, or the screen changed.
 void ScreenChanged(void*) {
@@ -68,4 +72,5 @@ void StopFramework() {
   DestroyCursors();
   StopDisplayMetrics();
   DoneFontPresets();
+  TWinControl::UnregisterWindowClass();
 }

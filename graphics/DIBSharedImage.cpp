@@ -1,5 +1,5 @@
 #include "graphics/DIBSharedImage.h"
-#include "graphics/Immortal.h"
+#include "platform/toolkit/Immortal.h"
 
 #include <algorithm>
 #include <cstring>

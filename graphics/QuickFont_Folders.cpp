@@ -1,5 +1,5 @@
 #include "graphics/QuickFont.h"
-#include "graphics/Immortal.h"
+#include "platform/toolkit/Immortal.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
 #include "graphics/FontCacheBinding.h"
-#include "graphics/Immortal.h"
+#include "platform/toolkit/Immortal.h"
 #include "graphics/NativeServices.h"
 #include "graphics/QuickFont.h"
 #include "platform/toolkit/Exceptions.h"

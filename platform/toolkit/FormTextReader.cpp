@@ -8,6 +8,7 @@
 
 #include "platform/toolkit/FormText.h"
 #include "platform/toolkit/FormTextSyntax_p.h"
+#include "platform/toolkit/Immortal.h"
 #include "platform/toolkit/Utf.h"
 
 namespace {
@@ -22,9 +23,11 @@ std::map<std::string, TFormResource>& Resources() {
   return resources;
 }
 
+// Never destroyed: the data modules the framework frees when the module is unloaded, from a
+// static destructor, still take themselves out. The last one out releases the list's memory.
 std::vector<TComponent*>& GlobalRoots() {
-  static std::vector<TComponent*> roots;
-  return roots;
+  static TImmortal<std::vector<TComponent*>> roots;
+  return *roots;
 }
 
 // A reference or event, set once every component exists.
@@ -307,6 +310,7 @@ void AddGlobalRoot(TComponent* Root) {
 void RemoveGlobalRoot(TComponent* Root) {
   auto& roots = GlobalRoots();
   roots.erase(std::remove(roots.begin(), roots.end(), Root), roots.end());
+  if (roots.empty()) std::vector<TComponent*>().swap(roots);
 }
 
 TComponent* FindGlobalRoot(const std::u16string& Name) {

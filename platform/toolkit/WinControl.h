@@ -55,6 +55,10 @@ class TWinControl : public TControl {
   void SetParentWindow(WsHWND Value);
   void DestroyHandle();
   static TWinControl* FindControl(WsHWND Window);
+  // Takes the controls' window class out of the window system, which outlives this code when a
+  // host unloads the module; the next window registers it again. False while windows of it
+  // remain.
+  static bool UnregisterWindowClass();
 
   bool Focused() const;
   bool CanFocus() const;
@@ -125,6 +129,9 @@ class TWinControl : public TControl {
   void SyncWindowBounds();
   void SyncWindowVisibility();
   static WsLRESULT WindowProcedure(WsHWND Window, uint32_t Msg, WsWPARAM WParam, WsLPARAM LParam);
+  // The module the window procedure lives in, which owns the controls' window class.
+  static WsHINSTANCE ClassModule();
+  static void EnsureWindowClass();
 
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FWinControls;

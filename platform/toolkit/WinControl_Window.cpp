@@ -60,14 +60,26 @@ void TWinControl::SetParentWindow(WsHWND Value) {
   if (FHandle && !Parent()) WsSetParent(FHandle, Value);
 }
 
+WsHINSTANCE TWinControl::ClassModule() {
+  return WsGetModuleInstance(reinterpret_cast<const void*>(&TWinControl::WindowProcedure));
+}
+
+void TWinControl::EnsureWindowClass() {
+  WsWNDCLASS windowClass{};
+  if (WsGetClassInfo(ClassModule(), WindowClassName, &windowClass)) return;
+  windowClass = {WsCS_DBLCLKS, &TWinControl::WindowProcedure, ClassModule(), WindowClassName, nullptr};
+  WsRegisterClass(&windowClass);
+}
+
+bool TWinControl::UnregisterWindowClass() {
+  WsWNDCLASS windowClass{};
+  if (!WsGetClassInfo(ClassModule(), WindowClassName, &windowClass)) return true;
+  return WsUnregisterClass(WindowClassName, ClassModule());
+}
+
 void TWinControl::CreateParams(WsCREATEWINDOW& Params) {
-  static bool registered = [] {
-    WsWNDCLASS windowClass{WsCS_DBLCLKS, &TWinControl::WindowProcedure, nullptr, WindowClassName,
-                           nullptr};
-    return WsRegisterClass(&windowClass);
-  }();
-  (void)registered;
-  Params.instance = WsGetModuleInstance(reinterpret_cast<const void*>(&TWinControl::WindowProcedure));
+  EnsureWindowClass();
+  Params.instance = ClassModule();
   Params.className = WindowClassName;
   WsHWND parent = Parent() ? Parent()->Handle() : FParentWindow;
   Params.kind = parent ? WsKindChild : WsKindTopLevel;
