@@ -48,6 +48,34 @@ TEST_F(Rasterizer, ClipBoxKeepsDrawingInside) {
     for (int x = 0; x < Size; ++x) ASSERT_EQ(At(x, y) != 0, x >= 2 && x < 5 && y >= 3 && y < 7) << x << "," << y;
 }
 
+// A partial repaint draws the same shapes clipped to the area it renews: every pixel must come
+// out as a whole paint makes it, wherever the clip cuts a shape.
+TEST_F(Rasterizer, ShapesClippedInStripsEqualTheWholeDrawing) {
+  auto draw = [&] {
+    R.NoLine();
+    R.SetFillColor(0xC0E0A040);
+    R.Ellipse(15.3, 16.7, 11.2, 7.9);
+    R.SetFillColor(0xFF2050F0);
+    R.ResetPath();
+    R.MoveTo(3.37, 29.1);
+    R.LineTo(28.71, 2.29);
+    R.LineTo(30.2, 27.93);
+    R.DrawPath(AggDrawFill);
+  };
+  draw();
+  const std::vector<uint32_t> whole = Pixels;
+  for (int split = 1; split < Size; ++split) {
+    SCOPED_TRACE(split);
+    std::fill(Pixels.begin(), Pixels.end(), 0u);
+    R.SetClipBox(0, 0, split, Size);
+    draw();
+    R.SetClipBox(split, 0, Size, Size);
+    draw();
+    R.SetClipBox(0, 0, Size, Size);
+    ASSERT_TRUE(Pixels == whole);
+  }
+}
+
 TEST_F(Rasterizer, OppositeEllipseDirectionsCutAHole) {
   struct TCase {
     int InnerDirection;

@@ -400,7 +400,12 @@ void OpSetClipBox(IAggRenderer* Object, int32_t X1, int32_t Y1, int32_t X2, int3
   self.ClipY1 = Y1;
   self.ClipX2 = X2;
   self.ClipY2 = Y2;
-  self.Rasterizer.clip_box(X1, Y1, X2, Y2);
+  // Pixels are clipped where the spans are written, exactly. Clipping the shapes themselves at
+  // the box would round the cut points to the rasterizer's sub-pixel grid and move a coverage by
+  // one where the box cuts a shape, so a partial repaint would differ from a full one: the
+  // rasterizer only keeps coordinates far inside its integer range.
+  constexpr int32_t Far = 1 << 20;
+  self.Rasterizer.clip_box(-Far, -Far, Far, Far);
 }
 int32_t OpHitTest(IAggRenderer* Object, int32_t X, int32_t Y, int32_t Mode) {
   if (Mode != 0) return 0;
