@@ -71,6 +71,20 @@ std::optional<int32_t> WholeNumber(const std::string& Text) {
   return value;
 }
 
+// Letters A to Z made small; the list words are plain capitals in every catalogue.
+std::string LowerCase(std::string Text) {
+  std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : char(c); });
+  return Text;
+}
+
+std::string Trimmed(const std::string& Text) {
+  const size_t first = Text.find_first_not_of(" \t");
+  return first == std::string::npos ? std::string() : Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
+}
+
+// The parameter kind of a list of words (position, inversion).
+constexpr intptr_t ParamKindList = 9;
+
 }  // namespace
 
 TSession::TSession(const TSessionOptions& Options) {
@@ -128,6 +142,17 @@ void TSession::ApplySetting(const std::string& Setting) {
   const double position = record.Result;
   if (!(position >= 0 && position <= 1))
     throw Exception("'" + text + "' for " + name + " is outside " + range);
+  // The module reads a word it does not know as a list's first entry: a mistyped word (or an
+  // English one under another language) must not pass for it.
+  if (Instance->Request(PR_ParamKind, index, 0) == ParamKindList) {
+    const int32_t value = min + static_cast<int32_t>(std::lround(position * (max - min)));
+    if (!LowerCase(Instance->ValueText(index, value)).starts_with(LowerCase(Trimmed(text)))) {
+      std::string words;
+      for (int32_t entry = min; entry <= max; ++entry)
+        words += (words.empty() ? "" : ", ") + Instance->ValueText(index, entry);
+      throw Exception("'" + text + "' names no " + name + " (" + words + ")");
+    }
+  }
   Instance->ParamOp(index, static_cast<int32_t>(std::nearbyint(position * (1 << 30))),
                     PO_Set | PO_Normalised | PO_UpdateControl);
 }

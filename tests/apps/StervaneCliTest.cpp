@@ -139,6 +139,7 @@ TEST_F(StervaneCli, ErrorsAreOneLineAndLeaveNoOutput) {
       {"render " + Path("missing.wav") + " OUT", "cannot read"},
       {"render " + stereo + " OUT --set loudness=3", "unknown parameter 'loudness'"},
       {"render " + stereo + " OUT --set pan=", "the module does not accept '' for pan"},
+      {"render " + stereo + " OUT --set inversion=bogus", "'bogus' names no inversion (NONE, LEFT, RIGHT)"},
       {"render " + stereo + " OUT --set volume=999", "outside 0 to 320"},
       {"render " + stereo + " OUT --set pan", "NAME=VALUE"},
       {"render " + stereo + " OUT --block 0", "--block"},
