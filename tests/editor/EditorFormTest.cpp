@@ -18,13 +18,6 @@
 
 namespace {
 
-class TFrameworkEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { StartFramework(); }
-  void TearDown() override { StopFramework(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TFrameworkEnvironment);
-
 struct TFormDeleter {
   void operator()(TSynthEditorForm* Form) const { Form->Free(); }
 };

@@ -16,13 +16,6 @@
 
 namespace {
 
-class TFrameworkEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { StartFramework(); }
-  void TearDown() override { StopFramework(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TFrameworkEnvironment);
-
 // A panel on its own, painted as a copy into a surface.
 std::unique_ptr<TDIB> PaintedPanel(TWPControl& Panel, uint32_t Background) {
   auto surface = std::make_unique<TDIB>(Panel.Width(), Panel.Height());

@@ -30,6 +30,17 @@ std::string Shell(const std::string& Command) {
   return output;
 }
 
+// A plain 500 x 200 window of another program at the screen's corner, mapped, listening for Events.
+xcb_window_t MapHostWindow(xcb_connection_t* X, uint32_t Events) {
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(X)).data;
+  const xcb_window_t window = xcb_generate_id(X);
+  xcb_create_window(X, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 500, 200, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &Events);
+  xcb_map_window(X, window);
+  xcb_flush(X);
+  return window;
+}
+
 void Pump() {
   for (int i = 0; i < 20; ++i) WinSysProcessDue(nullptr);
 }
@@ -47,12 +58,7 @@ TEST(EditorEmbedX11, ThePanelBecomesAChildOfTheHostsWindow) {
   unsetenv("STERVANE_HEADLESS");
   xcb_connection_t* x = xcb_connect(display, nullptr);
   ASSERT_FALSE(xcb_connection_has_error(x));
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
-  const xcb_window_t parent = xcb_generate_id(x);
-  xcb_create_window(x, XCB_COPY_FROM_PARENT, parent, screen->root, 0, 0, 500, 200, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-  xcb_map_window(x, parent);
-  xcb_flush(x);
+  const xcb_window_t parent = MapHostWindow(x, 0);
 
   TPlugModule module(std::string(STERVANE_DIST_DIR) + "/Plugins/PeltoPlug_x64.so");
   TStandInHost host{TStandInHost::TOptions{}};
@@ -108,13 +114,7 @@ TEST(EditorEmbedX11, InputArrivesKeysReachTheParentAndTheScreenShowsRequest35) {
   unsetenv("STERVANE_HEADLESS");
   xcb_connection_t* x = xcb_connect(display, nullptr);
   ASSERT_FALSE(xcb_connection_has_error(x));
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
-  const xcb_window_t parent = xcb_generate_id(x);
-  const uint32_t events = XCB_EVENT_MASK_KEY_PRESS;
-  xcb_create_window(x, XCB_COPY_FROM_PARENT, parent, screen->root, 0, 0, 500, 200, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
-  xcb_map_window(x, parent);
-  xcb_flush(x);
+  const xcb_window_t parent = MapHostWindow(x, XCB_EVENT_MASK_KEY_PRESS);
 
   TPlugModule module(std::string(STERVANE_DIST_DIR) + "/Plugins/PeltoPlug_x64.so");
   TStandInHost host{TStandInHost::TOptions{}};

@@ -3,19 +3,6 @@
 #include <algorithm>
 #include <random>
 
-#include "framework/QuickFramework.h"
-
-namespace {
-
-// The framework runs for the whole program, as it does while the module is loaded.
-class TFrameworkEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { StartFramework(); }
-  void TearDown() override { StopFramework(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TFrameworkEnvironment);
-
-}  // namespace
 
 TTestPlugPtr CreateTestPlug(TStandInHost& Host, int64_t Tag) {
   return TTestPlugPtr(new TTestPlug(Tag, Host.Services()));
