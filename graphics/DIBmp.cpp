@@ -176,13 +176,15 @@ void TDIB::SetDitherOrigin(int32_t X, int32_t Y) {
 void TDIB::ResetDitherOrigin() { FDitherX = FDitherY = 0; }
 
 TRasterizer& TDIB::Rasterizer() {
-  if (!FRasterizer) {
-    auto rasterizer = std::make_unique<TRasterizer>();
-    if (ScreenPPI() > 144) rasterizer->SetDensity(288.0 / ScreenPPI());
-    FRasterizer = std::move(rasterizer);
-    AttachRasterizer();
-    MoveOrigin(0, 0, 3);
-  }
+  if (FRasterizer && !FRasterizerRenewed) return *FRasterizer;
+  if (FRasterizer)
+    FRasterizer->RestoreDefaults();
+  else
+    FRasterizer = std::make_unique<TRasterizer>();
+  FRasterizerRenewed = false;
+  if (ScreenPPI() > 144) FRasterizer->SetDensity(288.0 / ScreenPPI());
+  AttachRasterizer();
+  MoveOrigin(0, 0, 3);
   return *FRasterizer;
 }
 
@@ -191,8 +193,6 @@ void TDIB::AttachRasterizer() {
   // nothing, as the pixel procedures do on the depths they do not handle.
   FRasterizer->Attach(FBitsPerPixel == 32 ? FImage->Bits : nullptr, FWidth, FHeight, FStride);
 }
-
-void TDIB::ReleaseRasterizer() { FRasterizer.reset(); }
 
 void TDIB::PlotPixel(int32_t X, int32_t Y, uint32_t Colour) {
   if (X >= FClip.Left && X < FClip.Right && Y >= FClip.Top && Y < FClip.Bottom)

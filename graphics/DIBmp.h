@@ -118,7 +118,9 @@ class TDIB {
 
   // Rasterizer, made on first use.
   TRasterizer& Rasterizer();
-  void ReleaseRasterizer();
+  // The next use finds the rasterizer as a new one: settings, origin and clip. The object and the
+  // gradient tables it has built are kept (a pooled surface is lent for every paint).
+  void RenewRasterizer() { FRasterizerRenewed = true; }
   bool HasRasterizer() const { return FRasterizer != nullptr; }
 
   // Pixels.
@@ -247,6 +249,7 @@ class TDIB {
   TDIBSharedImage* FImage;
   uint8_t* FData = nullptr;
   std::unique_ptr<TRasterizer> FRasterizer;
+  bool FRasterizerRenewed = false;
   int32_t FOriginX = 0, FOriginY = 0;
   int32_t FBitsPerPixel = 0, FBytesPerPixel = 0, FStride = 0;
   int64_t FStride64 = 0;

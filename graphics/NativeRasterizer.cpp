@@ -73,6 +73,28 @@ TRasterizer::TRasterizer() : Object(CreateInstance()()) {
   if (Object == nullptr) throw Exception("Rasterizer cannot be made");
 }
 
+void TRasterizer::RestoreDefaults() {
+  constexpr uint32_t Black = 0xFF000000u;
+  constexpr int32_t Round = 2;
+  SetBlendMode(AggBlendNormal);
+  SetFillColor(Black);
+  SetLineColor(Black);
+  SetLineWidth(1);
+  SetLineCap(Round);
+  SetLineJoin(Round);
+  ResetTransform();
+  ResetPath();
+  SetRadialRange(0, 0);
+  SetDensity(2);
+  for (int32_t target : {AggTargetLine, AggTargetFill}) {
+    TAggRampEntry* ramp = GradientRamp(target);
+    for (int16_t i = 0; i < 256; ++i) {
+      ramp[i][0] = ramp[i][1] = ramp[i][2] = static_cast<int16_t>(i * 128);
+      ramp[i][3] = 255 * 128;
+    }
+  }
+}
+
 const TIppImageProcs& IppImage() {
   static const TIppImageProcs procs = BindImageProcs();
   return procs;

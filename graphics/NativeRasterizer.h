@@ -59,6 +59,10 @@ class TRasterizer {
   bool HitTest(int32_t X, int32_t Y) { return Object->Ops->HitTest(Object, X, Y, 0) != 0; }
   void SetDensity(double Density) { Object->Ops->SetDensity(Object, Density); }
   void SetRadialRange(double R1, double R2) { Object->Ops->SetRadialRange(Object, R1, R2); }
+  // Every setting back as a new rasterizer has it: plain blending, black solid paints with the line
+  // on, black-to-white ramps, width 1, round caps and joins, no transform, path or radial range,
+  // density 2 (the clip box stays: the surface sets it again).
+  void RestoreDefaults();
 
  private:
   IAggRenderer* Object;

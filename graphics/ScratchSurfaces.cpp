@@ -51,7 +51,7 @@ TDIB* AcquireScratchSurface(int32_t Width, int32_t Height, bool MemoryOnly) {
 void ReleaseScratchSurface(TDIB* Surface) {
   if (Surface == nullptr) return;
   if (Surface->Image()->MemoryOnly) Surface->Clear();
-  Surface->ReleaseRasterizer();
+  Surface->RenewRasterizer();
   Surface->SetPixelMode(pmReplace);
   Surface->MarkScratchFree();
 }

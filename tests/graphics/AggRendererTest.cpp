@@ -246,3 +246,37 @@ TEST(RasterizerGradients, ADrawingAfterAChangeMatchesAFreshRasterizer) {
     EXPECT_EQ(again, fresh);
   }
 }
+
+// The rasterizer keeps the tables of several gradients: drawing gradients one after another, more
+// of them than it keeps and then again, each picture equals a fresh rasterizer's.
+TEST(RasterizerGradients, GradientsDrawnInTurnMatchAFreshRasterizer) {
+  constexpr int Size = 24;
+  auto draw = [](TRasterizer& R, int Kind, std::vector<uint32_t>& Pixels) {
+    std::fill(Pixels.begin(), Pixels.end(), 0xFF000000u);
+    R.Attach(Pixels.data(), Size, Size, Size * 4);
+    TAggRampEntry* ramp = R.GradientRamp(AggTargetFill);
+    for (int i = 0; i < 256; ++i) {
+      ramp[i][0] = static_cast<int16_t>(i * 128);
+      ramp[i][1] = static_cast<int16_t>((Kind % 3) * 100 * 128);
+      ramp[i][2] = static_cast<int16_t>((255 - i) * 128);
+      ramp[i][3] = 255 * 128;
+    }
+    R.SetRadialGradientEx(12, 12, 4.0 + Kind, 0, 1 + (Kind % 4) * 0.25, AggTargetFill);
+    R.NoLine();
+    R.Rectangle(0, 0, Size, Size);
+  };
+  constexpr int Kinds = 20;
+  TRasterizer used;
+  std::vector<uint32_t> pixels(Size * Size), fresh(Size * Size);
+  for (int round = 0; round < 2; ++round)
+    for (int kind : {0, 1, 2, 0, 3, 1}) {
+      for (int k = kind; k < Kinds; k += 4) {
+        SCOPED_TRACE(testing::Message() << "round " << round << ", gradient " << k);
+        draw(used, k, pixels);
+        TRasterizer unused;
+        draw(unused, k, fresh);
+        ASSERT_EQ(pixels, fresh);
+      }
+    }
+}
+

@@ -363,6 +363,52 @@ TEST(ScratchPool, LendsFreeSurfacesAndReusesThem) {
   FreeScratchSurfaces();
 }
 
+// The pool keeps a surface's rasterizer from one lending to the next (its gradient tables are worth
+// keeping), but a surface lent again must draw exactly as a new one: no setting of the last
+// borrower may leak into the next paint.
+TEST(ScratchPool, ASurfaceLentAgainDrawsAsANewOne) {
+  constexpr int32_t Size = 24;
+  auto draw = [](TDIB& S) {
+    Fill(S, 0xFF304050);
+    TRasterizer& r = S.Rasterizer();
+    r.SetLinearGradient(2, 2, 20, 20, AggTargetFill);  // the ramp as a new rasterizer has it
+    r.Ellipse(12, 12, 8, 6);                            // filled, with the line on
+    r.MoveTo(2, 20);
+    r.LineTo(20, 22);
+    r.DrawPath(AggDrawStroke);
+  };
+  TDIB* lent = AcquireScratchSurface(Size, Size, true);
+  lent->MoveOrigin(-3, -5);
+  TRasterizer& r = lent->Rasterizer();
+  r.SetBlendMode(AggBlendOverlay);
+  r.SetFillColor(0xFF00FF00);
+  r.SetLineWidth(6);
+  r.SetLineCap(0);
+  r.SetLineJoin(0);
+  r.Scale(2, 3);
+  r.SetRadialRange(1, 2);
+  r.SetDensity(0.5);
+  for (int i = 0; i < 256; ++i) r.GradientRamp(AggTargetFill)[i][2] = 40 * 128;
+  r.SetRadialGradientEx(5, 5, 9, 0, 1.5, AggTargetFill);
+  r.Ellipse(5, 5, 4, 4);
+  r.NoLine();
+  r.MoveTo(0, 0);
+  r.LineTo(23, 0);
+  ReleaseScratchSurface(lent);
+
+  TDIB* again = AcquireScratchSurface(Size, Size, true);
+  ASSERT_EQ(again, lent);
+  draw(*again);
+  TDIB fresh(Size, Size, 32);
+  draw(fresh);
+  int32_t differing = 0;
+  for (int32_t y = 0; y < Size; ++y)
+    for (int32_t x = 0; x < Size; ++x) differing += PixelAt(*again, x, y) != PixelAt(fresh, x, y);
+  EXPECT_EQ(differing, 0);
+  ReleaseScratchSurface(again);
+  FreeScratchSurfaces();
+}
+
 TEST(PaletteManager, SharesEqualPalettesAndFreesAtZero) {
   TPaletteManager manager;
   const uint32_t entries[] = {0x000000, 0xFF0000, 0x00FF00};

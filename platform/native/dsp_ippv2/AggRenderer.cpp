@@ -20,10 +20,10 @@
 #include <agg_trans_affine.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "platform/native/dsp_ippv2/AggRendererAbi.h"
 
@@ -49,27 +49,30 @@ struct TPaint {
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, R = 0, A = 0, B = 1;
 };
 
+// Held in place, so that building a table never allocates.
 struct TColourTable {
-  std::vector<TColour8> Colours;
-  unsigned size() const { return static_cast<unsigned>(Colours.size()); }
+  std::array<TColour8, RadialTableSize> Colours;
+  unsigned Count = 0;
+  unsigned size() const { return Count; }
   const TColour8& operator[](unsigned Index) const { return Colours[Index]; }
+  void Add(const TColour8& Colour) { Colours[Count++] = Colour; }
 };
 
-// A paint's colour table and what it was built from: a drawing that sets the same ramp and shape
-// again (every knob shades its cap so at every paint) reuses the table instead of building it.
+// A paint's colour table and what it was built from.
 struct TGradientTable {
   TColourTable Table;
   bool Valid = false, Premultiplied = false;
   TPaint::TKind Kind = TPaint::TKind::Solid;
   int16_t Ramp[256][4] = {};
   double R = 0, A = 0, B = 1, RangeInner = 0, RangeOuter = 0;
+  uint64_t LastUse = 0;
 
   bool BuiltFrom(const TPaint& Paint, bool Premultiply, double Inner, double Outer) const {
-    if (!Valid || Kind != Paint.Kind || Premultiplied != Premultiply ||
-        std::memcmp(Ramp, Paint.Ramp, sizeof Ramp) != 0)
+    if (!Valid || Kind != Paint.Kind || Premultiplied != Premultiply) return false;
+    if (Kind != TPaint::TKind::Linear &&
+        !(R == Paint.R && A == Paint.A && B == Paint.B && RangeInner == Inner && RangeOuter == Outer))
       return false;
-    return Kind == TPaint::TKind::Linear ||
-           (R == Paint.R && A == Paint.A && B == Paint.B && RangeInner == Inner && RangeOuter == Outer);
+    return std::memcmp(Ramp, Paint.Ramp, sizeof Ramp) == 0;
   }
   void Remember(const TPaint& Paint, bool Premultiply, double Inner, double Outer) {
     Valid = true;
@@ -82,6 +85,32 @@ struct TGradientTable {
     RangeInner = Inner;
     RangeOuter = Outer;
   }
+};
+
+// The tables of the last few gradients drawn: a paint that sets the same ramp and shape again
+// reuses its table instead of building it. One table each is not enough: a knob shades its cap,
+// gear and rim with different gradients, and the lamps of a selector alternate lit and grey.
+class TGradientTables {
+ public:
+  // The entry built from these, newest used; else the least recently used one, to rebuild.
+  TGradientTable& Find(const TPaint& Paint, bool Premultiply, double Inner, double Outer, bool& Found) {
+    TGradientTable* oldest = &Entries[0];
+    for (TGradientTable& entry : Entries) {
+      if (entry.BuiltFrom(Paint, Premultiply, Inner, Outer)) {
+        entry.LastUse = ++Clock;
+        Found = true;
+        return entry;
+      }
+      if (entry.LastUse < oldest->LastUse) oldest = &entry;
+    }
+    oldest->LastUse = ++Clock;
+    Found = false;
+    return *oldest;
+  }
+
+ private:
+  std::array<TGradientTable, 16> Entries;
+  uint64_t Clock = 0;
 };
 
 TColour8 RampColour(const int16_t (&Entry)[4]) {
@@ -186,7 +215,7 @@ class TAggRenderer final : public IAggRenderer {
   // Packed: the solid runs inside a shape are written as runs, not pixel by pixel.
   agg::scanline_p8 Scanline;
   agg::span_allocator<TColour8> Spans;
-  TGradientTable FillTable, LineTable;
+  TGradientTables Gradients;
 
  private:
   template <class TPixFmt>
@@ -213,8 +242,9 @@ const TColourTable& TAggRenderer::PrepareGradient(const TPaint& PaintUsed, bool 
   }
   Matrix *= Transform;
   Matrix.invert();
-  TGradientTable& cache = &PaintUsed == &FillPaint ? FillTable : LineTable;
-  if (!cache.BuiltFrom(PaintUsed, Premultiply, RangeInner, RangeOuter)) {
+  bool found = false;
+  TGradientTable& cache = Gradients.Find(PaintUsed, Premultiply, RangeInner, RangeOuter, found);
+  if (!found) {
     BuildTable(PaintUsed, Premultiply, Length, cache.Table);
     cache.Remember(PaintUsed, Premultiply, RangeInner, RangeOuter);
   }
@@ -222,9 +252,9 @@ const TColourTable& TAggRenderer::PrepareGradient(const TPaint& PaintUsed, bool 
 }
 
 void TAggRenderer::BuildTable(const TPaint& PaintUsed, bool Premultiply, double Length, TColourTable& Table) const {
-  Table.Colours.clear();
+  Table.Count = 0;
   if (PaintUsed.Kind == TPaint::TKind::Linear) {
-    for (const auto& entry : PaintUsed.Ramp) Table.Colours.push_back(RampColour(entry));
+    for (const auto& entry : PaintUsed.Ramp) Table.Add(RampColour(entry));
   } else {
     double radius = std::max(PaintUsed.R, 1e-6);
     bool fades = RangeOuter > 0 || RangeInner > 0;
@@ -239,11 +269,11 @@ void TAggRenderer::BuildTable(const TPaint& PaintUsed, bool Premultiply, double 
         double keep = RangeOuter > RangeInner ? (RangeOuter - distance) / (RangeOuter - RangeInner) : 0.0;
         colour.a = static_cast<agg::int8u>(std::lround(colour.a * std::clamp(keep, 0.0, 1.0)));
       }
-      Table.Colours.push_back(colour);
+      Table.Add(colour);
     }
   }
   if (Premultiply)
-    for (auto& colour : Table.Colours) colour.premultiply();
+    for (unsigned i = 0; i < Table.Count; ++i) Table.Colours[i].premultiply();
 }
 
 template <class TPixFmt>
