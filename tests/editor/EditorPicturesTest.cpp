@@ -104,6 +104,32 @@ TEST(EditorPictures, HostChangesGlideWithoutTellingTheHost) {
   EXPECT_TRUE(session.Picture() == at320.Picture());
 }
 
+// Hovering the volume knob lights it over 300 ms and leaving dims it over 900 ms (99 % of the way),
+// on 16 ms ticks: the level is exactly 1 after 32 ticks and 0 after 94. One or two ticks before,
+// the remaining 1/2048 no longer shows.
+TEST(EditorPictures, TheHoverHighlightRisesAndFallsOnTheAnimationClock) {
+  constexpr int32_t VolumeX = 367, VolumeY = 74;
+  TEditorSession session;
+  session.Settle();
+  const TPanelPicture rest = session.Shown();
+  session.Move(VolumeX, VolumeY);
+  session.Tick(200);
+  const TPanelPicture lit = session.Shown();
+  ASSERT_FALSE(lit == rest);
+  session.Settle();
+
+  session.Move(VolumeX, VolumeY);
+  session.Tick(29);
+  EXPECT_FALSE(session.Shown() == lit) << "still rising after 29 ticks";
+  session.Tick(3);
+  EXPECT_TRUE(session.Shown() == lit) << "full after 32";
+  session.Move(-50, -50);
+  session.Tick(91);
+  EXPECT_FALSE(session.Shown() == rest) << "still falling after 91 ticks";
+  session.Tick(3);
+  EXPECT_TRUE(session.Shown() == rest) << "gone after 94";
+}
+
 TEST(EditorPictures, AClickedLampFadesInOverThirteenTicks) {
   TEditorSession session;
   session.Settle();
@@ -147,3 +173,4 @@ TEST(EditorPictures, ReleasedMidFlashLeavesNoCallback) {
 TEST(EditorPictures, PartialRepaintsEqualAFullPaint) { ExpectPartialRepaintsEqualAFullPaint(20261213); }
 
 }  // namespace
+
