@@ -25,6 +25,19 @@ uint32_t Opaque(TColor C) { return SwapRB(C & 0xFFFFFF) | 0xFF000000u; }
 
 float RoundF(float Value) { return std::nearbyint(Value); }
 
+// The word's letter spacing: the font's, tightened as far as to none when the word would
+// otherwise run past the cell's edge and be cut off there (a longer translation). The last
+// letter's emboldened, smoothed edge reaches about a pixel past the laid-out width.
+double FittedSpacing(TQuickFont& Font, const std::u16string& Word, int32_t Room) {
+  const double spacing = Font.XSpacing;
+  const size_t gaps = Word.size() > 1 ? Word.size() - 1 : 0;
+  if (spacing <= 0 || gaps == 0) return spacing;
+  double width = 0, height = 0;
+  Font.MeasureText(Word, width, height, TextFlags, 0);
+  const double over = width + 1 - Room;
+  return over > 0 ? std::max(0.0, spacing - over / static_cast<double>(gaps)) : spacing;
+}
+
 }  // namespace
 
 int32_t LampDiameter(float Scale) { return static_cast<int32_t>(RoundF(12.0f * Scale - 0.49999997f)); }
@@ -65,5 +78,8 @@ void PaintSelectorLamp(TDIB& Surface, const TDispMetrics& Metrics, int32_t Level
   raster.Ellipse(cx, cy + dy, 0.95f * rs, rs - dy);
 
   TRect text{R.Left + d + 4, R.Top, R.Right, R.Bottom};
+  const double spacing = Font.XSpacing;
+  Font.XSpacing = FittedSpacing(Font, Word, text.Width());
   Surface.DrawTextI(Font, Word, text, TextFlags, Opaque(Font.Color()), 256);
+  Font.XSpacing = spacing;
 }

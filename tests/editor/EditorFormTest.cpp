@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,67 @@ TEST(SelectorLamp, SizeAndWordStartAtEachDensity) {
     while (firstInk < width && !inkInColumn(firstInk)) ++firstInk;
     EXPECT_LE(firstInk, d + 5) << "the word starts at d + 4";
   }
+}
+
+// The word of a cell in a shipped language: the English text itself, or its translation in the
+// language's catalogue.
+std::u16string CellWord(const std::string& Language, const std::string& English) {
+  if (Language == "en") return Utf8ToUtf16(English);
+  std::ostringstream catalogue;
+  catalogue << std::ifstream(std::string(STERVANE_PO_DIR) + "/" + Language + ".po").rdbuf();
+  const std::string key = "msgid \"" + English + "\"\nmsgstr \"";
+  const size_t at = catalogue.str().find(key);
+  if (at == std::string::npos) return {};
+  const size_t start = at + key.size();
+  return Utf8ToUtf16(catalogue.str().substr(start, catalogue.str().find('"', start) - start));
+}
+
+// Every cell word of every shipped language ends inside its cell at 96 and 192 PPI: the cells
+// draw their words unclipped, so a longer word would be cut at the selector's edge. A word with
+// room keeps the font's letter spacing; one without (French at 96 PPI) is set tighter.
+TEST(SelectorLamp, EveryWordEndsInsideItsCell) {
+  TFormPtr form(CreateSynthEditorForm());
+  struct TSelector {
+    const char16_t* Name;
+    std::vector<std::string> Words;
+  };
+  const TSelector selectors[] = {{u"PosSelect", {"PRE", "POST"}}, {u"InvSelect", {"NONE", "LEFT", "RIGHT"}}};
+  bool someWordWasTightened = false;
+  for (const int32_t ppi : {96, 192}) {
+    const TDispMetrics metrics = MetricsAt(ppi);
+    TQuickFont font;
+    font.SetName("P_SmallBold");
+    font.SetHeight(font.Height() * metrics.Scale);
+    font.SetColor(0xFFFFFF);
+    const int32_t height = 16 * ppi / 96;
+    // The rightmost column with ink of the word in a cell Width wide, on a wider surface.
+    auto inkEnd = [&](const std::u16string& Word, int32_t Width) {
+      TDIB surface(Width + 200, height);
+      surface.FillRect(surface.BoundsRect(), 0xFF000000);
+      PaintSelectorLamp(surface, metrics, 256, {0, 0, Width, height}, font, Word);
+      int32_t end = 0;
+      for (int32_t x = 0; x < surface.Width(); ++x)
+        for (int32_t y = 0; y < height; ++y)
+          if ((surface.ReadPixel(x, y) & 0xFFFFFF) != 0) end = x + 1;
+      return end;
+    };
+    for (const TSelector& selector : selectors) {
+      const int32_t cell = static_cast<TControl*>(form->FindComponent(selector.Name))->Width() * ppi / 96;
+      for (const std::string& english : selector.Words)
+        for (const char* language : {"en", "de", "fr"}) {
+          const std::u16string word = CellWord(language, english);
+          SCOPED_TRACE(testing::Message() << ppi << " PPI, " << language << " " << Utf16ToUtf8(word));
+          ASSERT_FALSE(word.empty());
+          const int32_t end = inkEnd(word, cell), unhindered = inkEnd(word, cell + 200);
+          EXPECT_LE(end, cell);
+          if (unhindered <= cell)
+            EXPECT_EQ(end, unhindered) << "the font's own spacing where the word has room";
+          else
+            someWordWasTightened = true;
+        }
+    }
+  }
+  EXPECT_TRUE(someWordWasTightened) << "the case this guards against";
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST(EditorPictures, AKnobDragChangesNoSelectorPixel) {
   const TPanelPicture after = session.Picture();
   EXPECT_FALSE(before == after);
   EXPECT_TRUE(SameBox(before, after, 90, 17, 134, 49));
-  EXPECT_TRUE(SameBox(before, after, 216, 17, 259, 65));
+  EXPECT_TRUE(SameBox(before, after, 216, 17, 270, 65));
 }
 
 TEST(EditorPictures, HostChangesGlideWithoutTellingTheHost) {

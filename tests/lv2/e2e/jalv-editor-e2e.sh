@@ -238,7 +238,7 @@ run() {
   expect_mix c1 -1.178
   expect_mix c3 0
   screen right
-  only_changed right-before right 216 17 43 48
+  only_changed right-before right 216 17 54 48
 
   xdotool mousemove 0 0
   sleep 2
