@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/native/dsp_ippv2/AggRendererAbi.h"
@@ -90,12 +91,15 @@ struct TGradientTable {
 // The tables of the last few gradients drawn: a paint that sets the same ramp and shape again
 // reuses its table instead of building it. One table each is not enough: a knob shades its cap,
 // gear and rim with different gradients, and the lamps of a selector alternate lit and grey.
+// The tables are made together when the first gradient is drawn: a rasterizer that draws none
+// holds none, and one that does never allocates again.
 class TGradientTables {
  public:
   // The entry built from these, newest used; else the least recently used one, to rebuild.
   TGradientTable& Find(const TPaint& Paint, bool Premultiply, double Inner, double Outer, bool& Found) {
-    TGradientTable* oldest = &Entries[0];
-    for (TGradientTable& entry : Entries) {
+    if (!Entries) Entries = std::make_unique<std::array<TGradientTable, 16>>();
+    TGradientTable* oldest = &Entries->front();
+    for (TGradientTable& entry : *Entries) {
       if (entry.BuiltFrom(Paint, Premultiply, Inner, Outer)) {
         entry.LastUse = ++Clock;
         Found = true;
@@ -109,7 +113,7 @@ class TGradientTables {
   }
 
  private:
-  std::array<TGradientTable, 16> Entries;
+  std::unique_ptr<std::array<TGradientTable, 16>> Entries;
   uint64_t Clock = 0;
 };
 
