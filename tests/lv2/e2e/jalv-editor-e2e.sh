@@ -10,7 +10,7 @@
 # Every process is stopped by its pid, however the script ends.
 #
 # Usage: jalv-editor-e2e.sh DIST_DIR PROBE
-set -euo pipefail
+set -Eeuo pipefail
 dist=$1
 probe=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,6 +43,8 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+# A command that fails where the script has no message of its own still says where.
+trap 'echo "FAILED: line $LINENO: $BASH_COMMAND"' ERR
 fail() {
   echo "FAILED: $*"
   [[ -s $scratch/jalv.log ]] && { echo "--- jalv:"; cat "$scratch/jalv.log"; }
@@ -88,8 +90,14 @@ start_host() {
   [[ -n $panel ]] || fail "no window named \"Stervane editor\" within 10 s"
 }
 move_host() {
-  local top
-  top=$(xdotool search --name '^Pelto Stervane$' | head -n1) || fail "jalv's window is not there"
+  local top=""
+  # jalv may name its window a moment after the editor's appears.
+  for _ in $(seq 100); do
+    top=$(xdotool search --name '^Pelto Stervane$' 2>/dev/null | head -n1 || true)
+    [[ -n $top ]] && break
+    sleep 0.02
+  done
+  [[ -n $top ]] || fail "jalv's window is not there"
   xdotool windowmove "$top" 200 200
   # The editor takes its size at the host's first idle call.
   for _ in $(seq 250); do
