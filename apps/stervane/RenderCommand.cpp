@@ -164,11 +164,13 @@ void RenderFile(TSessionOptions SessionOptions, const TRenderOptions& Options) {
   std::printf("%s\n", session.SettingsLine().c_str());
   std::fflush(stdout);
 
+  // Before the unfinished file exists: an interrupt that came between its making and the guard
+  // would end the program with the file left behind.
+  const TInterruptGuard interrupts;
   // Written beside the output and renamed at the end, so a failed render leaves no output.
   const std::string temporary = Options.Output + ".part-" + std::to_string(getpid());
   TSndFile out(sf_open(temporary.c_str(), SFM_WRITE, &outInfo));
   if (!out) throw Exception("cannot write " + Options.Output + ": " + sf_strerror(nullptr));
-  const TInterruptGuard interrupts;
   try {
     Render(session, in.get(), inInfo, out.get(), Options);
     if (sf_close(out.release()) != 0) throw Exception("cannot finish " + Options.Output);
