@@ -14,17 +14,6 @@
 #include "platform/toolkit/Exceptions.h"
 #include "platform/toolkit/Registry.h"
 
-namespace {
-
-// Request 35's record.
-struct TSnapshotRecord {
-  uint8_t* Pixels;
-  int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
-};
-static_assert(offsetof(TSnapshotRecord, WidthOut) == 20 && offsetof(TSnapshotRecord, HeightOut) == 24);
-
-}  // namespace
-
 TScaledSettings::TScaledSettings(double Scale) {
   if (!(Scale > 0) || !std::isfinite(Scale)) throw Exception(fmt::format("The scale {} is not a positive number", Scale));
   const std::string user = RegistryFilePath();

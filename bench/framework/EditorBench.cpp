@@ -59,10 +59,7 @@ void BM_Snapshot(benchmark::State& State) {
   SizePanel(State);
   TWPControlForm& panel = Editor().Panel();
   std::vector<uint8_t> pixels(size_t(panel.Width()) * panel.Height() * 3);
-  struct {
-    uint8_t* Pixels;
-    int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
-  } record{pixels.data(), panel.Width(), panel.Height(), 0, 0, 0};
+  TSnapshotRecord record{pixels.data(), panel.Width(), panel.Height(), 0, 0, 0};
   for (auto _ : State) {
     record.WidthOut = 0;
     Editor().Plug->HandleRequest(PR_Snapshot, 0, reinterpret_cast<intptr_t>(&record));

@@ -97,6 +97,15 @@ enum : int32_t {
 inline constexpr int32_t SampleRateMin = 1;
 inline constexpr int32_t SampleRateMax = 1536000;
 
+// Request 35's record: the host's buffer of MaxWidth × MaxHeight bottom-up blue-green-red pixels;
+// the module writes the picture's size into WidthOut and HeightOut (WidthOut must be 0 when asked).
+struct TSnapshotRecord {
+  uint8_t* Pixels;
+  int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
+};
+static_assert(offsetof(TSnapshotRecord, MaxWidth) == 8 && offsetof(TSnapshotRecord, WidthOut) == 20 &&
+              offsetof(TSnapshotRecord, HeightOut) == 24);
+
 // Request 51's record: index at 0, text pointer at 4, result at 12.
 #pragma pack(push, 1)
 struct TTextToValueRecord {

@@ -42,10 +42,7 @@ TRgbPicture ModuleSnapshot() {
   TPlugInstance plug(module, host, 1);
   plug.Request(0, 0, 0);
   std::vector<uint8_t> bgr(400 * 110 * 3);
-  struct {
-    uint8_t* Pixels;
-    int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
-  } record{bgr.data(), 400, 110, 0, 0, 0};
+  TSnapshotRecord record{bgr.data(), 400, 110, 0, 0, 0};
   plug.Request(35, 0, reinterpret_cast<intptr_t>(&record));
   TRgbPicture picture{uint32_t(record.WidthOut), uint32_t(record.HeightOut), std::vector<uint8_t>(bgr.size())};
   for (int32_t y = 0; y < record.HeightOut; ++y)

@@ -11,11 +11,7 @@ const auto* const Environment =
     ::testing::AddGlobalTestEnvironment(new TEditorSettingsEnvironment({{"Smoothing factor", 0}}));
 
 TEST(EditorWithoutSmoothing, HostChangesJump) {
-  TEditorSession fresh(2, false);
-  fresh.Plug->ParamOp(1, 0, 0x11);
-  fresh.Show();
-  fresh.Settle();
-  const TPanelPicture atZero = fresh.Picture();
+  const TPanelPicture atZero = TEditorSession::Fresh({{1, 0}}, 2)->Picture();
 
   TEditorSession session(3);
   session.Settle();

@@ -77,11 +77,7 @@ TEST(EditorPictures, AKnobDragChangesNoSelectorPixel) {
 }
 
 TEST(EditorPictures, HostChangesGlideWithoutTellingTheHost) {
-  TEditorSession fresh(2, false);
-  fresh.Plug->ParamOp(1, 0, 0x11);
-  fresh.Show();
-  fresh.Settle();
-  const TPanelPicture atZero = fresh.Picture();
+  const TPanelPicture atZero = TEditorSession::Fresh({{1, 0}}, 2)->Picture();
 
   TEditorSession session(3);
   session.Settle();
@@ -96,12 +92,9 @@ TEST(EditorPictures, HostChangesGlideWithoutTellingTheHost) {
   EXPECT_TRUE(session.Picture() == atZero) << "arrived by the 15th";
   // Out of range: the control clamps what it shows.
   session.Plug->ParamOp(1, 500, 0x11);
-  TEditorSession at320(4, false);
-  at320.Plug->ParamOp(1, 320, 0x11);
-  at320.Show();
-  at320.Settle();
+  const TPanelPicture at320 = TEditorSession::Fresh({{1, 320}}, 4)->Picture();
   session.Settle();
-  EXPECT_TRUE(session.Picture() == at320.Picture());
+  EXPECT_TRUE(session.Picture() == at320);
 }
 
 // Hovering the volume knob lights it over 300 ms and leaving dims it over 900 ms (99 % of the way),

@@ -115,10 +115,7 @@ void TEditorSession::Settle() {
 }
 
 TPanelPicture TEditorSession::Picture() {
-  struct {
-    uint8_t* Pixels;
-    int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
-  } record{};
+  TSnapshotRecord record{};
   std::vector<uint8_t> bottomUp(size_t(1600) * 440 * 3);
   record = {bottomUp.data(), 1600, 440, 0, 0, 0};
   Plug->Request(35, 0, reinterpret_cast<intptr_t>(&record));
@@ -189,14 +186,21 @@ void TEditorSession::PlaySeededRun(uint32_t Seed) {
   Settle();
 }
 
+std::unique_ptr<TEditorSession> TEditorSession::Fresh(const std::vector<std::pair<int32_t, int32_t>>& Values,
+                                                      int64_t Tag) {
+  auto session = std::make_unique<TEditorSession>(Tag, false);
+  for (const auto& [index, value] : Values) session->Plug->ParamOp(index, value, 0x11);
+  session->Show();
+  session->Settle();
+  return session;
+}
+
 void ExpectPartialRepaintsEqualAFullPaint(uint32_t Seed) {
   TEditorSession session;
   session.PlaySeededRun(Seed);
   const std::vector<int32_t> values = session.Values();
-  TEditorSession fresh(9, false);
-  for (int32_t i = 0; i < 6; ++i) fresh.Plug->ParamOp(i, values[size_t(i)], 0x11);
-  fresh.Show();
-  fresh.Settle();
-  EXPECT_TRUE(session.Shown() == fresh.Shown());
+  std::vector<std::pair<int32_t, int32_t>> all;
+  for (int32_t i = 0; i < 6; ++i) all.emplace_back(i, values[size_t(i)]);
+  EXPECT_TRUE(session.Shown() == TEditorSession::Fresh(all)->Shown());
   EXPECT_TRUE(session.Shown() == session.Picture()) << "the window shows what a full paint gives";
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/PlugModule.h"
@@ -51,6 +52,10 @@ class TEditorSession {
   TPanelPicture Shown();
   // The six parameter values as the effect reports them.
   std::vector<int32_t> Values();
+  // A fresh instance whose host set these parameters (index, value) before it was shown; shown
+  // and settled.
+  static std::unique_ptr<TEditorSession> Fresh(const std::vector<std::pair<int32_t, int32_t>>& Values,
+                                               int64_t Tag = 9);
   // A seeded run of knob drags, wheel notches, lamp clicks (each flash over before the next) and
   // host changes, ending settled with the pointer outside.
   void PlaySeededRun(uint32_t Seed);

@@ -186,15 +186,6 @@ std::unique_ptr<TPlugModule> LoadBundleModule() {
   return std::make_unique<TPlugModule>(BundleFolder + "Plugins/PeltoPlug_x64.so");
 }
 
-namespace {
-
-struct TSnapshotRecord {
-  uint8_t* Pixels;
-  int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
-};
-
-}  // namespace
-
 std::vector<uint32_t> ReferencePicture(const TPlugModule& Module, const TParamValues& Values, int32_t& Width,
                                        int32_t& Height, xcb_window_t ShowIn) {
   TStandInHost host{TStandInHost::TOptions{}};

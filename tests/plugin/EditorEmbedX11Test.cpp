@@ -45,18 +45,48 @@ void Pump() {
   for (int i = 0; i < 20; ++i) WinSysProcessDue(nullptr);
 }
 
+// Skips without a test display; otherwise names it to the process as DISPLAY and makes the module
+// choose X11. Connect gives a connection of another program, closed at the end.
+class EditorEmbedX11 : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("STERVANE_X11_DISPLAY");
+    if (!display) GTEST_SKIP() << "STERVANE_X11_DISPLAY is not set";
+    Display = display;
+    setenv("DISPLAY", display, 1);
+    unsetenv("STERVANE_HEADLESS");
+  }
+  void TearDown() override {
+    if (X) xcb_disconnect(X);
+  }
+  xcb_connection_t* Connect() {
+    X = xcb_connect(Display.c_str(), nullptr);
+    EXPECT_FALSE(xcb_connection_has_error(X));
+    return X;
+  }
+  // A command run on the test display; its standard output.
+  std::string OnDisplay(const std::string& Command) const { return Shell("DISPLAY=" + Display + " " + Command); }
+  // The one child window of Parent, or 0 when it has none or several.
+  xcb_window_t OnlyChild(xcb_window_t Parent) const {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(X, xcb_query_tree(X, Parent), nullptr);
+    if (!tree) return 0;
+    const xcb_window_t child = xcb_query_tree_children_length(tree) == 1 ? xcb_query_tree_children(tree)[0] : 0;
+    std::free(tree);
+    return child;
+  }
+
+  std::string Display;
+  xcb_connection_t* X = nullptr;
+};
+
 intptr_t EditorHandleOf(const TPlugInstance& Instance) {
   intptr_t handle = 0;
   std::memcpy(&handle, reinterpret_cast<const uint8_t*>(Instance.Object()) + 24, sizeof handle);
   return handle;
 }
 
-TEST(EditorEmbedX11, ThePanelBecomesAChildOfTheHostsWindow) {
-  const char* display = std::getenv("STERVANE_X11_DISPLAY");
-  if (!display) GTEST_SKIP() << "STERVANE_X11_DISPLAY is not set";
-  setenv("DISPLAY", display, 1);
-  unsetenv("STERVANE_HEADLESS");
-  xcb_connection_t* x = xcb_connect(display, nullptr);
+TEST_F(EditorEmbedX11, ThePanelBecomesAChildOfTheHostsWindow) {
+  xcb_connection_t* x = Connect();
   ASSERT_FALSE(xcb_connection_has_error(x));
   const xcb_window_t parent = MapHostWindow(x, 0);
 
@@ -68,14 +98,11 @@ TEST(EditorEmbedX11, ThePanelBecomesAChildOfTheHostsWindow) {
   Pump();
   EXPECT_EQ(WinSysGetBackend(), WsBackendX11);
   EXPECT_NE(EditorHandleOf(plug), 0);
-  const std::string children = Shell("DISPLAY=" + std::string(display) + " xwininfo -children -id " + std::to_string(parent));
+  const std::string children = OnDisplay("xwininfo -children -id " + std::to_string(parent));
   EXPECT_NE(children.find("1 child"), std::string::npos) << children;
-  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, parent), nullptr);
-  ASSERT_NE(tree, nullptr);
-  ASSERT_EQ(xcb_query_tree_children_length(tree), 1);
-  const xcb_window_t panel = xcb_query_tree_children(tree)[0];
-  std::free(tree);
-  EXPECT_EQ(Shell("DISPLAY=" + std::string(display) + " xprop -id " + std::to_string(panel) + " WM_NAME WM_CLASS"),
+  const xcb_window_t panel = OnlyChild(parent);
+  ASSERT_NE(panel, 0u);
+  EXPECT_EQ(OnDisplay("xprop -id " + std::to_string(panel) + " WM_NAME WM_CLASS"),
             "WM_NAME(STRING) = \"Stervane editor\"\nWM_CLASS(STRING) = \"stervane\", \"Stervane\"\n");
   int32_t size[4] = {}, ratio[2] = {};
   plug.Request(5, intptr_t(size), intptr_t(ratio));
@@ -98,7 +125,6 @@ TEST(EditorEmbedX11, ThePanelBecomesAChildOfTheHostsWindow) {
   plug.Request(5, intptr_t(size), intptr_t(ratio));
   EXPECT_EQ(plug.Request(0, 0, 0), 0);
   EXPECT_EQ(plug.Request(50, 0, 0), 1);
-  xcb_disconnect(x);
 }
 
 // What the window system hands to the panel's window, as its queue gives it out.
@@ -107,12 +133,8 @@ struct TPanelInput {
   bool Clicked = false, KeyPressed = false;
 };
 
-TEST(EditorEmbedX11, InputArrivesKeysReachTheParentAndTheScreenShowsRequest35) {
-  const char* display = std::getenv("STERVANE_X11_DISPLAY");
-  if (!display) GTEST_SKIP() << "STERVANE_X11_DISPLAY is not set";
-  setenv("DISPLAY", display, 1);
-  unsetenv("STERVANE_HEADLESS");
-  xcb_connection_t* x = xcb_connect(display, nullptr);
+TEST_F(EditorEmbedX11, InputArrivesKeysReachTheParentAndTheScreenShowsRequest35) {
+  xcb_connection_t* x = Connect();
   ASSERT_FALSE(xcb_connection_has_error(x));
   const xcb_window_t parent = MapHostWindow(x, XCB_EVENT_MASK_KEY_PRESS);
 
@@ -130,11 +152,11 @@ TEST(EditorEmbedX11, InputArrivesKeysReachTheParentAndTheScreenShowsRequest35) {
         if (Message->message == WsWM_KEYDOWN) seen->KeyPressed = true;
       },
       &input);
-  Shell("DISPLAY=" + std::string(display) + " xdotool mousemove 100 50 click 1");
+  OnDisplay("xdotool mousemove 100 50 click 1");
   // The host gives the editor the keyboard focus.
   WsSetFocus(input.Panel);
   Pump();
-  Shell("DISPLAY=" + std::string(display) + " xdotool key a");
+  OnDisplay("xdotool key a");
   bool parentHeardTheKey = false;
   for (int i = 0; i < 100 && !(input.Clicked && input.KeyPressed && parentHeardTheKey); ++i) {
     WsWaitMessage(20);
@@ -154,18 +176,12 @@ TEST(EditorEmbedX11, InputArrivesKeysReachTheParentAndTheScreenShowsRequest35) {
 
   // The server's pixels of the panel against the module's picture (bottom-up blue-green-red).
   std::vector<uint8_t> pixels(size_t(400) * 110 * 3);
-  struct {
-    uint8_t* Pixels;
-    int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
-  } record{pixels.data(), 400, 110, 0, 0, 0};
+  TSnapshotRecord record{pixels.data(), 400, 110, 0, 0, 0};
   plug.Request(35, 0, intptr_t(&record));
   ASSERT_EQ(record.WidthOut, 400);
   ASSERT_EQ(record.HeightOut, 110);
-  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, parent), nullptr);
-  ASSERT_NE(tree, nullptr);
-  ASSERT_EQ(xcb_query_tree_children_length(tree), 1);
-  const xcb_window_t panel = xcb_query_tree_children(tree)[0];
-  std::free(tree);
+  const xcb_window_t panel = OnlyChild(parent);
+  ASSERT_NE(panel, 0u);
   xcb_get_image_reply_t* image =
       xcb_get_image_reply(x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, panel, 0, 0, 400, 110, ~0u), nullptr);
   ASSERT_NE(image, nullptr);
@@ -182,7 +198,6 @@ TEST(EditorEmbedX11, InputArrivesKeysReachTheParentAndTheScreenShowsRequest35) {
   EXPECT_EQ(differing, 0);
   plug.Request(0, 0, 0);
   xcb_destroy_window(x, parent);
-  xcb_disconnect(x);
 }
 
 // Requests 0 with value 0, 5 and 35 of a fresh instance: what they answer and the picture,
@@ -195,10 +210,7 @@ std::vector<uint8_t> PanelThroughRequests(int32_t& SocketsAfter) {
   int32_t size[4] = {}, ratio[2] = {};
   plug.Request(5, intptr_t(size), intptr_t(ratio));
   std::vector<uint8_t> pixels(size_t(800) * 220 * 3);
-  struct {
-    uint8_t* Pixels;
-    int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
-  } record{pixels.data(), 800, 220, 0, 0, 0};
+  TSnapshotRecord record{pixels.data(), 800, 220, 0, 0, 0};
   plug.Request(35, 0, intptr_t(&record));
   SocketsAfter = OpenSockets();
   const int32_t answers[] = {placed, EditorHandleOf(plug) != 0, size[0], size[1], size[2], size[3],
@@ -210,9 +222,7 @@ std::vector<uint8_t> PanelThroughRequests(int32_t& SocketsAfter) {
   return bytes;
 }
 
-TEST(EditorEmbedX11, PlacingInTheFormNeedsNoDisplayEvenWithOne) {
-  const char* display = std::getenv("STERVANE_X11_DISPLAY");
-  if (!display) GTEST_SKIP() << "STERVANE_X11_DISPLAY is not set";
+TEST_F(EditorEmbedX11, PlacingInTheFormNeedsNoDisplayEvenWithOne) {
   // The headless answers come from a child process: the backend is chosen once per process.
   int channel[2];
   ASSERT_EQ(pipe(channel), 0);
@@ -236,8 +246,6 @@ TEST(EditorEmbedX11, PlacingInTheFormNeedsNoDisplayEvenWithOne) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-  setenv("DISPLAY", display, 1);
-  unsetenv("STERVANE_HEADLESS");
   const int32_t socketsBefore = OpenSockets();
   int32_t socketsAfter = -1;
   const std::vector<uint8_t> shown = PanelThroughRequests(socketsAfter);

@@ -69,12 +69,6 @@ struct TPatternPainter {
   }
 };
 
-struct TSnapshotRecord {
-  uint8_t* Pixels;
-  int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
-};
-static_assert(offsetof(TSnapshotRecord, WidthOut) == 20 && offsetof(TSnapshotRecord, HeightOut) == 24);
-
 class EditorHostTest : public ::testing::Test {
  protected:
   void TearDown() override {

@@ -45,10 +45,7 @@ TProbe Probe(TPlugInstance& Instance) {
   probe.Results.push_back(Instance.Request(23, 11, 1));
   probe.Results.push_back(Instance.Request(25, 0, 2));
   std::vector<uint8_t> pixels(400 * 110 * 3 + 8, Guard);
-  struct {
-    uint8_t* Pixels;
-    int32_t MaxWidth, MaxHeight, Unused, WidthOut, HeightOut;
-  } record{pixels.data(), 400, 110, 0x7F7F7F7F, 0, 0};
+  TSnapshotRecord record{pixels.data(), 400, 110, 0x7F7F7F7F, 0, 0};
   probe.Results.push_back(Instance.Request(35, 0, reinterpret_cast<intptr_t>(&record)));
   probe.SnapshotWidth = record.WidthOut;
   probe.SnapshotHeight = record.HeightOut;
