@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <locale>
 #include <memory>
 #include <vector>
+
+#include <boost/algorithm/string/case_conv.hpp>
 
 #include "platform/host/PlugAbi.h"
 #include "platform/toolkit/Exceptions.h"
@@ -45,14 +48,10 @@ struct TSndFileCloser {
 };
 using TSndFile = std::unique_ptr<SNDFILE, TSndFileCloser>;
 
-std::string Lowercase(std::string Text) {
-  for (char& c : Text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return Text;
-}
-
 // The container chosen by the output's extension, from libsndfile's own list.
 int MajorFormatFor(const std::string& Path) {
-  const std::string extension = Lowercase(std::filesystem::path(Path).extension().string());
+  const std::string extension =
+      boost::algorithm::to_lower_copy(std::filesystem::path(Path).extension().string(), std::locale::classic());
   if (extension.size() > 1) {
     int count = 0;
     sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);

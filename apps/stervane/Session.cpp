@@ -6,6 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <locale>
+
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/predicate.hpp>
+#include <boost/algorithm/string/trim.hpp>
 
 #include "apps/stervane/StateFile.h"
 #include "platform/toolkit/Exceptions.h"
@@ -69,17 +74,6 @@ std::optional<int32_t> WholeNumber(const std::string& Text) {
   const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
   if (Text.empty() || error != std::errc() || end != Text.data() + Text.size()) return std::nullopt;
   return value;
-}
-
-// Letters A to Z made small; the list words are plain capitals in every catalogue.
-std::string LowerCase(std::string Text) {
-  std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : char(c); });
-  return Text;
-}
-
-std::string Trimmed(const std::string& Text) {
-  const size_t first = Text.find_first_not_of(" \t");
-  return first == std::string::npos ? std::string() : Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
 }
 
 // The parameter kind of a list of words (position, inversion).
@@ -146,7 +140,8 @@ void TSession::ApplySetting(const std::string& Setting) {
   // English one under another language) must not pass for it.
   if (Instance->Request(PR_ParamKind, index, 0) == ParamKindList) {
     const int32_t value = min + static_cast<int32_t>(std::lround(position * (max - min)));
-    if (!LowerCase(Instance->ValueText(index, value)).starts_with(LowerCase(Trimmed(text)))) {
+    const std::string typed = boost::algorithm::trim_copy_if(text, boost::algorithm::is_any_of(" \t"));
+    if (!boost::algorithm::istarts_with(Instance->ValueText(index, value), typed, std::locale::classic())) {
       std::string words;
       for (int32_t entry = min; entry <= max; ++entry)
         words += (words.empty() ? "" : ", ") + Instance->ValueText(index, entry);
