@@ -49,8 +49,6 @@ void TSynthEditorForm::FormCreate(void*) {
   FFXTag = 0;
   FFXLevel = FXLevelAtRest;
   FSynthPanel = Find<TWPControlForm>(*this, u"SynthPanel");
-  FPosSelect = Find<TPaintBoxSelector>(*this, u"PosSelect");
-  FInvSelect = Find<TPaintBoxSelector>(*this, u"InvSelect");
   for (int32_t i = 0; i < FSynthPanel->ControlCount(); ++i) {
     auto* selector = dynamic_cast<TCustomSelector*>(FSynthPanel->Controls(i));
     if (selector && selector->Tag() >= 0 && selector->Tag() < static_cast<intptr_t>(FParamControls.size()))
@@ -89,7 +87,8 @@ void TSynthEditorForm::OnFX_Timer() {
     UnregisterAnim(MakeEvent<&TSynthEditorForm::OnFX_Timer>(this));
     FFXTag = 0;
   }
-  (tag == InvSelectTag ? FInvSelect : FPosSelect)->Invalidate();
+  // The flashing selector is the parameter control of that Tag.
+  if (TCustomSelector* selector = ParamControl(tag)) selector->Invalidate();
 }
 
 int32_t TSynthEditorForm::FXLevelFor(float CellValue) const {

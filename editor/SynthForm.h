@@ -11,7 +11,6 @@
 #include "platform/toolkit/Rect.h"
 
 class TCustomSelector;
-class TPaintBoxSelector;
 class TTestPlug;
 
 class TSynthEditorForm : public TPluginSupportForm {
@@ -45,8 +44,6 @@ class TSynthEditorForm : public TPluginSupportForm {
   void OnFX_Timer();
 
   TWPControlForm* FSynthPanel = nullptr;
-  TPaintBoxSelector* FPosSelect = nullptr;
-  TPaintBoxSelector* FInvSelect = nullptr;
   float FFXLevel = FXLevelAtRest;
   int32_t FFXTag = 0;  // the Tag of the selector whose lamp is flashing; 0 when none
   std::array<TCustomSelector*, 6> FParamControls{};
