@@ -7,6 +7,7 @@
 #include "framework/QuickDispMetrics.h"
 #include "framework/QuickTimers.h"
 #include "framework/ScreenFacts.h"
+#include "framework/WPControl.h"
 #include "graphics/QuickFont.h"
 #include "graphics/ScreenMetrics.h"
 #include "platform/toolkit/Immortal.h"
@@ -31,11 +32,14 @@ constinit std::vector<void (*)()> ClassRegistrationList;
 
 std::vector<void (*)()>& ClassRegistrations() { return ClassRegistrationList; }
 
-// The provisional screen became the real one, or the screen changed.
+// The provisional screen became the real one, or the screen changed: everything worked out from
+// the screen follows it, the panels already made included.
 void ScreenChanged(void*) {
   StartDisplayMetrics();
   CreateCursors();
+  SetAnimInterval(std::abs(FramePeriod(0)));
   SetScreenPPI(CurrentScreenFacts().PPI);
+  RescaleDisplayPanels();
 }
 
 }  // namespace

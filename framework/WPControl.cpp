@@ -36,6 +36,12 @@ std::vector<TBand> TileBands(int32_t Length, int32_t BitmapSize, int32_t Near, i
   return bands;
 }
 
+// The panels that follow the main metrics, in order of adoption.
+std::vector<TWPControl*>& ScaledPanels() {
+  static std::vector<TWPControl*> panels;
+  return panels;
+}
+
 }  // namespace
 
 void TileWallpaper(TDIB& Target, const TWallpaperTiling& Tiling, int32_t Width, int32_t Height) {
@@ -68,7 +74,7 @@ TWPControl::TWPControl(TComponent* AOwner)
   SetShowHint(true);
 }
 
-TWPControl::~TWPControl() = default;
+TWPControl::~TWPControl() { std::erase(ScaledPanels(), this); }
 
 void TWPControl::SetWallPaper(const TDIB* Bitmap) {
   if (Bitmap)
@@ -165,24 +171,44 @@ void TWPControl::PaintNonClient(TDIB& Surface) {
 }
 
 void TWPControl::ApplyDisplayMetrics() {
-  if (QuickCanvas()->Metrics == MainMetrics) return;
-  // Every quick canvas below refers to the main metrics from now on.
-  std::vector<TControl*> pending{this};
-  while (!pending.empty()) {
-    TControl* control = pending.back();
-    pending.pop_back();
-    if (auto* graphic = dynamic_cast<TQuickGraphicControl*>(control)) graphic->QuickCanvas()->Metrics = MainMetrics;
-    if (auto* custom = dynamic_cast<TQuickCustomControl*>(control)) custom->QuickCanvas()->Metrics = MainMetrics;
-    if (auto* windowed = dynamic_cast<TWinControl*>(control))
-      for (int i = 0; i < windowed->ControlCount(); ++i) pending.push_back(windowed->Controls(i));
+  if (!MainMetrics) return;
+  if (QuickCanvas()->Metrics != MainMetrics) {
+    // Every quick canvas below refers to the main metrics from now on.
+    std::vector<TControl*> pending{this};
+    while (!pending.empty()) {
+      TControl* control = pending.back();
+      pending.pop_back();
+      if (auto* graphic = dynamic_cast<TQuickGraphicControl*>(control)) graphic->QuickCanvas()->Metrics = MainMetrics;
+      if (auto* custom = dynamic_cast<TQuickCustomControl*>(control)) custom->QuickCanvas()->Metrics = MainMetrics;
+      if (auto* windowed = dynamic_cast<TWinControl*>(control))
+        for (int i = 0; i < windowed->ControlCount(); ++i) pending.push_back(windowed->Controls(i));
+    }
   }
-  if (MainMetrics->PPI == 96) return;
+  if (FLayoutPPI == 0) {
+    FLayoutPPI = 96;
+    ScaledPanels().push_back(this);
+  }
+  if (MainMetrics->PPI == FLayoutPPI) return;
+  // Scaled from the density the layout was made for, so that a panel made for the provisional
+  // screen ends up exactly as one made for the real screen.
+  const int32_t from = FLayoutPPI;
+  FLayoutPPI = MainMetrics->PPI;
   TQuickPaintList* list = QuickCanvas()->PaintList.get();
   if (list) ++list->LockCount;
   DisableAlign();
-  ChangeScale(MainMetrics->PPI, 96);
+  ChangeScale(FLayoutPPI, from);
   EnableAlign();
   if (list) --list->LockCount;
+  InvalidatePaintList(this);
+  Invalidate();
+}
+
+void RescaleDisplayPanels() {
+  // A copy: a panel's rescaling runs control code, which may free panels.
+  const std::vector<TWPControl*> panels = ScaledPanels();
+  for (TWPControl* panel : panels)
+    if (std::find(ScaledPanels().begin(), ScaledPanels().end(), panel) != ScaledPanels().end())
+      panel->ApplyDisplayMetrics();
 }
 
 void TWPControl::ChangeScale(int32_t M, int32_t D) {

@@ -88,8 +88,12 @@ class TWPControl : public TExtraQuickCustomControl {
   // Paints the window border (the part of (0, 0, Width, Height) outside the client area) into
   // Surface: the wallpaper when there is one, else a black frame, a bevel and the colour.
   void PaintNonClient(TDIB& Surface);
-  // Adopts the main display metrics: the panel and its descendants scale from 96 PPI.
+  // Adopts the main display metrics: the panel and its descendants scale from the density their
+  // layout is at (96 PPI as made) to the main PPI. The panel keeps following the main PPI when
+  // the screen changes (see RescaleDisplayPanels).
   void ApplyDisplayMetrics();
+  // The PPI the panel's layout is scaled for; 0 until it adopted the main metrics.
+  int32_t LayoutPPI() const { return FLayoutPPI; }
   void ChangeScale(int32_t M, int32_t D) override;
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
@@ -106,7 +110,13 @@ class TWPControl : public TExtraQuickCustomControl {
   TWPControlOptions FOptions = 0;
   TBorderWidths FWindowBorder{};
   TWallpaperTiling FTiling;
+  int32_t FLayoutPPI = 0;
 };
+
+// Every panel that adopted the main metrics is scaled again to the main PPI now in force (the
+// real screen arrived after the panel was made for the provisional one, or the density changed)
+// and repainted whole.
+void RescaleDisplayPanels();
 
 using TKeyEvent = TEvent<void*, uint16_t&, TShiftState>;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -141,6 +142,16 @@ void BuildPresets(bool Segoe) {
   RegisterPreset(std::move(font));
 }
 
+// A damaged install: every text falls back to another face. Said once a process, on stderr, since
+// the person who installed it can mend it.
+void WarnOnceIfMissing(const std::string& Folder) {
+  static bool warned = false;
+  std::error_code error;
+  if (warned || std::filesystem::is_directory(Folder, error)) return;
+  warned = true;
+  std::fprintf(stderr, "Stervane: the fonts folder %s is missing: text is drawn with a fallback face.\n", Folder.c_str());
+}
+
 }  // namespace
 
 void InitFontPresets() {
@@ -151,7 +162,9 @@ void InitFontPresets() {
   FontCacheProcs();
   SetSystemFontFolder(SystemFontsFolder);
   try {
-    AddFontFolder(SharedFolder() + "Artwork/Fonts");
+    const std::string shipped = SharedFolder() + "Artwork/Fonts";
+    AddFontFolder(shipped);
+    WarnOnceIfMissing(shipped);
   } catch (const Exception&) {
     // Without a shared folder there are no shipped fonts: the font cache stands in for them.
   }

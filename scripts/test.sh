@@ -36,7 +36,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=
 (cd build-asan && ctest --output-on-failure --no-tests=error -j "$(nproc)")
 echo "== the tests labelled threads under ThreadSanitizer =="
 # Only what those tests need is built; a suite that adds tests labelled threads adds its targets.
-THREAD_TEST_TARGETS=(win_thread_tests framework_timer_tests)
+THREAD_TEST_TARGETS=(win_thread_tests framework_timer_tests controls_drawing_tests editor_192_tests)
 TSAN=-fsanitize=thread
 cmake -S . -B build-tsan -G Ninja -DSTERVANE_WERROR=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS=$TSAN -DCMAKE_CXX_FLAGS=$TSAN \

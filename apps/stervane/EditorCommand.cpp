@@ -50,13 +50,27 @@ class THostWindow {
   WsHWND Window = nullptr;
 };
 
+// The host window takes the editor's size: at first, and whenever the editor grows or shrinks
+// (the screen's density became known when the window first showed, or changed).
+void FitToEditor(TPlugInstance& Plug, WsHWND Window) {
+  int32_t size[4] = {}, ratio[2] = {};
+  Plug.Request(PR_EditorSize, reinterpret_cast<intptr_t>(size), reinterpret_cast<intptr_t>(ratio));
+  WsRECT client{};
+  if (size[0] < 1 || size[1] < 1 || !WsGetClientRect(Window, &client)) return;
+  if (client.right - client.left == size[0] && client.bottom - client.top == size[1]) return;
+  WsRECT place{};
+  WsGetWindowRect(Window, &place);
+  WsMoveWindow(Window, place.left, place.top, size[0], size[1], true);
+}
+
 // Runs everything due, then sleeps on the window system's descriptor until there is more.
-void PumpUntilEnd() {
+void PumpUntilEnd(TPlugInstance& Plug, WsHWND Window) {
   const int descriptor = WinSysEventFd();
   while (!Ending) {
     int32_t code = 0;
     if (WinSysProcessDue(&code)) break;
     if (Ending) break;
+    FitToEditor(Plug, Window);
     pollfd wait{descriptor, POLLIN, 0};
     ::poll(&wait, 1, 100);
   }
@@ -76,12 +90,10 @@ void RunEditor(const TSessionOptions& Options, const TEditorOptions& Editor) {
   };
   Ending = false;
   plug.Request(PR_Editor, 0, reinterpret_cast<intptr_t>(host.Window));
-  int32_t size[4] = {}, ratio[2] = {};
-  plug.Request(PR_EditorSize, reinterpret_cast<intptr_t>(size), reinterpret_cast<intptr_t>(ratio));
-  if (size[0] > 0 && size[1] > 0) WsMoveWindow(host.Window, 100, 100, size[0], size[1], true);
+  FitToEditor(plug, host.Window);
   WsShowWindow(host.Window, WsSW_SHOW);
   WsSetFocus(host.Window);
-  PumpUntilEnd();
+  PumpUntilEnd(plug, host.Window);
   plug.Request(PR_Editor, 0, 0);
   session.Host().OnHint = nullptr;
   session.Host().OnParamEdited = nullptr;

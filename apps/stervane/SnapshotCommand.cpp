@@ -13,6 +13,7 @@
 #include "apps/stervane/PngFile.h"
 #include "platform/toolkit/Exceptions.h"
 #include "platform/toolkit/Registry.h"
+#include "platform/win/WinSysHeadless.h"
 
 TScaledSettings::TScaledSettings(double Scale) {
   if (!(Scale > 0) || !std::isfinite(Scale)) throw Exception(fmt::format("The scale {} is not a positive number", Scale));
@@ -33,7 +34,12 @@ TScaledSettings::TScaledSettings(double Scale) {
   ::setenv("STERVANE_REGISTRY", Path.c_str(), 1);
   TRegistry registry(TRegistryRoot::HKEY_CURRENT_USER);
   if (!registry.OpenKey("Software\\Korrin\\Shared\\General", true)) throw Exception("Could not write the temporary settings");
-  registry.WriteInteger("Main PPI", static_cast<int32_t>(std::lround(96.0 * std::min(Scale, 16.0))));
+  const auto ppi = static_cast<int32_t>(std::lround(96.0 * std::min(Scale, 16.0)));
+  registry.WriteInteger("Main PPI", ppi);
+  WsSCREEN screen{};
+  WinSysHeadlessDefaultScreen(&screen);
+  screen.ppi = ppi;
+  if (!WinSysHeadlessSetScreen(&screen)) throw Exception("Could not set up the screen for the scale");
 }
 
 TScaledSettings::~TScaledSettings() {

@@ -13,8 +13,10 @@ struct TSnapshotOptions {
 // Raises Exception with a message fit for the user; writes nothing then.
 void WriteSnapshot(TSessionOptions Session, const TSnapshotOptions& Options);
 
-// A copy of the user's settings store with "Main PPI" set for a scale, which the module is
-// pointed at for the life of this object; the user's own store is never written.
+// A desktop at a scale: the headless screen at 96 × scale pixels per inch (what the surfaces'
+// rasterizers draw for, as on a desktop a person scaled) and a copy of the user's settings store
+// with "Main PPI" set to the same, which the module is pointed at for the life of this object;
+// the user's own store is never written.
 class TScaledSettings {
  public:
   explicit TScaledSettings(double Scale);

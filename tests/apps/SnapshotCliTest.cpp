@@ -25,14 +25,19 @@ struct TRun {
   std::string Output;
 };
 
-TRun RunTool(const std::string& Program, const std::string& Arguments) {
-  const std::string command = std::string(STERVANE_DIST_DIR) + "/bin/" + Program + " " + Arguments + " 2>&1";
+// Runs a program file with arguments; its stdout and stderr together.
+TRun RunFile(const std::string& Program, const std::string& Arguments) {
+  const std::string command = Program + " " + Arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   std::array<char, 512> buffer;
   while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
   const int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TRun RunTool(const std::string& Program, const std::string& Arguments) {
+  return RunFile(std::string(STERVANE_DIST_DIR) + "/bin/" + Program, Arguments);
 }
 
 // The module's request 35, turned top-down red-green-blue.
@@ -106,6 +111,22 @@ TEST_F(SnapshotCli, AFailureIsOneLineAndWritesNothing) {
   const TRun scale = RunTool("stervane", "snapshot " + Path("out.png") + " --scale -1");
   EXPECT_EQ(scale.ExitCode, 1);
   EXPECT_FALSE(fs::exists(Path("out.png")));
+}
+
+// An install tree without its fonts still draws, with a fallback face, and says once which folder
+// is missing.
+TEST_F(SnapshotCli, AMissingFontsFolderIsNamedOnce) {
+  const fs::path tree = Folder / "dist";
+  fs::copy(STERVANE_DIST_DIR, tree, fs::copy_options::recursive);
+  const fs::path fonts = tree / "Shared" / "Artwork" / "Fonts";
+  fs::remove_all(fonts);
+  const TRun run = RunFile((tree / "bin" / "stervane").string(), "snapshot " + Path("out.png"));
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  const std::string warning = "the fonts folder " + fonts.string() + " is missing";
+  const size_t first = run.Output.find(warning);
+  EXPECT_NE(first, std::string::npos) << run.Output;
+  EXPECT_EQ(run.Output.find(warning, first + 1), std::string::npos) << "said once: " << run.Output;
+  EXPECT_TRUE(fs::exists(Path("out.png")));
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "FrameworkTestSupport.h"
 #include "QuickControlsTestSupport.h"
 #include "framework/QuickFramework.h"
+#include "framework/QuickDispMetrics.h"
 #include "framework/QuickPaintList.h"
+#include "framework/QuickTimers.h"
 #include "graphics/DIBmp.h"
 
 namespace {
@@ -587,3 +589,61 @@ TEST(QuickForm, PluginFormHandsFocusToItsHostWindow) {
 }
 
 }  // namespace
+
+// A panel made for the provisional screen follows the real one: the panel, its controls and its
+// window grow by the new density, and a panel freed meanwhile is left alone.
+TEST(WallpaperPanel, FollowsTheMainDensityWhenTheScreenChanges) {
+  THeadlessScreen screen;
+  THostWindow host;
+  std::vector<std::string> log;
+  auto* panel = new TWPControlForm(nullptr);
+  panel->SetBounds(0, 0, 200, 110);
+  auto* knob = new TWheelChild(panel, "knob", log, true);
+  knob->SetBounds(10, 15, 40, 58);
+  knob->SetParent(panel);
+  panel->ApplyDisplayMetrics();
+  panel->ShowInWindow(host.Window);
+  Pump();
+  ASSERT_EQ(panel->LayoutPPI(), 96);
+  struct TCase {
+    int32_t Ppi;
+    TRect Panel, Knob;
+  } cases[] = {
+      {144, {0, 0, 300, 165}, {15, 23, 75, 110}},  // 15 × 1.5 = 22.5 rounds away from zero
+      {192, {0, 0, 400, 220}, {20, 31, 100, 147}},
+      {96, {0, 0, 200, 110}, {10, 16, 50, 74}},  // each step rounds, as any rescaling does
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Ppi);
+    screen.Screen.ppi = c.Ppi;
+    screen.Apply();
+    Pump();
+    EXPECT_EQ(MainMetrics->PPI, c.Ppi);
+    EXPECT_EQ(panel->LayoutPPI(), c.Ppi);
+    EXPECT_EQ(panel->BoundsRect(), c.Panel);
+    EXPECT_EQ(knob->BoundsRect(), c.Knob);
+    WsRECT client{};
+    ASSERT_TRUE(WsGetClientRect(panel->Handle(), &client));
+    EXPECT_EQ(client.right, c.Panel.Right) << "the panel's window follows";
+    EXPECT_EQ(client.bottom, c.Panel.Bottom);
+  }
+  delete panel;
+  screen.Screen.ppi = 144;
+  screen.Apply();
+  Pump();
+  EXPECT_EQ(MainMetrics->PPI, 144) << "a freed panel is no longer scaled";
+}
+
+// The animation interval and the smoothing coefficient follow the real refresh rate.
+TEST(WallpaperPanel, TheAnimationIntervalFollowsTheScreen) {
+  THeadlessScreen screen;
+  WinSysHeadlessSetCompositor(&screen.Screen, 144, 1);
+  screen.Apply();
+  EXPECT_EQ(AnimInterval, 12);
+  const float at144 = SmoothingCoefficient;
+  WsSCREEN plain{};
+  WinSysHeadlessDefaultScreen(&plain);
+  ASSERT_TRUE(WinSysHeadlessSetScreen(&plain));
+  EXPECT_EQ(AnimInterval, 16);
+  EXPECT_LT(at144, SmoothingCoefficient) << "a shorter interval smooths less per frame";
+}

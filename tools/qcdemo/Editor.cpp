@@ -27,8 +27,10 @@ struct TEditorPageOptions {
 int RunEditor(const TEditorPageOptions& Options) {
   if (!(Options.Scale > 0)) throw std::invalid_argument("--scale takes a positive number");
   TScreenOptions screen;
+  // As on a desktop a person scaled: the screen and the editor at that density.
   screen.Screen = "1920x1080";
-  screen.Settings.push_back("Main PPI=" + std::to_string(std::lround(96 * Options.Scale)));
+  screen.Ppi = static_cast<int32_t>(std::lround(96 * Options.Scale));
+  screen.Settings.push_back("Main PPI=" + std::to_string(screen.Ppi));
   TDemoEnvironment environment(screen);
   TFrameworkRun framework;
   std::unique_ptr<TSynthEditorForm, void (*)(TSynthEditorForm*)> form(CreateSynthEditorForm(),
@@ -56,7 +58,7 @@ void AddEditorPage(CLI::App& App, TDemoRun& Run) {
   auto options = std::make_shared<TEditorPageOptions>();
   CLI::App* command = App.add_subcommand("editor", "write the effect's editor panel as an RGBA PNG");
   command->add_option("--out", options->Out, "PNG file to write")->required();
-  command->add_option("--scale", options->Scale, "GUI scale (Main PPI = 96 x scale)")->capture_default_str();
+  command->add_option("--scale", options->Scale, "GUI scale (screen and Main PPI at 96 x scale)")->capture_default_str();
   command->add_option("--control", options->Control, "a control of the editor instead of the panel");
   command->callback([&Run, options] { Run = [options] { return RunEditor(*options); }; });
 }

@@ -97,22 +97,31 @@ void TLv2Ui::PortEvent(uint32_t Port, float Value) {
 void TLv2Ui::Idle() {
   if (!Shown) ShowPanel();
   WinSysProcessDue(nullptr);
+  // The panel grows or shrinks when the screen's density changes under it.
+  if (Shown && EditorSize() != ShownSize) FitToEditor();
 }
 
 void TLv2Ui::ShowPanel() {
   Shown = true;
   Instance->Request(PR_Editor, 0, reinterpret_cast<intptr_t>(Widget));
+  FitToEditor();
+  if (ShownSize == TSize{}) lv2_log_error(&Logger, "The editor has no size\n");
+}
+
+TLv2Ui::TSize TLv2Ui::EditorSize() const {
   int32_t size[4] = {}, ratio[2] = {};
   Instance->Request(PR_EditorSize, reinterpret_cast<intptr_t>(size), reinterpret_cast<intptr_t>(ratio));
-  const int32_t width = size[0], height = size[1];
-  if (width < 1 || height < 1) {
-    lv2_log_error(&Logger, "The editor has no size\n");
-    return;
-  }
-  WsMoveWindow(Widget, 0, 0, width, height, true);
+  return {size[0], size[1]};
+}
+
+void TLv2Ui::FitToEditor() {
+  const TSize size = EditorSize();
+  if (size.Width < 1 || size.Height < 1) return;
+  ShownSize = size;
+  WsMoveWindow(Widget, 0, 0, size.Width, size.Height, true);
   // Embedders that size their socket from the window read these.
-  WinSysX11SetFixedSize(Widget, width, height);
-  if (Features.Resize) Features.Resize->ui_resize(Features.Resize->handle, width, height);
+  WinSysX11SetFixedSize(Widget, size.Width, size.Height);
+  if (Features.Resize) Features.Resize->ui_resize(Features.Resize->handle, size.Width, size.Height);
 }
 
 void TLv2Ui::Edited(int32_t Index, int32_t Value) {

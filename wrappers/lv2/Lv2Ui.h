@@ -10,7 +10,8 @@
 // - instantiate makes a plain child window of the host's window; the first idle() shows the
 //   panel in it (port events before that land on a hidden panel, so they jump instead of
 //   gliding), asks the host for the panel's size and fixes the window's size hints. idle()
-//   then runs everything due in the window system without waiting.
+//   then runs everything due in the window system without waiting, and does the same again
+//   whenever the panel's size changes (the screen's density became known or changed).
 // - Hints go to the host's log as notes, the module's errors as errors.
 // Everything here runs on the host's UI thread.
 
@@ -51,7 +52,15 @@ class TLv2Ui {
   void Idle();
 
  private:
+  struct TSize {
+    int32_t Width = 0, Height = 0;
+    bool operator==(const TSize&) const = default;
+  };
   void ShowPanel();
+  // The panel's size as request 5 answers it.
+  TSize EditorSize() const;
+  // The widget, its size hints and the host follow the panel's size.
+  void FitToEditor();
   void Edited(int32_t Index, int32_t Value);
 
   LV2UI_Write_Function Write;
@@ -65,5 +74,6 @@ class TLv2Ui {
   WsHWND Widget = nullptr;      // ours, its child
   uint32_t WidgetXId = 0;
   bool Shown = false;
+  TSize ShownSize;
   std::array<TLv2UiEchoes, Lv2ParamCount> Echoes;
 };

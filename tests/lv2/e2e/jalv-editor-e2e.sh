@@ -6,7 +6,8 @@
 #   then, once the editor draws its controls, a person's steps: a wheel notch up on the volume,
 #   a drag of 10 pixels up on the phase, a click on RIGHT, each changing only that control on
 #   the screen; the pointer off, the picture of the three settings; a second start with
-#   -c volume=128 shows that volume at once.
+#   -c volume=128 shows that volume at once. Then on a desktop scaled by Xft.dpi 144 and 192 the
+#   editor comes up at 1.5x and 2x, drawn as `stervane snapshot --scale` draws it.
 # Every process is stopped by its pid, however the script ends.
 #
 # Usage: jalv-editor-e2e.sh DIST_DIR PROBE
@@ -17,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 uri=urn:stervane:pelto-stervane
 client=stervane-e2e
 
-for needed in Xvfb jackd jack_wait jalv.gtk3 xdotool xwininfo import convert python3; do
+for needed in Xvfb jackd jack_wait jalv.gtk3 xdotool xwininfo xrdb import convert python3; do
   if ! command -v "$needed" >/dev/null; then
     echo "$needed is not installed (scripts/install-deps.sh installs it)"
     exit 77
@@ -265,6 +266,33 @@ run() {
   stop_host
 }
 
+# ---- the desktop's density (Xft.dpi, as desktops set it when a person scales them)
+
+# run_desktop_density DPI SCALE: no "Main PPI" in the settings, so the editor follows the screen,
+# whose density becomes known only when the editor connects to the display.
+run_desktop_density() {
+  local dpi=$1 zoom=$2 want_width want_height
+  want_width=$(python3 -c "print(round(400 * $zoom))")
+  want_height=$(python3 -c "print(round(110 * $zoom))")
+  echo "== Xft.dpi $dpi"
+  echo "Xft.dpi: $dpi" | xrdb -merge
+  STERVANE_REGISTRY=$(settings 0)
+  start_host
+  for _ in $(seq 250); do
+    read_panel_place
+    ((width == want_width && height == want_height)) && break
+    sleep 0.02
+  done
+  ((width == want_width && height == want_height)) || fail "at Xft.dpi $dpi the panel is ${width}x$height"
+  sleep 0.5
+  screen "desktop-$dpi"
+  "$dist/bin/stervane" snapshot "$scratch/desktop-$dpi-expected.png" --scale "$zoom" >/dev/null
+  raw "$scratch/desktop-$dpi-expected.png"
+  same "desktop-$dpi" "desktop-$dpi-expected"
+  stop_host
+  echo "Xft.dpi: 96" | xrdb -merge
+}
+
 drawn=0
 if controls_drawn; then
   drawn=1
@@ -274,4 +302,6 @@ fi
 started=$SECONDS
 run 96
 run 192
+run_desktop_density 144 1.5
+run_desktop_density 192 2
 echo "jalv showed the editor and the effect followed it ($((SECONDS - started)) s)"
