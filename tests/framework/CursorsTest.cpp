@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FrameworkTestSupport.h"
 #include "framework/QuickDispMetrics.h"
@@ -114,6 +115,39 @@ TEST_F(CursorsTest, ImagesAreSquareMultiplesOf16WithTheHotSpotInside) {
         EXPECT_GE(info.hotY, 0);
         EXPECT_LT(info.hotY, info.height);
       }
+    }
+  }
+}
+
+// The hot spot is where the glyph's origin lands, one row down: the tip of an arrow, the finger
+// of the hand, the centre of the move cross. A shadow moves the glyph, and so the hot spot, one
+// pixel right and down; the origin scales with the glyph.
+TEST_F(CursorsTest, HotSpotsSitOnTheGlyphsOrigin) {
+  struct TSpot {
+    int32_t Slot, X, Y;
+  };
+  struct TCase {
+    int32_t CursorsPpi;
+    bool Shadow;
+    std::vector<TSpot> Spots;
+  } cases[] = {
+      {96, false, {{0, 2, 5}, {-21, 7, 3}, {-22, 12, 13}, {200, 11, 11}, {205, 2, 14}, {212, 6, 7}}},
+      {96, true, {{0, 3, 6}, {-21, 8, 4}, {-22, 13, 14}, {200, 12, 12}, {205, 3, 15}, {212, 7, 8}}},
+      {192, false, {{0, 3, 8}, {-21, 14, 4}, {-22, 24, 25}, {200, 22, 20}, {205, 4, 27}, {212, 12, 13}}},
+      {192, true, {{0, 4, 9}, {-21, 15, 5}, {-22, 25, 26}, {200, 23, 21}, {205, 5, 28}, {212, 13, 14}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Cursors PPI " << c.CursorsPpi << ", shadow " << c.Shadow);
+    Display.Screen.cursorShadow = c.Shadow;
+    Display.Apply();
+    CursorsPPI = c.CursorsPpi;
+    CreateCursors();
+    for (const TSpot& spot : c.Spots) {
+      SCOPED_TRACE(testing::Message() << "slot " << spot.Slot);
+      WsCURSORINFO info{};
+      ASSERT_TRUE(WinSysHeadlessCursorInfo(Screen().Cursors(spot.Slot), &info));
+      EXPECT_EQ(info.hotX, spot.X);
+      EXPECT_EQ(info.hotY, spot.Y);
     }
   }
 }

@@ -185,20 +185,12 @@ TEST_F(QuickTimerTest, VideoModeLandsTicksJustAfterAVerticalBlank) {
   timer.SetInterval(33);
   timer.SetEnabled(true);
   Run(400);
-  ASSERT_GE(log.Ticks.size(), 8u);
-  // From the second tick on, the due times follow the blanks (multiples of 1000/60 ms).
-  for (size_t i = 1; i < log.Ticks.size(); ++i) {
-    SCOPED_TRACE(testing::Message() << "tick " << i << " at " << log.Ticks[i].Time);
-    // In sixtieths of a millisecond, so the blanks fall on whole numbers.
-    const double sinceBlank = static_cast<double>(log.Ticks[i].Time * 60 % 1000) / 60;
-    EXPECT_GE(sinceBlank, 1.0);
-    EXPECT_LE(sinceBlank, 3.0);
-    if (i >= 2) {
-      const uint64_t apart = log.Ticks[i].Time - log.Ticks[i - 1].Time;
-      EXPECT_GE(apart, 32u);
-      EXPECT_LE(apart, 36u);
-    }
-  }
+  // The first tick comes after the plain interval; each later one is due at the blank (multiples
+  // of 1000/60 ms) nearest one interval on, cut to whole milliseconds, plus 2: 66.7 gives 68,
+  // 100 (a nanosecond early in the counter's units) 101, 133.3 gives 135.
+  std::vector<uint64_t> times;
+  for (const auto& tick : log.Ticks) times.push_back(tick.Time);
+  EXPECT_EQ(times, (std::vector<uint64_t>{33, 68, 101, 135, 168, 201, 235, 268, 301, 335, 368}));
 }
 
 struct TRepeatClient {
