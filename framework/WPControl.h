@@ -239,6 +239,8 @@ class TCustomWPForm : public TForm, public TQuickComposer {
   // Its own border answers the system's hit test; over a disabled window (its own, or any while
   // a modal loop runs) the cursor is the plain arrow; the background is never erased.
   void WndProc(TMessage& Message) override;
+  // Who hides what has changed, also for an ordinary child window the form never paints over.
+  void ChildBoundsOrVisibilityChanged(TControl* Child) override;
 
  protected:
   void CreateWnd() override;
