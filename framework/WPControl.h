@@ -63,6 +63,27 @@ enum : int32_t {
   HT_BottomRight = 17,
 };
 
+class TWPControl;
+
+// What form text sees of a panel's tiling Border: its four widths, each written through the panel.
+class TPanelBorderSlot : public TPersistent {
+ public:
+  explicit TPanelBorderSlot(TWPControl& AOwner) : Owner(AOwner) {}
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  TWPControl& Owner;
+};
+
+// What form text sees of a panel's WallPaper: the bitmap in its stream form, as the binary
+// property "DIB" (empty: no wallpaper).
+class TPanelWallPaperSlot : public TPersistent {
+ public:
+  explicit TPanelWallPaperSlot(TWPControl& AOwner) : Owner(AOwner) {}
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  TWPControl& Owner;
+};
+
 class TWPControl : public TExtraQuickCustomControl {
  public:
   explicit TWPControl(TComponent* AOwner);
@@ -95,6 +116,9 @@ class TWPControl : public TExtraQuickCustomControl {
 
   TNotifyEvent OnMove;
   TNotifyEvent OnPaint;
+  // The published Border and WallPaper objects of form text.
+  TPanelBorderSlot* BorderSlot() const { return &FBorderSlot; }
+  TPanelWallPaperSlot* WallPaperSlot() const { return &FWallPaperSlot; }
 
  private:
   void WallPaperChanged();
@@ -106,6 +130,8 @@ class TWPControl : public TExtraQuickCustomControl {
   TWPControlOptions FOptions = 0;
   TBorderWidths FWindowBorder{};
   TWallpaperTiling FTiling;
+  mutable TPanelBorderSlot FBorderSlot{*this};
+  mutable TPanelWallPaperSlot FWallPaperSlot{*this};
 };
 
 using TKeyEvent = TEvent<void*, uint16_t&, TShiftState>;
