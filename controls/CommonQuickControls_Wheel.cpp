@@ -532,8 +532,6 @@ void TCustomWheel::Press(TPressButton Button, TShiftState Shift, int32_t X, int3
       UpdateCursor();
     else
       StartRelocation(topLevel, start, Shift);
-    // A value left from an earlier drag is no stop for these steps.
-    FStartValue = NoDefaultValue;
     int32_t interval = RepeatDelay(true);
     RepeatStep(interval);
     StartRepeat(interval, MakeEvent<&TCustomWheel::RepeatFired>(this));
@@ -597,8 +595,6 @@ void TCustomWheel::KnobRelease(TShiftState Shift) {
   if (FDragState >= 2 || (FOptions & wwNeedRelease) || FValue != FStartValue) Release();
   SetPressed(false);
   FDragState = 0;
-  // A later increment press must not stop on this drag's start.
-  FStartValue = NoDefaultValue;
   if (FIgnorePauses && PauseMarkState() > 0) RepaintKnob();
   FIgnorePauses = false;
   RebuildSlowMask();

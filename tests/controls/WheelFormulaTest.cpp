@@ -206,9 +206,9 @@ TEST_F(WheelFormulaTest, PauseOptionOffEmptiesThePauseList) {
   EXPECT_TRUE(pan->Pauses().empty()) << "no default, no pause";
 }
 
-// The value a drag began at is forgotten at the release: a later increment press does not stop
-// on it.
-TEST_F(WheelFormulaTest, IncrementPressIgnoresAnEarlierDragsStart) {
+// The value the last drag began at stays recorded: an increment repeat that would step over it
+// lands on it, then goes on.
+TEST_F(WheelFormulaTest, IncrementRepeatLandsOnTheLastDragsStart) {
   auto* knob = Add<TVectorWheel>(u"Inc", 20, 20, 58, 58);
   knob->SetMax(1000);
   knob->SetOptions(wwIncMode);
@@ -219,8 +219,9 @@ TEST_F(WheelFormulaTest, IncrementPressIgnoresAnEarlierDragsStart) {
   MoveScreen(p.x, p.y - 1);
   Button(WsButtonLeft, false);
   ASSERT_EQ(knob->Value(), 12);
-  EXPECT_EQ(knob->StartValue(), NoDefaultValue);
+  EXPECT_EQ(knob->StartValue(), 10);
   knob->SetValue(13);
+  Recorder.Taken();
   MoveTo(*knob, 28, 56);
   Button(WsButtonLeft, true);
   for (int i = 0; i < 3; ++i) {
@@ -228,7 +229,13 @@ TEST_F(WheelFormulaTest, IncrementPressIgnoresAnEarlierDragsStart) {
     Pump();
   }
   Button(WsButtonLeft, false);
-  EXPECT_EQ(knob->Value(), 5) << "13, then 11, 9, 7, 5: no stop at 10";
+  // Steps of 2 every 30 ms: 13, 11, then 10 instead of 9, then on from there.
+  EXPECT_EQ(Recorder.Taken(), (TRecords{{"change", "Inc", 11, 2},
+                                        {"change", "Inc", 10, 2},
+                                        {"change", "Inc", 8, 2},
+                                        {"change", "Inc", 6, 2},
+                                        {"release", "Inc", 6, 2}}));
+  EXPECT_EQ(knob->StartValue(), 10) << "an increment press records no start of its own";
 }
 
 }  // namespace
