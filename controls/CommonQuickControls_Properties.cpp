@@ -28,6 +28,42 @@ TColor ColorOf(const TPropertyValue& Value) {
   return static_cast<TColor>(number);
 }
 
+TPropertyInfo Never(TPropertyInfo Info) {
+  Info.Stored = [](const TPersistent&) { return false; };
+  return Info;
+}
+
+// Not kept while the knob's vector option Option is on.
+template <TVectorWheelOption Option>
+TPropertyInfo StoredUnless(TPropertyInfo Info) {
+  Info.Stored = [](const TPersistent& Object) {
+    return !(static_cast<const TBaseVectorWheel&>(Object).VectorOptions() & Option);
+  };
+  return Info;
+}
+
+// Kept only while the cell selector's option Option is on.
+template <TSelectorOption Option>
+TPropertyInfo StoredWhen(TPropertyInfo Info) {
+  Info.Stored = [](const TPersistent& Object) {
+    return (static_cast<const TNoPaintSelector&>(Object).Options() & Option) != 0;
+  };
+  return Info;
+}
+
+// A property of a plain field, read and written by the given functions.
+TPropertyInfo FieldProperty(std::string Name, TPropertyKind Kind, TPropertyValue Default,
+                            std::function<TPropertyValue(const TPersistent&)> Get,
+                            std::function<void(TPersistent&, const TPropertyValue&)> Set) {
+  TPropertyInfo info;
+  info.Name = std::move(Name);
+  info.Kind = Kind;
+  info.Default = std::move(Default);
+  info.Get = std::move(Get);
+  info.Set = std::move(Set);
+  return info;
+}
+
 // ---- The knob look: every field goes through a copy of the look and SetLook, which measures
 // the drawn extent again.
 
@@ -136,24 +172,33 @@ void RegisterCommonQuickControls() {
 
 const TClassInfo& TCustomSelector::StaticClassInfo() {
   using C = TCustomSelector;
-  // The range comes before the values that are clamped to it.
+  // The value model is published by the knobs and the cell selectors, each their part of it.
   static const TClassInfo info(
       "TCustomSelector", &TQuickGraphicControl::StaticClassInfo(), nullptr,
-      {ValueProperty<int32_t, C>("Min", &C::Min, &C::SetMin, int64_t{0}),
-       ValueProperty<int32_t, C>("Max", &C::Max, &C::SetMax),
-       ValueProperty<int32_t, C>("DefaultValue", &C::DefaultValue, &C::SetDefaultValue, int64_t{NoDefaultValue}),
-       ValueProperty<int32_t, C>("Value", &C::Value, &C::SetValue, int64_t{0}),
-       EnumProperty<THighVisibilityMode, C>("HighVisibility", &C::HighVisibility, &C::SetHighVisibility,
+      {EnumProperty<THighVisibilityMode, C>("HighVisibility", &C::HighVisibility, &C::SetHighVisibility,
                                             {"HV_Off", "HV_Always", "HV_OnDown"}, HV_OnDown),
-       EventProperty<C>("OnChange", &C::OnChange), EventProperty<C>("OnRelease", &C::OnRelease)});
+       FieldProperty("TagEx", TPropertyKind::Integer, int64_t{0},
+                     [](const TPersistent& Object) -> TPropertyValue {
+                       return int64_t{static_cast<const C&>(Object).TagEx};
+                     },
+                     [](TPersistent& Object, const TPropertyValue& Value) {
+                       static_cast<C&>(Object).TagEx = static_cast<intptr_t>(std::get<int64_t>(Value));
+                     })});
   return info;
 }
 
 const TClassInfo& TCustomWheel::StaticClassInfo() {
   using C = TCustomWheel;
+  // The range comes before the values that are clamped to it.
   static const TClassInfo info(
       "TCustomWheel", &TCustomSelector::StaticClassInfo(), &Create<C>,
-      {SetProperty<TWheelOptions, C>(
+      {ValueProperty<int32_t, C>("Min", &C::Min, &C::SetMin, int64_t{0}),
+       ValueProperty<int32_t, C>("Max", &C::Max, &C::SetMax),
+       ValueProperty<int32_t, C>("DefaultValue", &C::DefaultValue, &C::SetDefaultValue, int64_t{NoDefaultValue}),
+       ValueProperty<int32_t, C>("Value", &C::Value, &C::SetValue, int64_t{0}),
+       EventProperty<TCustomSelector>("OnChange", &C::OnChange),
+       EventProperty<TCustomSelector>("OnRelease", &C::OnRelease),
+       SetProperty<TWheelOptions, C>(
            "Options", &C::Options, &C::SetOptions,
            {"wwAutoSize",       "wwCentered",         "wwRight",           "wwEndless",          "wwPause",
             "wwRulerPauses",    "wwRulerPauses_Small", "wwShowDisabled",   "wwNoMouseRelocation", "wwSmoothing",
@@ -168,11 +213,7 @@ const TClassInfo& TCustomWheel::StaticClassInfo() {
        EnumProperty<TMouseButton, C>("MouseButton", &C::MouseButton, &C::SetMouseButton,
                                      {"mbLeft", "mbRight", "mbMiddle"}, mbLeft),
        ValueProperty<int32_t, C>("HotSideX", &C::HotSideX, &C::SetHotSideX, int64_t{0}),
-       ValueProperty<int32_t, C>("HotSideY", &C::HotSideY, &C::SetHotSideY, int64_t{0}),
-       EnumProperty<TFXWhen, C>("FXWhen", &C::FXWhen, &C::SetFXWhen, {"FX_OnPress", "FX_OnOver", "FX_OnDemand"},
-                                FX_OnPress),
-       EnumProperty<TFXBlink, C>("FXBlink", &C::FXBlink, &C::SetFXBlink,
-                                 {"FX_NoBlink", "FX_BlinkOnPress", "FX_BlinkOnOver"}, FX_NoBlink)});
+       ValueProperty<int32_t, C>("HotSideY", &C::HotSideY, &C::SetHotSideY, int64_t{0})});
   return info;
 }
 
@@ -188,7 +229,9 @@ const TClassInfo& TBaseVectorWheel::StaticClassInfo() {
            0),
        ValueProperty<int32_t, C>("RulerBigSteps", &C::RulerBigSteps, &C::SetRulerBigSteps, int64_t{8}),
        ValueProperty<int32_t, C>("RulerSmallSteps", &C::RulerSmallSteps, &C::SetRulerSmallSteps, int64_t{4}),
-       SignedColorProperty("RailColor", &C::RailColor, &C::SetRailColor, defaults.RailColor()),
+       // An automatic rail colour comes from the parent's colour: nothing to keep.
+       StoredUnless<vwAutoRailColor>(
+           SignedColorProperty("RailColor", &C::RailColor, &C::SetRailColor, defaults.RailColor())),
        SignedColorProperty("RailRingColor", &C::RailRingColor, &C::SetRailRingColor, defaults.RailRingColor)});
   return info;
 }
@@ -198,7 +241,13 @@ const TClassInfo& TVectorWheel::StaticClassInfo() {
   using L = TVectorWheelLook;
   static const TClassInfo info(
       "TVectorWheel", &TBaseVectorWheel::StaticClassInfo(), &Create<C>,
-      {LookFloat("StartAngle", &L::StartAngle), LookFloat("EndAngle", &L::EndAngle),
+      {EnumProperty<TFXWhen, C>("FXWhen", &C::FXWhen, &C::SetFXWhen, {"FX_OnPress", "FX_OnOver", "FX_OnDemand"},
+                                FX_OnPress),
+       EnumProperty<TFXBlink, C>("FXBlink", &C::FXBlink, &C::SetFXBlink,
+                                 {"FX_NoBlink", "FX_BlinkOnPress", "FX_BlinkOnOver"}, FX_NoBlink),
+       // Rail, gear and cap colours at once; what it reads is the cap colour, kept on its own.
+       Never(LookDerivingColor("Color", &L::Color, &L::SetColor)),
+       LookFloat("StartAngle", &L::StartAngle), LookFloat("EndAngle", &L::EndAngle),
        LookEnum("PauseStepStyle", &L::PauseStepStyle,
                 {"VWPS_InRuler", "VWPS_None", "VWPS_Dot", "VWPS_Arc", "VWPS_Arrow", "VWPS_Ruler"}),
        LookEnum("RailStyle", &L::RailStyle,
@@ -240,14 +289,25 @@ const TClassInfo& TVectorWheel::StaticClassInfo() {
 
 const TClassInfo& TNoPaintSelector::StaticClassInfo() {
   using C = TNoPaintSelector;
+  // Min stays 0 and OnRelease is for owners that assign it from code. Options and the grid come
+  // first: they decide Max, which is kept only when it does not follow from the grid.
   static const TClassInfo info(
       "TNoPaintSelector", &TCustomSelector::StaticClassInfo(), &Create<C>,
-      {ValueProperty<int32_t, C>("NumCols", &C::NumCols, &C::SetNumCols, int64_t{3}),
-       ValueProperty<int32_t, C>("NumRows", &C::NumRows, &C::SetNumRows, int64_t{3}),
-       SetProperty<TSelectorOptions, C>("Options", &C::Options, &C::SetOptions,
+      {SetProperty<TSelectorOptions, C>("Options", &C::Options, &C::SetOptions,
                                         {"seCanSlide", "seNoAutoMax", "seAnimate", "seEndless", "seAltOrder",
                                          "seMustFit", "seCacheCellRect", "seMultiImage"},
-                                        0)});
+                                        0),
+       ValueProperty<int32_t, C>("NumCols", &C::NumCols, &C::SetNumCols, int64_t{3}),
+       ValueProperty<int32_t, C>("NumRows", &C::NumRows, &C::SetNumRows, int64_t{3}),
+       StoredWhen<seNoAutoMax>(ValueProperty<int32_t, C>("Max", &C::Max, &C::SetMax)),
+       ValueProperty<int32_t, C>("DefaultValue", &C::DefaultValue, &C::SetDefaultValue, int64_t{NoDefaultValue}),
+       ValueProperty<int32_t, C>("Value", &C::Value, &C::SetValue, int64_t{0}),
+       FieldProperty("Hints", TPropertyKind::Strings, TStringsValue(),
+                     [](const TPersistent& Object) -> TPropertyValue { return static_cast<const C&>(Object).Hints; },
+                     [](TPersistent& Object, const TPropertyValue& Value) {
+                       static_cast<C&>(Object).Hints = std::get<TStringsValue>(Value);
+                     }),
+       EventProperty<TCustomSelector>("OnChange", &C::OnChange), EventProperty<C>("OnPaint", &C::OnPaint)});
   return info;
 }
 

@@ -532,8 +532,6 @@ void TCustomWheel::Press(TPressButton Button, TShiftState Shift, int32_t X, int3
       UpdateCursor();
     else
       StartRelocation(topLevel, start, Shift);
-    // A value left from an earlier drag is no stop for these steps.
-    FStartValue = NoDefaultValue;
     int32_t interval = RepeatDelay(true);
     RepeatStep(interval);
     StartRepeat(interval, MakeEvent<&TCustomWheel::RepeatFired>(this));
@@ -597,8 +595,6 @@ void TCustomWheel::KnobRelease(TShiftState Shift) {
   if (FDragState >= 2 || (FOptions & wwNeedRelease) || FValue != FStartValue) Release();
   SetPressed(false);
   FDragState = 0;
-  // A later increment press must not stop on this drag's start.
-  FStartValue = NoDefaultValue;
   if (FIgnorePauses && PauseMarkState() > 0) RepaintKnob();
   FIgnorePauses = false;
   RebuildSlowMask();
@@ -684,6 +680,11 @@ void TVectorWheel::SetLook(const TVectorWheelLook& Value) {
   ExtentChanged();
 }
 
+void TVectorWheel::SetColor(TColor Value) {
+  FLook.SetColor(Value);
+  Invalidate();
+}
+
 TWheelKnobState TVectorWheel::KnobState() const {
   TWheelKnobState state;
   state.Width = Width();
@@ -697,7 +698,7 @@ TWheelKnobState TVectorWheel::KnobState() const {
   state.FxLevel = FxLevel();
   state.Pressed = Pressed();
   state.IgnorePauses = IgnorePauses();
-  state.ShowDisabled = !Enabled() && (Options() & wwShowDisabled);
+  state.ShowDisabled = Options() & wwShowDisabled;
   state.Centered = Options() & wwCentered;
   state.Right = Options() & wwRight;
   state.Endless = Options() & wwEndless;
@@ -738,7 +739,7 @@ void TVectorWheel::Loaded() {
 
 void TVectorWheel::Resize() {
   if (FLook.VectorOptions & vwRaiseCap) {
-    const int32_t c = std::max(1, static_cast<int32_t>(std::lround(Width() * FLook.CapSize)));
+    const int32_t c = std::max(1, static_cast<int32_t>(std::nearbyint(Width() * FLook.CapSize)));
     FLook.DentSize = static_cast<float>(c - Width()) / static_cast<float>(c);
   }
   TBaseVectorWheel::Resize();
@@ -776,11 +777,12 @@ void TVectorWheel::SetPressed(bool Value) {
 }
 
 void TVectorWheel::ChangeScale(int32_t M, int32_t D) {
-  const int32_t oldWidth = Width();
+  const int32_t oldWidth = Width(), oldHeight = Height();
   TBaseVectorWheel::ChangeScale(M, D);
-  // Odd knobs stay odd and even ones even, so the centre stays on the same pixel grid.
-  const int32_t size = (MulDivRound(oldWidth, M, D) & ~1) | (oldWidth & 1);
-  SetBounds(Left(), Top(), size, size);
+  // Odd knobs stay odd and even ones even, so the centre stays on the same pixel grid; a knob
+  // that is not square keeps its shape.
+  const int32_t parity = oldWidth & 1;
+  SetBounds(Left(), Top(), (MulDivRound(oldWidth, M, D) & ~1) | parity, (MulDivRound(oldHeight, M, D) & ~1) | parity);
 }
 
 bool TVectorWheel::HitsCircle(int32_t X, int32_t Y) const {

@@ -262,6 +262,10 @@ class TVectorWheel : public TBaseVectorWheel {
   void SetEndAngle(double Value);
   // Replaces every drawing property at once, the ruler too (writing a step count rebuilds it).
   void SetLook(const TVectorWheelLook& Value);
+  // The knob's colour is its look's: writing sets the rail, gear and cap colours at once, reading
+  // gives the cap colour.
+  TColor Color() const { return FLook.Color(); }
+  void SetColor(TColor Value);
 
   // What the drawing reads of the knob now.
   TWheelKnobState KnobState() const;

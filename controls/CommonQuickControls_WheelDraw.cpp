@@ -813,7 +813,8 @@ TVectorWheelLook::TVectorWheelLook()
 void TVectorWheelLook::SetRailColor(TColor Value) {
   FRailColor = Value;
   FDarkRailColor = OffsetColor(Value & 0xFFFFFF, -(80 * Luma(Value) / 256));
-  SetGearOutColor(FDarkRailColor);
+  // An automatic gear outline comes from the parent's colour only.
+  if (!(VectorOptions & vwAutoGearOutColor)) SetGearOutColor(FDarkRailColor);
 }
 
 void TVectorWheelLook::SetGearOutColor(TColor Value) {
@@ -835,11 +836,7 @@ void TVectorWheelLook::SetColor(TColor Value) {
 
 void TVectorWheelLook::ParentColorChanged(TColor Parent) {
   Parent &= 0xFFFFFF;
-  if (VectorOptions & vwAutoRailColor) {
-    const TColor gearOut = FGearOutColor;
-    SetRailColor(OffsetColor(Parent, -(8 * Luma(Parent) / 256)));
-    if (VectorOptions & vwAutoGearOutColor) FGearOutColor = gearOut;
-  }
+  if (VectorOptions & vwAutoRailColor) SetRailColor(OffsetColor(Parent, -(8 * Luma(Parent) / 256)));
   if (!(VectorOptions & vwAutoGearOutColor)) return;
   if (GearStyle != VWG_None) SetGearOutColor(DarkenAgainst(FGearColor, Parent, 100, 60));
   else if (RailStyle == VWR_Gauge || RailStyle == VWR_FlatGauge) SetGearOutColor(DarkenAgainst(CapColor, Parent, 60, 90));

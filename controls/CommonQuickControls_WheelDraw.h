@@ -171,7 +171,8 @@ class TVectorWheelLook {
   void* Sender = nullptr;
 
   TColor RailColor() const { return FRailColor; }
-  // Stores the rail colour and derives the gear outline and light colours from it.
+  // Stores the rail colour and derives the dark rail colour from it; the gear outline and light
+  // colours too, unless vwAutoGearOutColor keeps the outline the parent's colour gave.
   void SetRailColor(TColor Value);
   TColor GearColor() const { return FGearColor; }
   // Stored with alpha 255 forced (so −1 draws white); re-derives the light colour.

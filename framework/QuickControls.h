@@ -102,11 +102,13 @@ class TQuickFontSlot : public TPersistent {
   bool FTakingParent = false;
 };
 
-// The disabled-look fade: a position in -1..1 (fading out below 0), shown as paint opacity
-// 256 − Round(|s| × 156).
+// The disabled-look fade: a level in 0..1, shown as paint opacity 256 − Round(S × 156), and the
+// way it goes. The way is kept apart from the level: a fade switched on has nothing elapsed at
+// its first step, and at level 0 it must still read as on (and fade out when switched off).
 struct TFadeState {
   float S = 0;
-  bool ShowsDisabled() const { return S > 0; }
+  bool On = false;
+  bool ShowsDisabled() const { return On; }
   int32_t Alpha() const;
   // One tick of ElapsedMs; true when the fade has arrived and unregisters.
   bool Step();
@@ -222,6 +224,8 @@ class TQuickWinControl : public TWinControl {
   bool ScrollsWithContent() const override { return !NoScroll(); }
   void InvalidateRect(const TRect& R) override;
   void WndProc(TMessage& Message) override;
+  // Who hides what has changed, also for an ordinary child window the root never paints over.
+  void ChildBoundsOrVisibilityChanged(TControl* Child) override;
 
  protected:
   void CreateWnd() override;

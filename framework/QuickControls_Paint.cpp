@@ -127,6 +127,8 @@ void ChildRestackedInRoot(TWinControl& Window, TControl& Child) {
 
 void TQuickWinControl::ChildRestacked(TControl* Child) { ChildRestackedInRoot(*this, *Child); }
 
+void TQuickWinControl::ChildBoundsOrVisibilityChanged(TControl*) { InvalidatePaintList(this); }
+
 // ---- Windowless
 
 void TQuickGraphicControl::InvalidateRect(const TRect& R) {
@@ -181,7 +183,7 @@ void TQuickGraphicControl::PaintMessage(WsHDC DC, TDIB* Surface) {
         if (Surface) {
           // The context keeps its clip in device coordinates; without one the surface's clip counts.
           WsPOINT origin{};
-          if (WsGetClipRgn(DC, region) == 1 && WsGetViewportOrgEx(DC, &origin))
+          if (WsGetClipRgn(DC, region) != WsRGN_ERROR && WsGetViewportOrgEx(DC, &origin))
             WsOffsetRgn(region, -origin.x, -origin.y);
           else
             WsSetRectRgn(region, clip.Left, clip.Top, clip.Right, clip.Bottom);

@@ -92,10 +92,10 @@ void TQuickFontSlot::ChangeScale(int32_t M, int32_t D) {
 
 // ---- Fade
 
-int32_t TFadeState::Alpha() const { return 256 - static_cast<int32_t>(std::nearbyint(std::fabs(S) * 156.0f)); }
+int32_t TFadeState::Alpha() const { return 256 - static_cast<int32_t>(std::nearbyint(S * 156.0f)); }
 
 bool TFadeState::Step() {
-  if (S >= 0) {
+  if (On) {
     S = static_cast<float>((S - 1) * TickDecay(600) + 1);
     if (S >= 155.0f / 156.0f) {
       S = 1;
@@ -103,7 +103,7 @@ bool TFadeState::Step() {
     }
   } else {
     S = static_cast<float>(S * TickDecay(300));
-    if (S >= -1.0f / 156.0f) {
+    if (S <= 1.0f / 156.0f) {
       S = 0;
       return true;
     }

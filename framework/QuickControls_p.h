@@ -35,6 +35,7 @@ void RememberRightPress(TControl& Control);
 template <typename TQuick>
 void SetFadeShown(TQuick& Control, TFadeState& Fade, bool Value) {
   if (Value == Fade.ShowsDisabled()) return;
+  Fade.On = Value;
   auto step = MakeEvent<&TQuick::FadeStep>(&Control);
   if (!CanAnimate(Control)) {
     Fade.S = Value ? 1.0f : 0.0f;
@@ -42,7 +43,6 @@ void SetFadeShown(TQuick& Control, TFadeState& Fade, bool Value) {
     UnregisterAnim(step);
     return;
   }
-  Fade.S = Value ? std::fabs(Fade.S) : -std::fabs(Fade.S);
   RegisterAnim(step, true);
 }
 

@@ -299,8 +299,10 @@ void TQuickPaintList::AddEntry(TUncovered& Remaining, TControl* Control, const T
 TQuickPaintList* RootPaintList(TWinControl* Window) {
   TPoint offset;
   TQuickControlCanvasEx* root = QuickCanvasOf(FindPaintRoot(Window, offset));
-  if (!root || !(root->Flags & qcPaintRoot)) return nullptr;
-  return &EnsureList(*root);
+  if (!root) return nullptr;
+  if (root->Flags & qcPaintRoot) return &EnsureList(*root);
+  // A window with no paint root above it is its own root: the list it built to paint buffered.
+  return root->PaintList.get();
 }
 
 TAligningInRoot::TAligningInRoot(TWinControl& Window) : FWindow(Window), FList(RootPaintList(&Window)) {

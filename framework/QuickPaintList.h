@@ -65,7 +65,8 @@ class TQuickPaintList : public TBufList {
   std::unique_ptr<TSurfaceDC> FSurfaceDC;
 };
 
-// The list of Window's paint root when the root is a quick paint root, else null.
+// The list of Window's paint root: made on demand for a quick paint root; for a window with no
+// paint root above it, the list it built to paint buffered, if any. Null otherwise.
 TQuickPaintList* RootPaintList(TWinControl* Window);
 // Holds the list of Window's root locked while Window aligns its children (they move one by one
 // and invalidation must not use the list meanwhile); marks it out of date when it goes.

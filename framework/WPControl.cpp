@@ -279,16 +279,6 @@ void TWPControl::SnapChildren(TPoint OldSize, TPoint NewSize) {
   if (held) WsHoldUpdates(held, false);
 }
 
-const TClassInfo& TWPControl::StaticClassInfo() {
-  using C = TWPControl;
-  static const TClassInfo info(
-      "TWPControl", &TExtraQuickCustomControl::StaticClassInfo(),
-      [](TComponent* Owner) -> TComponent* { return new TWPControl(Owner); },
-      {ValueProperty<bool, C>("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint, false),
-       EventProperty<C>("OnPaint", &C::OnPaint), EventProperty<C>("OnMove", &C::OnMove)});
-  return info;
-}
-
 // ---- the wheel
 
 bool IsKeyMessage(uint32_t Msg) {

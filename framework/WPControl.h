@@ -63,6 +63,27 @@ enum : int32_t {
   HT_BottomRight = 17,
 };
 
+class TWPControl;
+
+// What form text sees of a panel's tiling Border: its four widths, each written through the panel.
+class TPanelBorderSlot : public TPersistent {
+ public:
+  explicit TPanelBorderSlot(TWPControl& AOwner) : Owner(AOwner) {}
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  TWPControl& Owner;
+};
+
+// What form text sees of a panel's WallPaper: the bitmap in its stream form, as the binary
+// property "DIB" (empty: no wallpaper).
+class TPanelWallPaperSlot : public TPersistent {
+ public:
+  explicit TPanelWallPaperSlot(TWPControl& AOwner) : Owner(AOwner) {}
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  TWPControl& Owner;
+};
+
 class TWPControl : public TExtraQuickCustomControl {
  public:
   explicit TWPControl(TComponent* AOwner);
@@ -99,6 +120,9 @@ class TWPControl : public TExtraQuickCustomControl {
 
   TNotifyEvent OnMove;
   TNotifyEvent OnPaint;
+  // The published Border and WallPaper objects of form text.
+  TPanelBorderSlot* BorderSlot() const { return &FBorderSlot; }
+  TPanelWallPaperSlot* WallPaperSlot() const { return &FWallPaperSlot; }
 
  private:
   void WallPaperChanged();
@@ -111,6 +135,8 @@ class TWPControl : public TExtraQuickCustomControl {
   TBorderWidths FWindowBorder{};
   TWallpaperTiling FTiling;
   int32_t FLayoutPPI = 0;
+  mutable TPanelBorderSlot FBorderSlot{*this};
+  mutable TPanelWallPaperSlot FWallPaperSlot{*this};
 };
 
 // Every panel that adopted the main metrics is scaled again to the main PPI now in force (the
@@ -249,6 +275,8 @@ class TCustomWPForm : public TForm, public TQuickComposer {
   // Its own border answers the system's hit test; over a disabled window (its own, or any while
   // a modal loop runs) the cursor is the plain arrow; the background is never erased.
   void WndProc(TMessage& Message) override;
+  // Who hides what has changed, also for an ordinary child window the form never paints over.
+  void ChildBoundsOrVisibilityChanged(TControl* Child) override;
 
  protected:
   void CreateWnd() override;

@@ -90,6 +90,8 @@ void TCustomWPForm::AlignControls(TControl* AControl, TRect& Rect) {
 
 void TCustomWPForm::ChildRestacked(TControl* Child) { ChildRestackedInRoot(*this, *Child); }
 
+void TCustomWPForm::ChildBoundsOrVisibilityChanged(TControl*) { InvalidatePaintList(this); }
+
 void TCustomWPForm::SetWindowBorder(const TBorderWidths& Value) {
   const TBorderWidths old = FWindowBorder;
   FWindowBorder = Value;

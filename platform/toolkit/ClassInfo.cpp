@@ -92,8 +92,12 @@ const TMethodInfo* TClassInfo::FindMethodByCode(void (*Code)()) const {
 }
 
 void TClassInfo::ForEachProperty(const std::function<void(const TPropertyInfo&)>& Visit) const {
-  if (FParent) FParent->ForEachProperty(Visit);
-  for (const TPropertyInfo& property : FProperties) Visit(property);
+  std::vector<const TClassInfo*> chain;
+  for (const TClassInfo* info = this; info; info = info->FParent) chain.push_back(info);
+  // An ancestor's property that a descendant's of the same name hides is not this class's.
+  for (auto info = chain.rbegin(); info != chain.rend(); ++info)
+    for (const TPropertyInfo& property : (*info)->FProperties)
+      if (FindProperty(property.Name) == &property) Visit(property);
 }
 
 void RegisterClass(const TClassInfo& Info) { Registry()[Info.ClassName()] = &Info; }

@@ -105,7 +105,7 @@ class TClassInfo {
   const TMethodInfo* FindMethod(std::string_view Name) const;
   // The published method with this code, or nullptr.
   const TMethodInfo* FindMethodByCode(void (*Code)()) const;
-  // The ancestors' properties first, in declaration order.
+  // The ancestors' properties first, in declaration order; one a descendant hides is left out.
   void ForEachProperty(const std::function<void(const TPropertyInfo&)>& Visit) const;
 
  private:

@@ -43,6 +43,7 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   FClientArea = {0, 0, AWidth, AHeight};
   RequestAlign();
   Perform(CM_BOUNDSCHANGED);
+  if (FParent) FParent->ChildBoundsOrVisibilityChanged(this);
   if (resized) Resize();
   InvalidateChange(old, FVisible);
 }
@@ -74,6 +75,7 @@ void TControl::SetVisible(bool Value) {
   if (Value == FVisible) return;
   FVisible = Value;
   Perform(CM_VISIBLECHANGED, Value);
+  if (FParent) FParent->ChildBoundsOrVisibilityChanged(this);
   RequestAlign();
   InvalidateChange(BoundsRect(), !Value);
 }

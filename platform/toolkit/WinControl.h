@@ -21,6 +21,8 @@ class TWinControl : public TControl {
   // Called by TControl::SetParent: a child joins or leaves one of the lists.
   void InsertControl(TControl* Control);
   void RemoveControl(TControl* Control);
+  // Called by TControl after a child moved, was resized, shown or hidden.
+  virtual void ChildBoundsOrVisibilityChanged(TControl*) {}
   // Windowless children, then windowed ones; each list bottom first.
   int ControlCount() const { return static_cast<int>(FControls.size() + FWinControls.size()); }
   TControl* Controls(int Index) const;

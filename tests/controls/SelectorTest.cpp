@@ -26,20 +26,21 @@ TEST_F(SelectorModelTest, ResetFiresReleaseAlwaysAndChangeOnlyOnAChange) {
       {"no default", NoDefaultValue, 2, {}, 2},
       {"at the default", 2, 2, {"release"}, 2},
       {"away from the default", 1, 2, {"change", "release"}, 1},
+      {"a default below the range resets to Min", -5, 2, {"change", "release"}, 0},
+      {"at Min that default only releases", -5, 0, {"release"}, 0},
   };
   for (TCustomSelector* control : Both()) {
+    const std::string name(control->Name().begin(), control->Name().end());
     for (const TCase& c : cases) {
-      SCOPED_TRACE(std::string(c.Title) + " on " + std::string(control->Name().begin(), control->Name().end()));
+      SCOPED_TRACE(std::string(c.Title) + " on " + name);
       control->SetDefaultValue(c.Default);
       control->SetValue(c.Value);
       Recorder.Taken();
       control->ResetToDefault();
-      std::vector<std::string> events;
-      for (const TRecord& r : Recorder.Taken()) {
-        events.push_back(r.Event);
-        EXPECT_EQ(r.Value, c.After) << "events see the stored value";
-      }
-      EXPECT_EQ(events, c.Events);
+      // Each event names the control and sees the stored value.
+      TRecords expected;
+      for (const std::string& event : c.Events) expected.push_back({event, name, c.After, 0});
+      EXPECT_EQ(Recorder.Taken(), expected);
       EXPECT_EQ(control->Value(), c.After);
     }
   }

@@ -71,6 +71,46 @@ TEST_F(WheelDragTest, ValuesAlongADrag) {
   }
 }
 
+// The other main button held during a drag slows it fourfold as Ctrl does; which button is the
+// other one follows MouseButton, and the button dragging is never it.
+TEST_F(WheelDragTest, TheOtherMainButtonHeldSlowsTheDrag) {
+  struct TCase {
+    const char* Title;
+    TMouseButton Main;
+    WsButton Drags;
+    int Other;  // a WsButton held during the drag, or -1
+    std::vector<int32_t> Values;
+  };
+  const std::vector<int32_t> full = {102, 104, 106, 108, 110, 112}, slow = {100, 101, 102, 102, 102, 103};
+  const TCase cases[] = {
+      {"left drag, right held", mbLeft, WsButtonLeft, WsButtonRight, slow},
+      {"left drag, middle held", mbLeft, WsButtonLeft, WsButtonMiddle, full},
+      {"right-button knob, right drag", mbRight, WsButtonRight, -1, full},
+      {"right-button knob, right drag, left held", mbRight, WsButtonRight, WsButtonLeft, slow},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    auto* knob = AddKnob(TKnob::Volume);
+    knob->SetOptions(knob->Options() | wwNoRightClick);  // a right press drags instead of jumping
+    knob->SetMouseButton(c.Main);
+    knob->SetValue(100);
+    MoveTo(*knob, 29, 29);
+    Button(c.Drags, true);
+    if (c.Other >= 0) Button(static_cast<WsButton>(c.Other), true);
+    std::vector<int32_t> values;
+    WsPOINT at = Pointer();
+    for (int i = 0; i < 6; ++i) {
+      MoveScreen(at.x, at.y - 1);
+      at = Pointer();
+      values.push_back(knob->Value());
+    }
+    if (c.Other >= 0) Button(static_cast<WsButton>(c.Other), false);
+    Button(c.Drags, false);
+    EXPECT_EQ(values, c.Values);
+    delete knob;
+  }
+}
+
 TEST_F(WheelDragTest, EventsFireAtEveryChangeAndReleaseOnAChange) {
   auto* pan = AddKnob(TKnob::Pan);
   Recorder.Taken();

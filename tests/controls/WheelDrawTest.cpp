@@ -180,7 +180,16 @@ TEST(WheelColours, AutomaticColoursFollowTheParent) {
   EXPECT_EQ(look.RailColor(), 0x858077u);
   look.VectorOptions = vwAutoGearOutColor;
   look.ParentColorChanged(parent);
-  EXPECT_EQ(look.GearOutColor(), DarkenAgainst(look.GearColor(), parent, 100, 60));
+  const TColor automatic = DarkenAgainst(look.GearColor(), parent, 100, 60);
+  EXPECT_EQ(look.GearOutColor(), automatic);
+  const TColor light = look.LightColor();
+  look.SetRailColor(0x3060A0);
+  EXPECT_EQ(look.GearOutColor(), automatic) << "a new rail colour keeps the automatic outline";
+  EXPECT_EQ(look.LightColor(), light);
+  EXPECT_EQ(look.DarkRailColor(), TColor(0x0E3E7E)) << "0x3060A0 less ⌊80 × 109 / 256⌋ = 34";
+  look.VectorOptions = 0;
+  look.SetRailColor(0x3060A0);
+  EXPECT_EQ(look.GearOutColor(), 0xFF0E3E7Eu) << "without the option the outline follows the rail";
 }
 
 TEST(WheelExtent, PauseDotsGrowItVolumeStaysInside) {

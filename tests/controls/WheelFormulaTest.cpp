@@ -141,23 +141,48 @@ TEST_F(WheelFormulaTest, PreciseHitTestTakesTheCircleGrownByTheHotSides) {
   }
 }
 
-TEST_F(WheelFormulaTest, RescaleKeepsTheWidthsParityAndScalesTheHotSides) {
+TEST_F(WheelFormulaTest, RescaleKeepsTheWidthsParityAndTheShapeAndScalesTheHotSides) {
   struct TCase {
-    int32_t Size, M, D, Scaled;
+    int32_t Width, Height, M, D, ScaledWidth, ScaledHeight;
   };
-  const TCase cases[] = {{58, 144, 96, 86}, {59, 144, 96, 89}, {62, 144, 96, 92}, {58, 192, 96, 116}, {31, 120, 96, 39}};
+  // Both sides take the parity of the old width; a tall knob stays tall.
+  const TCase cases[] = {{58, 58, 144, 96, 86, 86},   {59, 59, 144, 96, 89, 89},   {62, 62, 144, 96, 92, 92},
+                         {58, 58, 192, 96, 116, 116}, {31, 31, 120, 96, 39, 39},   {58, 80, 192, 96, 116, 160},
+                         {29, 40, 144, 96, 45, 61},   {60, 45, 144, 96, 90, 68}};
   for (const TCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.Size) + " × " + std::to_string(c.M) + "/" + std::to_string(c.D));
-    auto* knob = Add<TVectorWheel>(u"K", 10, 10, c.Size, c.Size);
+    SCOPED_TRACE(std::to_string(c.Width) + " × " + std::to_string(c.Height) + " by " + std::to_string(c.M) + "/" +
+                 std::to_string(c.D));
+    auto* knob = Add<TVectorWheel>(u"K", 10, 10, c.Width, c.Height);
     knob->SetHotSideX(9);
     knob->SetHotSideY(10);
     knob->ChangeScale(c.M, c.D);
-    EXPECT_EQ(knob->Width(), c.Scaled);
-    EXPECT_EQ(knob->Height(), c.Scaled);
+    EXPECT_EQ(knob->Width(), c.ScaledWidth);
+    EXPECT_EQ(knob->Height(), c.ScaledHeight);
     EXPECT_EQ(knob->HotSideX(), MulDivRound(9, c.M, c.D));
     EXPECT_EQ(knob->HotSideY(), MulDivRound(10, c.M, c.D));
-    EXPECT_EQ(knob->ClientRect(), (TRect{-knob->HotSideX(), -knob->HotSideY(), c.Scaled + knob->HotSideX(),
-                                         c.Scaled + knob->HotSideY()}));
+    EXPECT_EQ(knob->ClientRect(), (TRect{-knob->HotSideX(), -knob->HotSideY(), c.ScaledWidth + knob->HotSideX(),
+                                         c.ScaledHeight + knob->HotSideY()}));
+    delete knob;
+  }
+}
+
+// The raised cap's dent size on every resize, with the cap width rounded half to even.
+TEST_F(WheelFormulaTest, RaisedCapSetsTheDentSizeFromTheRoundedCapWidth) {
+  struct TCase {
+    int32_t Width;
+    float CapSize;
+    float DentSize;
+  };
+  const TCase cases[] = {{25, 0.5f, -13.0f / 12}, {27, 0.5f, -13.0f / 14}, {58, 0.9f, -6.0f / 52}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Width) + " × " + std::to_string(c.CapSize));
+    auto* knob = Add<TVectorWheel>(u"K", 10, 10, 20, 20);
+    TVectorWheelLook look = knob->Look();
+    look.CapSize = c.CapSize;
+    look.VectorOptions = vwRaiseCap;
+    knob->SetLook(look);
+    knob->SetBounds(10, 10, c.Width, c.Width);
+    EXPECT_FLOAT_EQ(knob->Look().DentSize, c.DentSize);
     delete knob;
   }
 }
@@ -181,9 +206,9 @@ TEST_F(WheelFormulaTest, PauseOptionOffEmptiesThePauseList) {
   EXPECT_TRUE(pan->Pauses().empty()) << "no default, no pause";
 }
 
-// The value a drag began at is forgotten at the release: a later increment press does not stop
-// on it.
-TEST_F(WheelFormulaTest, IncrementPressIgnoresAnEarlierDragsStart) {
+// The value the last drag began at stays recorded: an increment repeat that would step over it
+// lands on it, then goes on.
+TEST_F(WheelFormulaTest, IncrementRepeatLandsOnTheLastDragsStart) {
   auto* knob = Add<TVectorWheel>(u"Inc", 20, 20, 58, 58);
   knob->SetMax(1000);
   knob->SetOptions(wwIncMode);
@@ -194,8 +219,9 @@ TEST_F(WheelFormulaTest, IncrementPressIgnoresAnEarlierDragsStart) {
   MoveScreen(p.x, p.y - 1);
   Button(WsButtonLeft, false);
   ASSERT_EQ(knob->Value(), 12);
-  EXPECT_EQ(knob->StartValue(), NoDefaultValue);
+  EXPECT_EQ(knob->StartValue(), 10);
   knob->SetValue(13);
+  Recorder.Taken();
   MoveTo(*knob, 28, 56);
   Button(WsButtonLeft, true);
   for (int i = 0; i < 3; ++i) {
@@ -203,7 +229,13 @@ TEST_F(WheelFormulaTest, IncrementPressIgnoresAnEarlierDragsStart) {
     Pump();
   }
   Button(WsButtonLeft, false);
-  EXPECT_EQ(knob->Value(), 5) << "13, then 11, 9, 7, 5: no stop at 10";
+  // Steps of 2 every 30 ms: 13, 11, then 10 instead of 9, then on from there.
+  EXPECT_EQ(Recorder.Taken(), (TRecords{{"change", "Inc", 11, 2},
+                                        {"change", "Inc", 10, 2},
+                                        {"change", "Inc", 8, 2},
+                                        {"change", "Inc", 6, 2},
+                                        {"release", "Inc", 6, 2}}));
+  EXPECT_EQ(knob->StartValue(), 10) << "an increment press records no start of its own";
 }
 
 }  // namespace

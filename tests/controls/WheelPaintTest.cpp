@@ -82,4 +82,47 @@ TEST_F(WheelPaintTest, PauseMarksShowOnlyAsDotsOrArcs) {
   }
 }
 
+// wwShowDisabled is the disabled look itself, on an enabled knob as on a disabled one.
+TEST_F(WheelPaintTest, ShowDisabledDrawsTheDisabledLookEnabledOrNot) {
+  const TDispMetrics metrics;
+  for (bool enabled : {true, false}) {
+    for (bool option : {false, true}) {
+      SCOPED_TRACE(std::string(enabled ? "enabled" : "disabled") + (option ? ", wwShowDisabled" : ""));
+      TVectorWheel* knob = AddKnob(TKnob::Volume);
+      knob->SetLook(EditorKnobLook(ekVolume));
+      knob->SetOptions((knob->Options() & ~wwSmoothing) | (option ? TWheelOptions{wwShowDisabled} : 0));
+      knob->SetEnabled(enabled);
+      knob->SetValue(256);  // the drawn position goes straight to the value
+      TWheelKnobState state = EditorKnobState(ekVolume, 256, 1);
+      state.ShowDisabled = option;
+      TDIB painted(58, 58), drawn(58, 58);
+      FillSurface(painted, 0xFF202020);
+      FillSurface(drawn, 0xFF202020);
+      PaintControlTo(*knob, painted, 0, 0);
+      PaintVectorWheel(drawn, EditorKnobLook(ekVolume), state, metrics);
+      EXPECT_TRUE(SamePixels(painted, drawn));
+      delete knob;
+    }
+  }
+}
+
+// The knob's colour is its look's: rail, gear and cap at once, in code and in form text.
+TEST_F(WheelPaintTest, WritingTheColourSetsRailGearAndCap) {
+  TVectorWheel* knob = AddKnob(TKnob::Volume);
+  knob->SetColor(0x3060A0);
+  EXPECT_EQ(knob->RailColor(), 0x3060A0u);
+  EXPECT_EQ(knob->Look().GearColor(), 0xFF3060A0u);
+  EXPECT_EQ(knob->Look().CapColor, 0x3060A0u);
+  EXPECT_EQ(knob->Color(), 0x3060A0u);
+  const TPropertyInfo* colour = knob->ClassInfo().FindProperty("Color");
+  ASSERT_NE(colour, nullptr);
+  colour->Set(*knob, int64_t{0x102030});
+  EXPECT_EQ(knob->RailColor(), 0x102030u);
+  EXPECT_EQ(knob->Look().GearColor(), 0xFF102030u);
+  EXPECT_EQ(knob->Look().CapColor, 0x102030u);
+  EXPECT_EQ(colour->Get(*knob), TPropertyValue(int64_t{0x102030}));
+  ASSERT_TRUE(colour->Stored);
+  EXPECT_FALSE(colour->Stored(*knob)) << "the three colours are kept on their own";
+}
+
 }  // namespace

@@ -122,6 +122,47 @@ TEST_F(WheelPressTest, WheelNotches) {
   }
 }
 
+// A notch stops at the nearest pause it crosses, never at one the knob sits on; the ruler gives
+// the pauses of its big ticks, or of all of them.
+TEST_F(WheelPressTest, NotchesStopAtTheNearestRulerPauseAndLeaveTheOneTheKnobSitsOn) {
+  struct TCase {
+    const char* Title;
+    TWheelOptions Ruler;
+    std::vector<int32_t> Pauses;
+    int32_t Start, Delta, After;
+  };
+  // 0..320, eight big divisions of two: big ticks every 40, small ones every 20. A Shift notch
+  // at MoveSpeed 64 is 64 steps.
+  const TCase cases[] = {
+      {"two pauses ahead: the nearer", wwRulerPauses, {40, 80, 120, 160, 200, 240, 280}, 30, 120, 40},
+      {"backward: the nearer", wwRulerPauses, {40, 80, 120, 160, 200, 240, 280}, 90, -120, 80},
+      {"sitting on one, the next", wwRulerPauses, {40, 80, 120, 160, 200, 240, 280}, 40, 120, 80},
+      {"sitting on one, backward", wwRulerPauses, {40, 80, 120, 160, 200, 240, 280}, 40, -120, 0},
+      {"small ticks too", wwRulerPauses_Small,
+       {20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240, 260, 280, 300}, 30, 120, 40},
+      {"small ticks, sitting on one", wwRulerPauses_Small,
+       {20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240, 260, 280, 300}, 60, -120, 40},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    auto* knob = AddKnob(TKnob::Volume);
+    knob->SetDefaultValue(NoDefaultValue);
+    knob->SetOptions((knob->Options() & ~wwSmoothing) | c.Ruler);
+    knob->SetMoveSpeed(64);
+    knob->SetRulerSmallSteps(2);
+    knob->SetRulerBigSteps(8);
+    EXPECT_EQ(knob->Pauses(), c.Pauses);
+    knob->SetValue(c.Start);
+    Recorder.Taken();
+    MoveTo(*knob, 20, 20);
+    Modifiers(WsMK_SHIFT);
+    Notch(c.Delta);
+    Modifiers(0);
+    EXPECT_EQ(Recorder.Taken(), (TRecords{{"change", "Vol", c.After, 0}, {"release", "Vol", c.After, 0}}));
+    delete knob;
+  }
+}
+
 struct TWheelTaker {
   void Take(void*, TShiftState, int32_t, TPoint, bool& Handled) { Handled = true; }
 };

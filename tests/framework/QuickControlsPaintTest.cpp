@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "QuickControlsTestSupport.h"
+#include "framework/DeviceContextAdapter.h"
 #include "graphics/DIBmp.h"
 
 namespace {
@@ -130,6 +131,37 @@ TEST_F(QuickPaintTest, ClipRectsPaintsOncePerVisibleRectangle) {
     child->Paints = 0;
     Repaint();
     EXPECT_EQ(child->Paints, 1) << "one rectangle when nothing covers the control";
+  }
+}
+
+// A window composing into a surface hands its context on: the control paints once per rectangle
+// of that context's clip, wherever the window has moved the origin.
+TEST_F(QuickPaintTest, ClipRectsIntoAGivenSurfacePaintOncePerRectangleOfTheContextsClip) {
+  auto* child = Add<TFilledGraphic>(u"G", 10, 10, 60, 30);
+  child->SetQuickFlags(child->QuickFlags() | qcNoFlicker | qcClipRects);
+  for (const TPoint origin : {TPoint{0, 0}, TPoint{10, 5}}) {
+    SCOPED_TRACE("origin " + std::to_string(origin.X) + "," + std::to_string(origin.Y));
+    TDIB surface(80, 40);
+    surface.FillRect({0, 0, 80, 40}, 0xFF000000);
+    TSurfaceDC dc(surface);
+    WsOffsetViewportOrgEx(dc.Handle(), origin.X, origin.Y, nullptr);
+    surface.MoveOrigin(origin.X, origin.Y);
+    // Clip regions are selected in device coordinates.
+    WsHRGN clip = WsCreateRectRgn(origin.X, origin.Y, origin.X + 20, origin.Y + 30);
+    WsHRGN right = WsCreateRectRgn(origin.X + 40, origin.Y, origin.X + 60, origin.Y + 30);
+    WsCombineRgn(clip, clip, right, WsRGN_OR);
+    WsSelectClipRgn(dc.Handle(), clip);
+    WsDeleteRgn(clip);
+    WsDeleteRgn(right);
+    child->Paints = 0;
+    child->TargetClips.clear();
+    child->Perform(WsWM_PAINT, reinterpret_cast<WsWPARAM>(dc.Handle()), reinterpret_cast<WsLPARAM>(&surface));
+    EXPECT_EQ(child->Paints, 2);
+    EXPECT_EQ(child->TargetClips, (std::vector<TRect>{Rect(0, 0, 20, 30), Rect(40, 0, 60, 30)}));
+    surface.MoveOrigin(-origin.X, -origin.Y);
+    EXPECT_EQ(surface.ReadPixel(origin.X + 5, origin.Y + 5), Opaque(Red));
+    EXPECT_EQ(surface.ReadPixel(origin.X + 30, origin.Y + 5), 0xFF000000u) << "between the rectangles";
+    EXPECT_EQ(surface.ReadPixel(origin.X + 55, origin.Y + 25), Opaque(Red));
   }
 }
 

@@ -248,6 +248,36 @@ TEST_F(QuickFadeTest, SwitchingOffReturnsToExactly256AndReversesWithoutAJump) {
   EXPECT_LT(Control->PaintAlpha(), before);
 }
 
+// The first step of a fade comes at once with nothing elapsed: switched back before the next
+// tick, the look stays as it was.
+TEST_F(QuickFadeTest, SwitchedBackBeforeTheFirstTickTheLookStaysAsItWas) {
+  struct TCase {
+    const char* Title;
+    bool Shown;
+    int32_t Alpha;
+  };
+  for (const TCase& c : {TCase{"on and off again", false, 256}, TCase{"off and on again", true, 100}}) {
+    SCOPED_TRACE(c.Title);
+    auto* window = Add<TLoggedCustom>(u"W", 10, 40, 30, 20);
+    for (bool settled : {false, true}) {
+      Control->SetShowDisabled(c.Shown);
+      window->SetShowDisabled(c.Shown);
+      if (settled) Tick(42);
+    }
+    Control->SetShowDisabled(!c.Shown);
+    Control->SetShowDisabled(c.Shown);
+    window->SetShowDisabled(!c.Shown);
+    window->SetShowDisabled(c.Shown);
+    EXPECT_EQ(Control->ShowDisabled(), c.Shown);
+    Tick(60);
+    EXPECT_EQ(Control->PaintAlpha(), c.Alpha);
+    EXPECT_EQ(window->PaintAlpha(), c.Alpha);
+    EXPECT_FALSE(Registered(Control));
+    EXPECT_FALSE(Registered(window));
+    delete window;
+  }
+}
+
 TEST_F(QuickFadeTest, SettingTheReportedValueDoesNothing) {
   Control->SetShowDisabled(false);
   EXPECT_FALSE(Registered(Control));

@@ -399,6 +399,43 @@ TEST_F(PaintListTest, AnOrdinaryChildWindowIsNeverPaintedOver) {
   EXPECT_EQ(PixelAt(70, 10), before) << "the ordinary window keeps its pixels";
 }
 
+// Moved or hidden, an ordinary window uncovers part of the root, which must paint there again.
+TEST_F(PaintListTest, AnOrdinaryChildWindowMovedOrHiddenLeavesNoGhost) {
+  auto* plain = new TCustomControl(Root);
+  plain->SetBounds(60, 0, 40, 30);
+  plain->SetParent(Root);
+  Made.push_back(plain);
+  plain->Handle();
+  Pump();
+  Root->Colour = Grey(100);
+  Repaint();
+  ASSERT_EQ(PixelAt(70, 10), Grey(200)) << "the root keeps off the window";
+  plain->SetBounds(0, 30, 40, 30);
+  Pump();
+  EXPECT_EQ(PixelAt(70, 10), Grey(100)) << "the root paints where the window was";
+  Root->Colour = Grey(150);
+  plain->SetVisible(false);
+  Pump();
+  EXPECT_EQ(PixelAt(10, 40), Grey(150)) << "the root paints where the window hid";
+  EXPECT_EQ(PixelAt(70, 10), Grey(100)) << "and only there";
+}
+
+// A buffered window with no paint root above it composes through a list of its own, which
+// moves and new controls must outdate as they do a root's.
+TEST_F(PaintListTest, ABufferedWindowWithoutARootAboveKeepsItsListUpToDate) {
+  Root->SetQuickFlags(Root->QuickFlags() & ~qcPaintRoot);
+  TCard* card = Add("A", 10, 10, 20, 20, Grey(60));
+  Repaint();
+  ASSERT_EQ(PixelAt(15, 15), Grey(60));
+  card->SetBounds(50, 10, 20, 20);
+  Pump();
+  EXPECT_EQ(PixelAt(15, 15), Grey(200)) << "nothing is left where the card was";
+  EXPECT_EQ(PixelAt(55, 15), Grey(60));
+  Add("B", 10, 35, 20, 20, Grey(90));
+  Pump();
+  EXPECT_EQ(PixelAt(15, 40), Grey(90)) << "a new card shows";
+}
+
 TEST_F(PaintListTest, APartialRepaintRedrawsItsAreaOnly) {
   TCard* card = Add("A", 40, 20, 20, 20, Grey(60));
   Repaint();

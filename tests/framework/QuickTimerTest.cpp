@@ -68,11 +68,12 @@ TEST_F(QuickTimerTest, SlowHandlerCoalescesOnlyWithNoOverflow) {
     timer.SetEnabled(true);
     Run(100, 100);
     Run(50, 50);
+    Run(200, 100);  // two ticks on time after the slow one
     if (noOverflow) {
-      EXPECT_EQ(log.Missed(), (std::vector<int32_t>{0, 2}));
+      EXPECT_EQ(log.Missed(), (std::vector<int32_t>{0, 2, 0, 0})) << "the count starts again at each posted tick";
       EXPECT_EQ(mostQueued, 0u);
     } else {
-      EXPECT_EQ(log.Missed(), (std::vector<int32_t>{0, 0, 0, 0}));
+      EXPECT_EQ(log.Missed(), (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
       EXPECT_EQ(mostQueued, 2u);
     }
     EXPECT_EQ(timer.Missed(), 0);

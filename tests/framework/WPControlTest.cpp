@@ -15,6 +15,7 @@
 #include "framework/QuickPaintList.h"
 #include "framework/QuickTimers.h"
 #include "graphics/DIBmp.h"
+#include "platform/toolkit/FormText.h"
 
 namespace {
 
@@ -32,6 +33,39 @@ std::unique_ptr<TDIB> NamedWallpaper(int32_t Width, int32_t Height) {
   for (int32_t y = 0; y < Height; ++y)
     for (int32_t x = 0; x < Width; ++x) bitmap->PlotPixel(x, y, 0xFF000000u | uint32_t(x) << 8 | uint32_t(y));
   return bitmap;
+}
+
+// In form text the tiling Border is four widths and the wallpaper its bitmap's stream form; the
+// editor panel and form publish the key and context-menu events besides.
+TEST(WallpaperPanel, BorderAndWallPaperGoThroughFormText) {
+  for (const TClassInfo* info : {&TWPControlForm::StaticClassInfo(), &TPluginSupportForm::StaticClassInfo()})
+    for (const char* name : {"OnKeyDown", "OnKeyPress", "OnKeyUp", "OnContextPopup"}) {
+      SCOPED_TRACE(info->ClassName() + "." + name);
+      EXPECT_NE(info->FindProperty(name), nullptr);
+    }
+  TWPControl panel(nullptr);
+  panel.SetName(u"Panel");
+  panel.SetBounds(0, 0, 100, 50);
+  const std::string plain = WriteFormText(panel);
+  EXPECT_EQ(plain.find("Border"), std::string::npos) << "no border, no wallpaper: nothing to keep";
+  EXPECT_EQ(plain.find("WallPaper"), std::string::npos);
+  panel.SetWallPaper(NamedWallpaper(30, 30).get());
+  panel.SetBorder({10, 10, 10, 10});
+  const std::string written = WriteFormText(panel);
+  EXPECT_NE(written.find("Border.Left = 10"), std::string::npos);
+  EXPECT_NE(written.find("Border.Bottom = 10"), std::string::npos);
+  EXPECT_NE(written.find("WallPaper.DIB = "), std::string::npos);
+
+  TWPControl second(nullptr);
+  second.SetName(u"Panel");
+  ReadFormTextFrom(second, written, "written");
+  EXPECT_EQ(second.Border(), (TBorderWidths{10, 10, 10, 10}));
+  EXPECT_EQ(second.Tiling().BorderValid, panel.Tiling().BorderValid);
+  ASSERT_EQ(second.WallPaper()->Width(), 30);
+  const auto expected = PaintedPanel(panel, 0xFFFF00FFu), read = PaintedPanel(second, 0xFFFF00FFu);
+  for (int32_t y = 0; y < 50; ++y)
+    for (int32_t x = 0; x < 100; ++x) ASSERT_EQ(read->ReadPixel(x, y), expected->ReadPixel(x, y)) << x << "," << y;
+  EXPECT_EQ(WriteFormText(second), written);
 }
 
 TEST(WallpaperPanel, TilesMarginsOnceAndRepeatsTheMiddle) {

@@ -53,6 +53,8 @@ TEST(TimerQueueTest, RoutinesFireAtTheirDueTimesInOrder) {
       {"due at once, then every frame", {{0, 16}}, 48, {{0, 0}, {0, 16}, {0, 32}, {0, 48}}},
       {"second firing makes it a one-shot 5 ms later", {{10, 10, 2, 5, 0}}, 100, {{0, 10}, {0, 20}, {0, 25}}},
       {"first firing stretches the period", {{10, 10, 1, 30, 30}}, 100, {{0, 10}, {0, 40}, {0, 70}, {0, 100}}},
+      {"a one-shot re-armed as it fires fires again", {{10, 0, 1, 15, 0}}, 100, {{0, 10}, {0, 25}}},
+      {"a one-shot re-armed periodic keeps firing", {{10, 0, 1, 20, 30}}, 100, {{0, 10}, {0, 30}, {0, 60}, {0, 90}}},
       {"two timers interleave", {{10, 10}, {15, 10}}, 40,
        {{0, 10}, {1, 15}, {0, 20}, {1, 25}, {0, 30}, {1, 35}, {0, 40}}},
       {"same due time: creation order", {{10, 0}, {10, 0}}, 10, {{0, 10}, {1, 10}}},
@@ -76,6 +78,21 @@ TEST(TimerQueueTest, RoutinesFireAtTheirDueTimesInOrder) {
     for (TFiring& firing : out) firing.Time -= start;
     EXPECT_EQ(out, test.Expected);
   }
+}
+
+// A one-shot timer that has fired stays in the queue: changed later, it is due again.
+TEST(TimerQueueTest, AFiredOneShotChangedLaterIsDueAgain) {
+  std::mutex lock;
+  std::vector<TFiring> out;
+  TTimerProbe probe{0, nullptr, 0, 0, 0, 0, &lock, &out};
+  const uint64_t start = WsGetTickCount64();
+  probe.Handle = WsCreateTimerQueueTimer(Probe, &probe, 10, 0);
+  WinSysHeadlessAdvance(50);
+  ASSERT_TRUE(WsChangeTimerQueueTimer(probe.Handle, 5, 0));
+  WinSysHeadlessAdvance(50);
+  WsDeleteTimerQueueTimer(probe.Handle, WsTimerWaitForRoutine);
+  for (TFiring& firing : out) firing.Time -= start;
+  EXPECT_EQ(out, (std::vector<TFiring>{{0, 10}, {0, 55}}));
 }
 
 TEST(TimerQueueTest, NothingRunsUntilTheClockIsAdvanced) {
