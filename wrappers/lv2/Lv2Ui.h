@@ -10,7 +10,9 @@
 // - instantiate makes a plain child window of the host's window; the first idle() shows the
 //   panel in it (port events before that land on a hidden panel, so they jump instead of
 //   gliding), asks the host for the panel's size and fixes the window's size hints. idle()
-//   then runs everything due in the window system without waiting.
+//   then runs everything due in the window system without waiting. When the display is lost,
+//   the module's error report says so in the log and idle() answers non-zero from then on: the
+//   host closes the editor.
 // - Hints go to the host's log as notes, the module's errors as errors.
 // Everything here runs on the host's UI thread.
 
@@ -48,7 +50,8 @@ class TLv2Ui {
   // The X window the host embeds.
   uint32_t WidgetId() const { return WidgetXId; }
   void PortEvent(uint32_t Port, float Value);
-  void Idle();
+  // Runs what is due; false once the display is lost, and from then on.
+  bool Idle();
 
  private:
   void ShowPanel();
@@ -65,5 +68,6 @@ class TLv2Ui {
   WsHWND Widget = nullptr;      // ours, its child
   uint32_t WidgetXId = 0;
   bool Shown = false;
+  bool DisplayGone = false;
   std::array<TLv2UiEchoes, Lv2ParamCount> Echoes;
 };
