@@ -1,6 +1,7 @@
 #include "framework/QuickFramework.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "framework/QuickControls.h"
@@ -10,6 +11,8 @@
 #include "framework/WPControl.h"
 #include "graphics/QuickFont.h"
 #include "graphics/ScreenMetrics.h"
+#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Exceptions.h"
 #include "platform/toolkit/Immortal.h"
 #include "platform/toolkit/WinControl.h"
 #include "platform/win/WinSys.h"
@@ -55,6 +58,20 @@ void StartFramework() {
   WsAddDisplayListener(&ScreenChanged, nullptr);
   RegisterQuickControls();
   for (void (*registration)() : ClassRegistrations()) registration();
+}
+
+void ReportDisplayLost(unsigned Loss) {
+  static unsigned reported = 0;  // UI thread only
+  if (Loss <= reported) return;
+  reported = Loss;
+  const char* display = std::getenv("DISPLAY");
+  // Raised, so that the report carries the trace of where it was raised.
+  try {
+    throw Exception(std::string("The X display \"") + (display ? display : "") +
+                    "\" was lost; the editor shows again once the display is back and it is opened again.");
+  } catch (const std::exception& error) {
+    Application().HandleException(error);
+  }
 }
 
 void AtFrameworkStop(void (*Action)()) { StopActions().push_back(Action); }

@@ -13,3 +13,7 @@ void AddFrameworkClasses(void (*Register)());
 // Action runs once when the framework next stops, before anything else stops (newest first):
 // objects that live until the module ends go then.
 void AtFrameworkStop(void (*Action)());
+
+// The window system lost the display (WsWM_DISPLAYLOST with its number): an Exception naming it
+// goes to the application's error report, once per loss however often it is told.
+void ReportDisplayLost(unsigned Loss);

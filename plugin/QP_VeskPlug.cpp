@@ -1,7 +1,9 @@
 #include "plugin/QP_VeskPlug.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "framework/QuickTimers.h"
 #include "framework/WPControl.h"
@@ -135,6 +137,7 @@ TVeskPeltoPlug::~TVeskPeltoPlug() {
     UnregisterAnim(MouseTrackerMethod());
     helper.Tracking = false;
   }
+  helper.DisplayWatch.Watch(!helper.EditorInstances.empty());
   Erase(helper.Instances, this);
   TApplication& application = Application();
   // The errors go on to the newest remaining instance; with none, nowhere.
@@ -193,6 +196,7 @@ void TVeskPeltoPlug::EditorRequest(intptr_t Value) {
       helper.Tracking = false;
     }
   }
+  helper.DisplayWatch.Watch(!editors.empty());
   TWPControlForm* panel = EditorPanel();
   if (!panel) return;
   if (Value != 0) {
@@ -207,6 +211,22 @@ void TVeskPeltoPlug::EditorRequest(intptr_t Value) {
   SetEditorHandle(reinterpret_cast<intptr_t>(panel->Handle()));
 }
 
+namespace {
+
+// Why a host's window could not take the editor.
+std::string EditorRefusal(intptr_t Value) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string name = std::string("\"") + (display ? display : "") + "\"";
+  const std::string start = "The editor could not be shown in the host window " + std::to_string(Value);
+  switch (WinSysDisplayStatus()) {
+    case WsDisplayUnreachable: return start + ": the X display " + name + " cannot be opened.";
+    case WsDisplayLost: return start + ": the X display " + name + " was lost.";
+    default: return start + ": there is no such window.";
+  }
+}
+
+}  // namespace
+
 intptr_t TVeskPeltoPlug::ShowEditor(intptr_t Value) {
   TWPControlForm* panel = EditorPanel();
   const auto window = reinterpret_cast<WsHWND>(Value);
@@ -217,8 +237,7 @@ intptr_t TVeskPeltoPlug::ShowEditor(intptr_t Value) {
   // Our handles lie above 2^56, X window ids below 2^29: anything else is the host's X window.
   WsHWND foreign = WsWrapForeignWindow(static_cast<uint64_t>(Value));
   if (!foreign) {
-    const std::u16string message = u"The editor could not be shown in the host window " +
-                                   Utf8ToUtf16(std::to_string(Value)) + u".";
+    const std::u16string message = Utf8ToUtf16(EditorRefusal(Value));
     HostCall(HO_ReportException, reinterpret_cast<int64_t>(message.c_str()),
              reinterpret_cast<int64_t>(u""));
     panel->PlaceInControl(EditorFormValue);

@@ -14,6 +14,7 @@
 #include "dsp/SoundProcs.h"
 #include "platform/toolkit/Events.h"
 #include "platform/win/WinSys.h"
+#include "plugin/QP_DisplayWatch.h"
 #include "plugin/QP_PathManager.h"
 #include "plugin/QP_PlugClass.h"
 
@@ -34,6 +35,8 @@ class TPlugHelper {
   std::vector<TVeskPeltoPlug*> EditorInstances;
   // Whether MouseTracker is registered with the animation timer.
   bool Tracking = false;
+  // Kept while EditorInstances is not empty.
+  TDisplayWatch DisplayWatch;
 };
 
 // The open popup menu as request 23 sees it, filled in by the popup menu; until one registers,

@@ -3,6 +3,10 @@
 #include <fmt/format.h>
 #include <poll.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "apps/stervane/InterruptGuard.h"
 #include "apps/stervane/StateFile.h"
 #include "platform/toolkit/Exceptions.h"
 #include "platform/win/WinSys.h"
@@ -11,15 +15,34 @@ namespace {
 
 constexpr const char* HostClass = "StervaneEditorHost";
 
-bool Ending = false;
+enum class TEnding { None, Closed, DisplayLost };
+TEnding Ending = TEnding::None;
 
-// The host window: Escape (passed on by the editor, or its own) and closing end the program.
+// The host window: Escape (passed on by the editor, or its own) and closing end the program, and
+// so does the display going away.
 WsLRESULT HostProcedure(WsHWND Window, uint32_t Message, WsWPARAM WParam, WsLPARAM LParam) {
   if ((Message == WsWM_KEYDOWN && WParam == WsVK_ESCAPE) || Message == WsWM_CLOSE) {
-    Ending = true;
+    Ending = TEnding::Closed;
+    return 0;
+  }
+  if (Message == WsWM_DISPLAYLOST) {
+    Ending = TEnding::DisplayLost;
     return 0;
   }
   return WsDefWindowProc(Window, Message, WParam, LParam);
+}
+
+std::string DisplayName() {
+  const char* display = std::getenv("DISPLAY");
+  return display ? display : "";
+}
+
+// Fails at once, naming the display, when there is none to show the editor on.
+void OpenDisplay() {
+  if (DisplayName().empty()) throw Exception("cannot open the editor: there is no X display (DISPLAY is not set)");
+  if (!WinSysSelectBackend(WsBackendX11) && WinSysGetBackend() != WsBackendX11)
+    throw Exception("cannot open the editor: the window system runs without a display");
+  if (!WinSysOpenDisplay()) throw Exception(fmt::format("cannot open the editor: cannot open the X display \"{}\"", DisplayName()));
 }
 
 class THostWindow {
@@ -63,13 +86,14 @@ void FitToEditor(TPlugInstance& Plug, WsHWND Window) {
   WsMoveWindow(Window, place.left, place.top, size[0], size[1], true);
 }
 
-// Runs everything due, then sleeps on the window system's descriptor until there is more.
+// Runs everything due, then sleeps on the window system's descriptor until there is more; an
+// interrupt is seen within 100 ms.
 void PumpUntilEnd(TPlugInstance& Plug, WsHWND Window) {
   const int descriptor = WinSysEventFd();
-  while (!Ending) {
+  while (Ending == TEnding::None && !TInterruptGuard::Signal()) {
     int32_t code = 0;
     if (WinSysProcessDue(&code)) break;
-    if (Ending) break;
+    if (Ending != TEnding::None) break;
     FitToEditor(Plug, Window);
     pollfd wait{descriptor, POLLIN, 0};
     ::poll(&wait, 1, 100);
@@ -78,7 +102,9 @@ void PumpUntilEnd(TPlugInstance& Plug, WsHWND Window) {
 
 }  // namespace
 
-void RunEditor(const TSessionOptions& Options, const TEditorOptions& Editor) {
+int RunEditor(const TSessionOptions& Options, const TEditorOptions& Editor) {
+  OpenDisplay();
+  const TInterruptGuard interrupts;
   TSession session(Options);
   TPlugInstance& plug = session.Plug();
   THostWindow host;
@@ -88,15 +114,24 @@ void RunEditor(const TSessionOptions& Options, const TEditorOptions& Editor) {
     fmt::print("{}={} ({})\n", name, Value, plug.ValueText(Index, Value));
     std::fflush(stdout);
   };
-  Ending = false;
+  // The module's report of a lost display is said once, in our own words, at the end.
+  session.Host().OnError = [report = session.Host().OnError](const std::string& Text) {
+    if (WinSysDisplayStatus() != WsDisplayLost && report) report(Text);
+  };
+  Ending = TEnding::None;
   plug.Request(PR_Editor, 0, reinterpret_cast<intptr_t>(host.Window));
   FitToEditor(plug, host.Window);
   WsShowWindow(host.Window, WsSW_SHOW);
   WsSetFocus(host.Window);
   PumpUntilEnd(plug, host.Window);
+  // However it ended, the edits are kept: the settings printed, the state written.
   plug.Request(PR_Editor, 0, 0);
   session.Host().OnHint = nullptr;
   session.Host().OnParamEdited = nullptr;
   fmt::print("{}\n", session.SettingsLine());
+  std::fflush(stdout);
   if (Editor.SaveFile) WriteStateFile(*Editor.SaveFile, plug.SaveState());
+  if (Ending == TEnding::DisplayLost) throw Exception(fmt::format("the X display \"{}\" was lost", DisplayName()));
+  const int signal = TInterruptGuard::Signal();
+  return signal ? 128 + signal : 0;
 }

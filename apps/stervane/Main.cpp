@@ -51,17 +51,9 @@ void PrintInfo(TSession& Session, bool Raw) {
   }
 }
 
-// The window system's debug output is a developer's, like a debugger's output window: it
-// reaches stderr only with STERVANE_DEBUG set, so errors stay the one line a script reads.
-void RouteDebugOutput() {
-  if (std::getenv("STERVANE_DEBUG")) return;
-  WsSetDebugSink([](void*, const char*) {}, nullptr);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  RouteDebugOutput();
   CLI::App app{"Renders audio through the Stervane stereo-image effect", "stervane"};
   app.set_version_flag("--version", "stervane " STERVANE_VERSION);
   app.require_subcommand(1);
@@ -128,7 +120,7 @@ int main(int argc, char** argv) {
       WriteSnapshot(snapshotSession, snapshot);
     } else if (editorCommand->parsed()) {
       editorSession.ModulePath = modulePath;
-      RunEditor(editorSession, editor);
+      return RunEditor(editorSession, editor);
     } else if (saveCommand->parsed()) {
       saveSession.ModulePath = modulePath;
       TSession session(saveSession);

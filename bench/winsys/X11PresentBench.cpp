@@ -2,7 +2,9 @@
 // put against chunked put-image requests. Each present is followed by a round trip, so both
 // count until the server has the pixels. Needs STERVANE_X11_DISPLAY (or DISPLAY); skipped
 // without one. Set beside editor_bench's BM_PaintPanel of the same size: composing against
-// putting on the screen.
+// putting on the screen. The picture is a drawn one: flat bands, and a third of it a gradient
+// that changes every pixel. Run on servers of other depths (Xvfb … -screen 0 1280x1024x16), the
+// same figures set a visual's conversion against the 24-bit plain copy.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -36,6 +38,17 @@ WsHWND EditorWindow(int32_t Width, int32_t Height) {
   options.height = Height;
   const WsHWND hwnd = WsCreateWindow(&options);
   WinSysProcessDue(nullptr);
+  // The picture every present puts.
+  const WsHDC hdc = WsGetDC(hwnd);
+  for (int32_t x = 0; x < Width; ++x) {
+    const WsRECT column{x, 0, x + 1, Height / 3};
+    WsFillRect(hdc, &column, 0xFF000000 | uint32_t(x * 255 / Width) << 16 | 0x4000 | uint32_t(255 - x * 255 / Width));
+  }
+  for (int32_t band = Height / 3; band < Height; band += 20) {
+    const WsRECT rows{0, band, Width, band + 20};
+    WsFillRect(hdc, &rows, 0xFF000000 | uint32_t(band / 20) * 0x101010u);
+  }
+  WsReleaseDC(hwnd, hdc);
   return hwnd;
 }
 

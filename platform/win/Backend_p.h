@@ -18,6 +18,7 @@ class TBackend {
   // Headless runs on the manual clock.
   virtual bool ManualClock() const = 0;
   virtual bool OpenDisplay() = 0;
+  virtual WsDisplayStatus DisplayStatus() const { return WsDisplayNone; }
   // The descriptor of the display connection, joined to every queue's wait; -1 for none.
   virtual int ConnectionFd() const = 0;
   // Takes in what the display connection has delivered; run before every wait.
@@ -44,7 +45,7 @@ class TBackend {
 
   // What only a record keeps.
   virtual void ResolutionChanged(bool begin, uint32_t ms) = 0;
-  virtual void DebugLine(const char* line) = 0;
+  virtual void RecordDebugLine(const char* line) = 0;
   virtual void ForeignMessage(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) = 0;
   virtual void DropFinished(uint32_t fileCount) = 0;
 };

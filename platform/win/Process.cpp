@@ -55,12 +55,13 @@ void Fail(uint32_t error, const char* what) {
 void DebugLine(const char* line) {
   {
     std::lock_guard lock(DebugLock);
+    static const bool toStderr = std::getenv("STERVANE_DEBUG") != nullptr;
     if (DebugSink)
       DebugSink(DebugContext, line);
-    else
+    else if (toStderr)
       std::fprintf(stderr, "%s\n", line);
   }
-  Backend().DebugLine(line);
+  Backend().RecordDebugLine(line);
 }
 
 }  // namespace winsys
@@ -84,6 +85,8 @@ bool WinSysSelectBackend(WsBackend backend) {
 WsBackend WinSysGetBackend(void) { return Backend().Kind(); }
 
 bool WinSysOpenDisplay(void) { return Backend().OpenDisplay(); }
+
+WsDisplayStatus WinSysDisplayStatus(void) { return Backend().DisplayStatus(); }
 
 uint32_t WsGetLastError(void) { return LastError; }
 

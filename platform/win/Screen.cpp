@@ -32,6 +32,19 @@ void AnnounceDisplayChange() {
   for (const TDisplayListener& listener : listeners) listener.Listener(listener.Context);
 }
 
+void AnnounceDisplayLost(uint32_t loss) {
+  std::vector<WsHWND> windows;
+  {
+    std::lock_guard lock(Books().Lock);
+    Books().Windows.ForEach([&](uint64_t, const std::unique_ptr<TWindow>& window) {
+      if (!window || window->Kind == WsKindForeign) return;
+      const bool embedded = window->Kind == WsKindChild && window->Parent && window->Parent->Kind == WsKindForeign;
+      if (window->Kind != WsKindChild || embedded) windows.push_back(window->Handle);
+    });
+  }
+  for (const WsHWND hwnd : windows) WsPostMessage(hwnd, WsWM_DISPLAYLOST, loss, 0);
+}
+
 }  // namespace winsys
 
 using namespace winsys;

@@ -103,6 +103,7 @@ enum {
   WsWM_CAPTURECHANGED = 533,
   WsWM_DROPFILES = 563,
   WsWM_MOUSELEAVE = 675,
+  WsWM_DISPLAYLOST = 1022,  // the display connection was lost (WinSysDisplayStatus); wParam: its number
   WsWM_USER = 1024,       // private messages from here; 1388 stays free
   WsWM_APP = 0x8000,      // application messages from here
   WsWM_TIMERTICK = 36860, // the timer windows' tick
@@ -169,11 +170,27 @@ WINSYS_API bool WinSysSelectBackend(WsBackend backend);
 WINSYS_API WsBackend WinSysGetBackend(void);
 // Connects to the display now rather than at the first real window; headless answers true.
 WINSYS_API bool WinSysOpenDisplay(void);
+// The display connection. X11 connects at the first real window shown or embedded (or at
+// WinSysOpenDisplay). When the server goes away or closes us, the pump notices it (every
+// WinSysProcessDue, wait and get reads the connection first), writes a debug line, and posts
+// WsWM_DISPLAYLOST (wParam: the loss's number, from 1) once to every top-level, popup,
+// message-only and embedded window; the windows live on, shown nowhere. The next window shown
+// or embedded connects again (a failed try is repeated at most every 250 ms, except by
+// WinSysOpenDisplay and embedding, which always try).
+typedef enum WsDisplayStatus {
+  WsDisplayNone = 0,         // headless, or not connected yet
+  WsDisplayOpen = 1,
+  WsDisplayUnreachable = 2,  // connecting failed: no DISPLAY, or no server there
+  WsDisplayLost = 3,         // the connection was lost, and no try since has connected
+} WsDisplayStatus;
+WINSYS_API WsDisplayStatus WinSysDisplayStatus(void);
 WINSYS_API uint32_t WsGetLastError(void);
 WINSYS_API void WsSetLastError(uint32_t error);
 WINSYS_API uint32_t WsGetCurrentThreadId(void);
 
-// Debug output: one line per call, to stderr unless a sink is set (NULL restores stderr).
+// Debug output: one line per call, to the sink when one is set; without one (or after NULL),
+// to stderr only when the environment sets STERVANE_DEBUG, like a debugger's output window:
+// a host's stderr is for what its user can act on.
 typedef void (*WsDebugSink)(void* context, const char* line);
 WINSYS_API void WsSetDebugSink(WsDebugSink sink, void* context);
 WINSYS_API void WsOutputDebugString(const char* line);

@@ -189,6 +189,18 @@ TEST_F(StervaneCli, InfoListsTheDescriptorAndParameters) {
   EXPECT_NE(raw.Output.find("^b^aPhase inversion"), std::string::npos) << raw.Output;
 }
 
+// Lines for a developer (the window system's, the cursor library's warning) stay in the debug
+// log; with a display named or not, stderr stays empty.
+TEST_F(StervaneCli, InfoAndSnapshotWriteNothingOnStderr) {
+  for (const std::string environment : {"env -u STERVANE_DEBUG -u DISPLAY ", "env -u STERVANE_DEBUG DISPLAY=:nowhere "})
+    for (const std::string& command : {std::string("info"), "snapshot " + Path("editor.png")}) {
+      SCOPED_TRACE(environment + command);
+      const std::string line = environment + STERVANE_DIST_DIR + "/bin/stervane " + command + " >/dev/null 2>" + Path("errors");
+      EXPECT_EQ(std::system(line.c_str()), 0);
+      EXPECT_EQ(ReadText("errors"), "");
+    }
+}
+
 // What the module made of the settings is shown on one line, before anything else: a text it
 // reads as something else than meant shows there.
 TEST_F(StervaneCli, RenderAndInfoShowTheSettingsInForce) {

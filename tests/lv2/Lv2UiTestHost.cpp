@@ -132,14 +132,15 @@ void TLv2UiUnderTest::PortEvent(uint32_t Port, float Value) {
   Descriptor->port_event(Handle, Port, sizeof Value, 0, &Value);
 }
 
-void TLv2UiUnderTest::Idle() {
-  IdleInterface->idle(Handle);
+int TLv2UiUnderTest::Idle() {
+  const int answer = IdleInterface->idle(Handle);
   for (TEcho& echo : Echoes) --echo.DueIn;
   while (!Echoes.empty() && Echoes.front().DueIn <= 0) {
     const TUiWrite write = Echoes.front().Write;
     Echoes.pop_front();
     PortEvent(write.Port, write.Value);
   }
+  return answer;
 }
 
 void TLv2UiUnderTest::IdleFor(int Ms) {

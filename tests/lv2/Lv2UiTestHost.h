@@ -57,8 +57,9 @@ class TLv2UiUnderTest {
   bool Made() const { return Handle != nullptr; }
   xcb_window_t Widget() const { return WidgetId; }
   void PortEvent(uint32_t Port, float Value);
-  // One idle call, then the echoes that are due.
-  void Idle();
+  // One idle call, then the echoes that are due; answers what idle answered (non-zero: the UI
+  // asks to be closed).
+  int Idle();
   // Idle calls 5 ms apart for about Ms milliseconds.
   void IdleFor(int Ms);
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "tests/support/XwdPicture.h"
 #include "tests/win/WindowOptions.h"
 
 TX11Session* TX11Session::Current = nullptr;
@@ -138,36 +139,12 @@ std::vector<uint32_t> TX11Session::ReadBack(WsHWND hwnd, int32_t& width, int32_t
   return pixels;
 }
 
-namespace {
-uint32_t BigEndian(const uint8_t* at) { return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3]; }
-}  // namespace
-
 std::vector<uint32_t> TX11Session::Xwd(xcb_window_t window, int32_t& width, int32_t& height) const {
-  const std::string path = ::testing::TempDir() + "x11-" + std::to_string(getpid()) + ".xwd";
-  if (Run("xwd -silent -id " + std::to_string(window) + " -out " + path) != 0) return {};
-  std::vector<uint8_t> file;
-  if (FILE* in = std::fopen(path.c_str(), "rb")) {
-    uint8_t block[65536];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) file.insert(file.end(), block, block + got);
-    std::fclose(in);
-  }
-  std::remove(path.c_str());
-  if (file.size() < 100) return {};
-  // The header: 25 big-endian words, the window name, then the colour table and the rows.
-  const uint32_t headerSize = BigEndian(&file[0]), byteOrder = BigEndian(&file[28]);
-  const uint32_t bitsPerPixel = BigEndian(&file[44]), bytesPerLine = BigEndian(&file[48]);
-  const uint32_t colours = BigEndian(&file[76]);
-  width = int32_t(BigEndian(&file[16]));
-  height = int32_t(BigEndian(&file[20]));
-  const size_t start = headerSize + size_t(colours) * 12;
-  if (bitsPerPixel != 32 || file.size() < start + size_t(bytesPerLine) * size_t(height)) return {};
-  std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) {
-      const uint8_t* at = &file[start + size_t(y) * bytesPerLine + size_t(x) * 4];
-      const uint32_t value = byteOrder == 0 ? uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24
-                                            : BigEndian(at);
-      pixels[size_t(y) * size_t(width) + size_t(x)] = value & 0xFFFFFF;
-    }
+  const TRgbPicture picture = GrabWindow("", window);
+  width = int32_t(picture.Width);
+  height = int32_t(picture.Height);
+  std::vector<uint32_t> pixels(size_t(picture.Width) * picture.Height);
+  for (size_t index = 0; index < pixels.size(); ++index)
+    pixels[index] = uint32_t(picture.Rgb[index * 3]) << 16 | uint32_t(picture.Rgb[index * 3 + 1]) << 8 | picture.Rgb[index * 3 + 2];
   return pixels;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "platform/toolkit/Exceptions.h"
 #include "platform/win/x11/WinSysX11.h"
@@ -33,6 +35,20 @@ void RemoveWidgetClass() {
   if (--LiveWidgets == 0) WsUnregisterClass(WidgetClass, ThisModule());
 }
 
+std::string DisplayName() {
+  const char* display = std::getenv("DISPLAY");
+  return std::string("\"") + (display ? display : "") + "\"";
+}
+
+// Why the host's window cannot take the editor.
+std::string UnusableParent(uintptr_t Parent) {
+  switch (WinSysDisplayStatus()) {
+    case WsDisplayUnreachable: return "There is no X display: " + DisplayName() + " cannot be opened";
+    case WsDisplayLost: return "The X display " + DisplayName() + " was lost";
+    default: return "The host's window " + std::to_string(Parent) + " for the editor does not exist";
+  }
+}
+
 }  // namespace
 
 TLv2Ui::TLv2Ui(const TOptions& Options)
@@ -51,7 +67,7 @@ TLv2Ui::TLv2Ui(const TOptions& Options)
   Instance = std::make_unique<TPlugInstance>(Module, Host, NextInstanceTag());
 
   HostWindow = WsWrapForeignWindow(Features.Parent);
-  if (!HostWindow) throw Exception("The host's window for the editor cannot be used");
+  if (!HostWindow) throw Exception(UnusableParent(Features.Parent));
   AddWidgetClass();
   WsCREATEWINDOW options{};
   options.instance = ThisModule();
@@ -94,11 +110,17 @@ void TLv2Ui::PortEvent(uint32_t Port, float Value) {
   Instance->ParamOp(index, value, PO_Set | PO_UpdateControl);
 }
 
-void TLv2Ui::Idle() {
+bool TLv2Ui::Idle() {
+  if (DisplayGone) return false;
   if (!Shown) ShowPanel();
   WinSysProcessDue(nullptr);
+  // The host's window went with the display: nothing of the editor can be shown again. The
+  // module has told the log why (its error report, on the same run).
+  DisplayGone = WinSysDisplayStatus() == WsDisplayLost;
+  if (DisplayGone) return false;
   // The panel grows or shrinks when the screen's density changes under it.
   if (Shown && EditorSize() != ShownSize) FitToEditor();
+  return true;
 }
 
 void TLv2Ui::ShowPanel() {

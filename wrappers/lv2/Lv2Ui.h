@@ -10,8 +10,10 @@
 // - instantiate makes a plain child window of the host's window; the first idle() shows the
 //   panel in it (port events before that land on a hidden panel, so they jump instead of
 //   gliding), asks the host for the panel's size and fixes the window's size hints. idle()
-//   then runs everything due in the window system without waiting, and does the same again
-//   whenever the panel's size changes (the screen's density became known or changed).
+//   then runs everything due in the window system without waiting, and sizes the widget again
+//   whenever the panel's size changes (the screen's density became known or changed). When the
+//   display is lost, the module's error report says so in the log and idle() answers non-zero
+//   from then on: the host closes the editor.
 // - Hints go to the host's log as notes, the module's errors as errors.
 // Everything here runs on the host's UI thread.
 
@@ -49,7 +51,8 @@ class TLv2Ui {
   // The X window the host embeds.
   uint32_t WidgetId() const { return WidgetXId; }
   void PortEvent(uint32_t Port, float Value);
-  void Idle();
+  // Runs what is due; false once the display is lost, and from then on.
+  bool Idle();
 
  private:
   struct TSize {
@@ -75,5 +78,6 @@ class TLv2Ui {
   uint32_t WidgetXId = 0;
   bool Shown = false;
   TSize ShownSize;
+  bool DisplayGone = false;
   std::array<TLv2UiEchoes, Lv2ParamCount> Echoes;
 };

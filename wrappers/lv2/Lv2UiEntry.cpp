@@ -59,9 +59,11 @@ void PortEvent(LV2UI_Handle Handle, uint32_t Port, uint32_t Size, uint32_t Forma
   Guarded("cannot follow the host", [&] { Self(Handle)->PortEvent(Port, value); });
 }
 
+// Non-zero asks the host to close the editor: it can show nothing once the display is lost.
 int Idle(LV2UI_Handle Handle) {
-  Guarded("the editor failed", [&] { Self(Handle)->Idle(); });
-  return 0;
+  bool alive = true;
+  Guarded("the editor failed", [&] { alive = Self(Handle)->Idle(); });
+  return alive ? 0 : 1;
 }
 
 const void* ExtensionData(const char* Uri) {

@@ -91,7 +91,7 @@ void THeadlessBackend::ResolutionChanged(bool begin, uint32_t ms) {
   Add(begin ? WsRecordResolutionBegin : WsRecordResolutionEnd, nullptr, nullptr, ms);
 }
 
-void THeadlessBackend::DebugLine(const char* line) {
+void THeadlessBackend::RecordDebugLine(const char* line) {
   std::lock_guard lock(Lock);
   Add(WsRecordDebugLine, nullptr, nullptr, 0, 0, 0, 0, line);
 }

@@ -32,7 +32,7 @@ class THeadlessBackend final : public TBackend {
   void PointerWarped(WsPOINT point) override;
 
   void ResolutionChanged(bool begin, uint32_t ms) override;
-  void DebugLine(const char* line) override;
+  void RecordDebugLine(const char* line) override;
   void ForeignMessage(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) override;
   void DropFinished(uint32_t fileCount) override;
 

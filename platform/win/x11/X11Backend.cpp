@@ -2,6 +2,7 @@
 
 #include "platform/win/x11/WinSysX11.h"
 #include "platform/win/x11/X11Screen.h"
+#include "platform/win/x11/X11Visual.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -52,21 +53,31 @@ xcb_atom_t TX11Backend::Atom(const char* name) {
   return atom;
 }
 
-bool TX11Backend::Connect() {
+bool TX11Backend::Connect(bool retry) {
   if (Connection) return true;
-  if (ConnectFailed) return false;
+  // Without a server every shown window would try again: at most every quarter second, unless
+  // asked outright (opening the display, embedding).
+  const uint64_t now = NowMs();
+  if (!retry && LastAttempt && now - LastAttempt < 250) return false;
+  LastAttempt = now;
   int screenNumber = 0;
   xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
   if (xcb_connection_has_error(connection)) {
     xcb_disconnect(connection);
-    ConnectFailed = true;
-    DebugLine("WinSys: cannot open the X display");
+    if (Status != WsDisplayUnreachable) {
+      const std::string line = "WinSys: cannot open the X display \"" + DisplayName() + "\"";
+      DebugLine(line.c_str());
+    }
+    if (Status != WsDisplayLost) Status = WsDisplayUnreachable;
     return false;
   }
+  Status = WsDisplayOpen;
+  ServerClock = TServerClock{};  // another server, another clock
   Connection = connection;
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
   for (int skip = 0; skip < screenNumber && screens.rem; ++skip) xcb_screen_next(&screens);
   Screen = screens.data;
+  Format = ReadPixelFormat(connection, *Screen);
   Gc = xcb_generate_id(connection);
   Checked(xcb_create_gc_checked(connection, Gc, Screen->root, 0, nullptr), "CreateGC");
   WmProtocols = Atom("WM_PROTOCOLS");
@@ -74,8 +85,8 @@ bool TX11Backend::Connect() {
   NetWmName = Atom("_NET_WM_NAME");
   Utf8String = Atom("UTF8_STRING");
   NetWmOpacity = Atom("_NET_WM_WINDOW_OPACITY");
-  if (const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id); shm && shm->present)
-    ShmPresent = true;
+  const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
+  ShmPresent = shm && shm->present;
   if (const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
       fixes && fixes->present)
     std::free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
@@ -92,7 +103,7 @@ bool TX11Backend::OpenDisplay() {
   {
     std::lock_guard lock(Lock);
     if (Connection) return true;
-    opened = Connect();
+    opened = Connect(true);
   }
   if (!opened) return false;
   Connected();
@@ -103,6 +114,16 @@ void TX11Backend::Connected() {
   WatchConnection(ConnectionFd(), true);
   // The screen is real now: every top-level and listener hears of it.
   AnnounceDisplayChange();
+}
+
+WsDisplayStatus TX11Backend::DisplayStatus() const {
+  std::lock_guard lock(Lock);
+  return Status;
+}
+
+std::string TX11Backend::DisplayName() {
+  const char* display = std::getenv("DISPLAY");
+  return display ? display : "";
 }
 
 int TX11Backend::ConnectionFd() const {
@@ -142,7 +163,7 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
     const bool embedded = window.Kind == WsKindChild;
     if (!embedded && !(window.Style & WsWS_VISIBLE) && !Windows.contains(window.Handle)) return;
     if (!Connection) {
-      if (!Connect()) return;
+      if (!Connect(false)) return;
       announce = true;
     }
     TXWindow& xwindow = Windows[window.Handle];
@@ -260,11 +281,11 @@ void TX11Backend::PutPixels(TXWindow& xwindow, const TWindow& window, const WsRE
   if (area.left >= area.right || area.top >= area.bottom) return;
   if (window.Store.size() < size_t(storeWidth) * size_t(window.Height())) return;
   const int32_t width = area.right - area.left, height = area.bottom - area.top;
-  const size_t rowBytes = sizeof(uint32_t) * size_t(width);
+  // Rows in the visual's own format, each padded as the server expects.
+  const size_t rowBytes = Format.RowBytes(width);
   auto copyRows = [&](uint8_t* into, int32_t firstRow, int32_t rows) {
-    for (int32_t row = 0; row < rows; ++row)
-      std::memcpy(into + size_t(row) * rowBytes,
-                  &window.Store[size_t(area.top + firstRow + row) * size_t(storeWidth) + size_t(area.left)], rowBytes);
+    Format.Convert(&window.Store[size_t(area.top + firstRow) * size_t(storeWidth) + size_t(area.left)],
+                   size_t(storeWidth), width, rows, into);
   };
   if (ShmAllowed && ShmPresent && EnsureShm(xwindow, rowBytes * size_t(height))) {
     // One put for the whole area; the server is done reading when it answers the next request,

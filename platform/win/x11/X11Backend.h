@@ -17,6 +17,7 @@
 
 #include "platform/win/Backend_p.h"
 #include "platform/win/x11/X11Keys.h"
+#include "platform/win/x11/X11PixelFormat.h"
 #include "platform/win/x11/X11ServerClock.h"
 
 namespace winsys {
@@ -28,6 +29,7 @@ class TX11Backend final : public TBackend {
   WsBackend Kind() const override { return WsBackendX11; }
   bool ManualClock() const override { return false; }
   bool OpenDisplay() override;
+  WsDisplayStatus DisplayStatus() const override;
   int ConnectionFd() const override;
   void Drain() override;
   void ReadScreen(WsSCREEN& screen) const override;
@@ -45,7 +47,7 @@ class TX11Backend final : public TBackend {
   void PointerWarped(WsPOINT point) override;
 
   void ResolutionChanged(bool, uint32_t) override {}
-  void DebugLine(const char*) override {}
+  void RecordDebugLine(const char*) override {}
   void ForeignMessage(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) override;
   void DropFinished(uint32_t) override {}
 
@@ -66,7 +68,9 @@ class TX11Backend final : public TBackend {
     void* ShmPixels = nullptr;
     size_t ShmBytes = 0;
   };
-  bool Connect();    // under Lock
+  // Under Lock. retry: try even when the last attempt failed a moment ago.
+  bool Connect(bool retry);
+  static std::string DisplayName();
   void Connected();  // after Connect, outside Lock
   bool Checked(xcb_void_cookie_t cookie, const char* what);
   xcb_atom_t Atom(const char* name);
@@ -87,9 +91,12 @@ class TX11Backend final : public TBackend {
 
   mutable std::recursive_mutex Lock;
   xcb_connection_t* Connection = nullptr;
-  bool ConnectFailed = false;
+  WsDisplayStatus Status = WsDisplayNone;
+  uint64_t LastAttempt = 0;  // our clock (ms) at the last attempt to connect; 0: none yet
+  uint32_t Losses = 0;
   xcb_screen_t* Screen = nullptr;
   xcb_gcontext_t Gc = 0;
+  TPixelFormat Format;  // the root visual's, which every window of ours has
   bool ShmAllowed = true;
   bool ShmPresent = false;
   xcb_atom_t WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, NetWmOpacity = 0;

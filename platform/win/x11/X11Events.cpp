@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/win/Core_p.h"
 #include "platform/win/Input_p.h"
+#include "platform/win/Screen_p.h"
 #include "platform/win/x11/X11Backend.h"
 
 namespace winsys {
@@ -57,23 +59,31 @@ void TX11Backend::Drain() {
       xcb_flush(Connection);
       return;
     }
-    // The server is gone or closed us: our windows live on in the books, shown nowhere.
-    DebugLine("WinSys: the X connection was lost");
     lost = xcb_get_file_descriptor(Connection);
   }
   WatchConnection(lost, false);
-  std::lock_guard lock(Lock);
-  if (!Connection) return;  // another thread's drain saw the loss too
-  for (auto& [hwnd, xwindow] : Windows)
-    if (xwindow.ShmPixels) shmdt(xwindow.ShmPixels);
-  Windows.clear();
-  Foreign.clear();
-  RealisedCursors.clear();
-  if (CursorContext) xcb_cursor_context_free(CursorContext);
-  CursorContext = nullptr;
-  xcb_disconnect(Connection);
-  Connection = nullptr;
-  ConnectFailed = true;
+  uint32_t loss = 0;
+  {
+    std::lock_guard lock(Lock);
+    if (!Connection) return;  // another thread's drain saw the loss too
+    // The server is gone or closed us: our windows live on in the books, shown nowhere, until
+    // a window shown or embedded connects again.
+    for (auto& [hwnd, xwindow] : Windows)
+      if (xwindow.ShmPixels) shmdt(xwindow.ShmPixels);
+    Windows.clear();
+    Foreign.clear();
+    RealisedCursors.clear();
+    if (CursorContext) xcb_cursor_context_free(CursorContext);
+    CursorContext = nullptr;
+    xcb_disconnect(Connection);
+    Connection = nullptr;
+    Status = WsDisplayLost;
+    LastAttempt = 0;
+    loss = ++Losses;
+  }
+  const std::string line = "WinSys: the X connection was lost (display \"" + DisplayName() + "\")";
+  DebugLine(line.c_str());
+  AnnounceDisplayLost(loss);
 }
 
 WsHWND TX11Backend::HandleOf(xcb_window_t id) const {

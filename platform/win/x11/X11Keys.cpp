@@ -1,5 +1,8 @@
 #include "platform/win/x11/X11Keys.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <xkbcommon/xkbcommon-keysyms.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
@@ -8,13 +11,20 @@
 
 namespace winsys {
 
-TX11Keys::~TX11Keys() {
+TX11Keys::~TX11Keys() { Release(); }
+
+void TX11Keys::Release() {
   xkb_state_unref(State);
   xkb_keymap_unref(Keymap);
   xkb_context_unref(Context);
+  State = nullptr;
+  Keymap = nullptr;
+  Context = nullptr;
+  std::fill(std::begin(Keycodes), std::end(Keycodes), xcb_keycode_t(0));
 }
 
 bool TX11Keys::Load(xcb_connection_t* connection) {
+  Release();  // a keymap of a server before
   if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                    XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
     return false;

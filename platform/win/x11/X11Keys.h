@@ -14,7 +14,8 @@ namespace winsys {
 class TX11Keys {
  public:
   ~TX11Keys();
-  // Loads the core keyboard's keymap; false leaves keys undelivered.
+  // Loads the core keyboard's keymap (again after a new connection); false leaves keys
+  // undelivered.
   bool Load(xcb_connection_t* connection);
   struct TKey {
     int32_t VirtualKey = 0;  // 0: none of ours
@@ -28,6 +29,7 @@ class TX11Keys {
 
  private:
   void IndexKeycodes();
+  void Release();
   xcb_keycode_t Keycodes[256] = {};  // by virtual key
   xkb_context* Context = nullptr;
   xkb_keymap* Keymap = nullptr;
