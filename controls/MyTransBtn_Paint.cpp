@@ -32,8 +32,8 @@ int32_t TextFlags(TTextAlign Align) {
     case ttaBottom: return QTF_Center | QTF_Bottom;
     case ttaBottomLeft: return QTF_Bottom;
     case ttaLeft:
-    case ttaBitmapRight: return QTF_VCenter;
-    case ttaBitmapLeft: return QTF_Right | QTF_VCenter;
+    case ttaBitmapLeft: return QTF_VCenter;
+    case ttaBitmapRight: return QTF_Right | QTF_VCenter;
     case ttaBitmapTop: return QTF_Center | QTF_Bottom;
     case ttaBitmapBottom: return QTF_Center;
     default: return QTF_Center | QTF_VCenter;
@@ -163,11 +163,11 @@ void TCustomQuickBtn::Paint() {
   }
   DrawFrame(*surface, r);
   if (FOptions & tbDownArrow) {
-    // A chevron at the right, turned by the highlight (and the press flash).
+    // A chevron at the right pointing right, turned down by the highlight (and the press flash).
     const TDispMetrics* metrics = QuickCanvas()->Metrics;
     const double scale = metrics ? metrics->Scale : 1;
     const double size = 7 * scale;
-    const double turn = std::min(1.0, ShownHighlight() / 256.0 + FPressFlash) * std::numbers::pi;
+    const double turn = -std::min(1.0, ShownHighlight() / 256.0 + FPressFlash) * std::numbers::pi / 2;
     const uint32_t colour = LumaOf(FCaptionBack) < 128 ? 0xFFFFFFFFu : 0xFF202020u;
     surface->DrawChevron(r.Right - FSpacing - size, (r.Top + r.Bottom) / 2.0, size, 1, 0.5, turn,
                          SwapRB(colour & 0xFFFFFF) | 0xFF000000u, 0);
