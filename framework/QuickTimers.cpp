@@ -1,7 +1,9 @@
 #include "framework/QuickTimers.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "framework/AnimRegistrations.h"
 #include "framework/QuickDispMetrics.h"
 #include "framework/ScreenFacts.h"
 #include "graphics/FontCacheBinding.h"
@@ -13,6 +15,8 @@ float CoefficientFor(int32_t Interval, int32_t Factor) {
 }
 
 ISharedAnimTimer* Service = nullptr;
+// What RegisterAnim registered and nothing removed yet, oldest first.
+constinit std::vector<TAnimMethod> Registrations;
 
 }  // namespace
 
@@ -47,21 +51,27 @@ bool RegisterAnim(TAnimMethod Method, bool CallNow) {
   ISharedAnimTimer* service = AnimTimer();
   if (!service || !Method) return false;
   const int32_t result = service->AddCallback(Method.Code, Method.Object);
+  if (result == 1) Registrations.push_back(Method);
   if (CallNow && result != 2) Method();
   return result != 0;
 }
 
 void UnregisterAnim(TAnimMethod Method) {
-  if (Service) Service->RemoveCallback(Method.Code, Method.Object);
+  if (Service && Service->RemoveCallback(Method.Code, Method.Object))
+    std::erase(Registrations, Method);
 }
 
 void UnregisterAnimObject(void* Object) {
-  if (Service) Service->RemoveObjectCallbacks(Object);
+  if (Service && Service->RemoveObjectCallbacks(Object))
+    std::erase_if(Registrations, [Object](const TAnimMethod& M) { return M.Object == Object; });
 }
+
+const std::vector<TAnimMethod>& AnimRegistrations() { return Registrations; }
 
 void ReleaseAnimTimer() {
   if (Service) Service->Release();
   Service = nullptr;
+  Registrations.clear();
 }
 
 double TickDecay(double T) {

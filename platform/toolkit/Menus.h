@@ -57,6 +57,12 @@ class TMenuItem : public TComponent {
   std::vector<TMenuItem*> FItems;
 };
 
+// Where a menu opened from a control lies against it: beside its right edge, below it, where
+// the context menu would, beside its left edge, above it.
+enum TPopupAlign { Popup_Right, Popup_Bottom, Popup_Normal, Popup_Left, Popup_Top };
+// How a menu lines up with the point it opens at.
+enum TPopupAlignment { paLeft, paRight, paCenter };
+
 class TPopupMenu : public TComponent {
  public:
   explicit TPopupMenu(TComponent* AOwner);
@@ -69,6 +75,19 @@ class TPopupMenu : public TComponent {
   TComponent* PopupComponent() const { return FPopupComponent; }
   void SetPopupComponent(TComponent* Value);
   TPoint PopupPoint() const { return FPopupPoint; }
+  TPopupAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TPopupAlignment Value) { FAlignment = Value; }
+  // What the control opening the menu asks of it for this opening: the side it opens towards, its
+  // least width, and the control that paints its items in its own look (nullptr: the menu's).
+  // The framework's menus read them.
+  TPopupAlign OpenAlign() const { return FOpenAlign; }
+  int32_t MinWidth() const { return FMinWidth; }
+  TComponent* ItemPainter() const { return FItemPainter; }
+  void SetOpenRequest(TPopupAlign Align, int32_t MinWidth, TComponent* ItemPainter) {
+    FOpenAlign = Align;
+    FMinWidth = MinWidth;
+    FItemPainter = ItemPainter;
+  }
   // Shows the menu at a screen point. The layer remembers the point and fires OnPopup.
   virtual void Popup(int32_t X, int32_t Y);
 
@@ -81,4 +100,8 @@ class TPopupMenu : public TComponent {
   TMenuItem* FItems;  // owned
   TComponent* FPopupComponent = nullptr;
   TPoint FPopupPoint;
+  TPopupAlignment FAlignment = paLeft;
+  TPopupAlign FOpenAlign = Popup_Normal;
+  int32_t FMinWidth = 0;
+  TComponent* FItemPainter = nullptr;
 };

@@ -3,6 +3,7 @@
 // routed to the windowless children, and its painting.
 
 #include "platform/toolkit/Application.h"
+#include "platform/toolkit/DialogKeys.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Utf.h"
 #include "platform/toolkit/WinControl.h"
@@ -250,10 +251,14 @@ void TWinControl::KeyMessage(TMessage& Message) {
     handled = key == 0;
   } else {
     auto key = static_cast<uint16_t>(Message.WParam);
-    if (Message.Msg == WsWM_KEYDOWN || Message.Msg == WsWM_SYSKEYDOWN)
+    if (Message.Msg == WsWM_KEYDOWN || Message.Msg == WsWM_SYSKEYDOWN) {
       KeyDown(key, shift);
-    else
+      // By index: the child that takes the key may free itself.
+      for (size_t i = FControls.size(); key != 0 && i-- > 0;)
+        if (FControls[i]->Perform(CM_DIALOGKEY, key, static_cast<WsLPARAM>(shift)) != 0) key = 0;
+    } else {
       KeyUp(key, shift);
+    }
     handled = key == 0;
   }
   if (handled)

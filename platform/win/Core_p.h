@@ -215,9 +215,13 @@ WsLRESULT CallProcedure(TWindow* window, uint32_t message, WsWPARAM wParam, WsLP
 
 // Regions: the object behind a handle (any thread; the caller keeps it alive), or nullptr.
 TRegion* FindRegion(WsHRGN region);
+// A new handle for a copy of Region (nullptr when out of handles).
+WsHRGN MakeRegionHandle(const TRegion& region);
 
 // Queues.
 void PostTo(TQueue& queue, const WsMSG& message);
+// What a wait of the thread that set it asks before it blocks (headless; nullptr removes it).
+void SetWaitFeeder(bool (*feed)(void* context), void* context);
 void PostInput(TQueue& queue, const TInputMessage& input);
 void DropWindowMessages(TQueue& queue, WsHWND hwnd);
 WsMSG MakeMessage(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam);
@@ -230,6 +234,9 @@ void WatchConnection(int fd, bool watch);
 void AddUpdate(TWindow& window, const TRegion& region, bool erase, bool withChildren);
 void RemoveUpdate(TWindow& window, const TRegion* region);  // nullptr: all
 void ResetPaintState(TWindow& window);
+// WM_PAINT, then WM_NCPAINT with the region that was to be painted; a procedure that leaves its
+// update region alone is validated, so WM_PAINT never repeats.
+WsLRESULT SendPaint(WsHWND hwnd);
 TRegion VisibleRegion(const TWindow& window);  // client coordinates
 
 // Input: the state behind WsGetKeyState for the thread that takes a message.

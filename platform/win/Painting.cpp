@@ -2,6 +2,7 @@
 #include "platform/win/Backend_p.h"
 #include "platform/win/Core_p.h"
 #include "platform/win/DeviceContexts_p.h"
+#include "platform/win/WinSysNonClient.h"
 
 namespace winsys {
 namespace {
@@ -54,10 +55,7 @@ bool ChildrenIncluded(const TWindow& window, uint32_t flags) {
 void PaintNow(TWindow& window) {
   const WsHWND hwnd = window.Handle;
   if (UpdatesHeld(window)) return;
-  if (window.NeedsPaint) {
-    CallProcedure(hwnd, WsWM_PAINT, 0, 0);
-    if (TWindow* painted = FindWindow(hwnd); painted && painted->NeedsPaint) RemoveUpdate(*painted, nullptr);
-  }
+  if (window.NeedsPaint) SendPaint(hwnd);
   TWindow* self = FindWindow(hwnd);
   if (!self) return;
   // Lower children first, so the upper ones paint over them.
@@ -69,6 +67,19 @@ void PaintNow(TWindow& window) {
 }
 
 }  // namespace
+
+WsLRESULT SendPaint(WsHWND hwnd) {
+  TWindow* window = FindWindow(hwnd);
+  if (!window) return 0;
+  const WsHRGN painted = MakeRegionHandle(window->Update);
+  const WsLRESULT result = CallProcedure(hwnd, WsWM_PAINT, 0, 0);
+  if (TWindow* after = FindWindow(hwnd); after && after->NeedsPaint) RemoveUpdate(*after, nullptr);
+  if (painted) {
+    if (FindWindow(hwnd)) CallProcedure(hwnd, WsWM_NCPAINT, reinterpret_cast<WsWPARAM>(painted), 0);
+    WsDeleteRgn(painted);
+  }
+  return result;
+}
 
 void CountPaintWithChildren(TWindow& window) {
   CountPaint(window);

@@ -180,9 +180,23 @@ bool Peek(TQueue& queue, WsMSG& out, WsHWND filter, uint32_t first, uint32_t las
 }
 
 // Waits for the queue or the display connection; answers whether either has work.
+struct TWaitFeeder {
+  bool (*Feed)(void* context) = nullptr;
+  void* Context = nullptr;
+  uint32_t ThreadId = 0;
+};
+TWaitFeeder WaitFeeder;
+
 bool Wait(TQueue& queue, int timeoutMs) {
   Backend().Drain();
   if (queue.SettleSignal()) return true;
+  if (WaitFeeder.Feed && timeoutMs != 0 && WaitFeeder.ThreadId == CurrentThreadId()) {
+    // Nothing is queued: the feeder brings the next step, or there is nothing more to wait for.
+    if (!WaitFeeder.Feed(WaitFeeder.Context)) return false;
+    Backend().Drain();
+    queue.SettleSignal();
+    return true;
+  }
   pollfd descriptors[2] = {{queue.EventFd, POLLIN, 0}, {Backend().ConnectionFd(), POLLIN, 0}};
   const int count = descriptors[1].fd >= 0 ? 2 : 1;
   const int ready = poll(descriptors, nfds_t(count), timeoutMs);
@@ -257,6 +271,10 @@ void DropWindowMessages(TQueue& queue, WsHWND hwnd) {
   if (queue.InboxFilled.load()) queue.TakeInbox();
   std::erase_if(queue.Posted, [&](const WsMSG& message) { return message.hwnd == hwnd; });
   std::erase_if(queue.Input, [&](const TInputMessage& input) { return input.Message.hwnd == hwnd; });
+}
+
+void SetWaitFeeder(bool (*feed)(void* context), void* context) {
+  WaitFeeder = {feed, context, feed ? CurrentThreadId() : 0};
 }
 
 }  // namespace winsys
@@ -344,10 +362,7 @@ WsLRESULT WsDispatchMessage(const WsMSG* message) {
     return 0;
   }
   if (message->message != WsWM_PAINT) return CallProcedure(window, message->message, message->wParam, message->lParam);
-  const WsLRESULT result = CallProcedure(window, message->message, message->wParam, message->lParam);
-  // A procedure that leaves its update region alone is validated, so WM_PAINT never repeats.
-  if (TWindow* painted = FindOwnedWindow(message->hwnd); painted && painted->NeedsPaint) RemoveUpdate(*painted, nullptr);
-  return result;
+  return SendPaint(message->hwnd);
 }
 
 uint32_t WsGetMessageTime(void) { return CurrentQueue().Last.time; }

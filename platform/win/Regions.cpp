@@ -33,6 +33,8 @@ TRegion* Need(WsHRGN region, const char* what) {
 
 TRegion* FindRegion(WsHRGN region) { return Regions().Find(reinterpret_cast<uint64_t>(region)); }
 
+WsHRGN MakeRegionHandle(const TRegion& region) { return Make(TRegion(region)); }
+
 }  // namespace winsys
 
 using namespace winsys;

@@ -22,6 +22,13 @@ WINSYS_API void WinSysHeadlessSetCompositor(WsSCREEN* screen, uint32_t numerator
 // and may run inside a handler. Vertical blanks fall at multiples of the period from 0.
 WINSYS_API bool WinSysHeadlessAdvance(uint32_t ms);
 
+// ---- Feeding blocking waits. A wait of the calling thread (WsWaitMessage, and so a modal loop)
+// that finds nothing queued asks the feeder instead of blocking: the feeder injects the next
+// input or steps the clock and answers true, or answers false when it has nothing more, and the
+// wait then returns false at once. NULL removes it.
+typedef bool (*WsHeadlessFeeder)(void* context);
+WINSYS_API bool WinSysHeadlessSetFeeder(WsHeadlessFeeder feeder, void* context);
+
 // ---- Injection into the owner's input queue (the window under the pointer, or the capture).
 // Screen coordinates. Buttons: 0 left, 1 right, 2 middle, 3 X1, 4 X2.
 typedef enum WsButton { WsButtonLeft = 0, WsButtonRight = 1, WsButtonMiddle = 2, WsButtonX1 = 3, WsButtonX2 = 4 } WsButton;

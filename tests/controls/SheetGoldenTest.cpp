@@ -1,7 +1,7 @@
 // The control sheets compared with stored pictures at 1× and 2×, with a small tolerance: they
-// guard the look of the knobs, labels, bevels and the spotlight. STERVANE_UPDATE_GOLDEN=1
-// rewrites the pictures after a change that was looked at; a mismatch leaves the picture drawn
-// and a difference picture in the working folder.
+// guard the look of the knobs, labels, bevels, the spotlight and the buttons.
+// STERVANE_UPDATE_GOLDEN=1 rewrites the pictures after a change that was looked at; a mismatch
+// leaves the picture drawn and a difference picture in the working folder.
 
 #include <gtest/gtest.h>
 
@@ -61,6 +61,17 @@ TEST(SheetGolden, SheetsMatchTheirPictures) {
         SaveRgbaPng(diff, name + "-diff.png");
       }
     }
+}
+
+// Every frame style looks like itself: no two rows of states are the same picture.
+TEST(SheetGolden, ButtonStylesDifferPairwise) {
+  for (int32_t scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    const auto rows = ButtonStyleRows(scale);
+    ASSERT_EQ(rows.size(), 39u);
+    for (size_t a = 0; a < rows.size(); ++a)
+      for (size_t b = a + 1; b < rows.size(); ++b) EXPECT_FALSE(SamePixels(*rows[a], *rows[b])) << a << " and " << b;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // qcdemo x11 under a real X server: the window shows exactly the headless picture at every
 // scale, a dragged card moves, Q quits, and --embed puts the scene into another program's
-// window. The knobs page logs what a pointer does to its knobs and selectors.
+// window. The knobs page logs what a pointer does to its knobs and selectors; the buttons page
+// shows what the workbench draws of it.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -213,6 +214,27 @@ TEST_F(QcDemoX11, EmbedsAsAChildOfAForeignWindow) {
   ASSERT_EQ(sceneSized.size(), 1u) << "one child of the scene's size, at the host's top-left";
   EXPECT_NE(sceneSized[0].find(id), std::string::npos) << sceneSized[0];
   EXPECT_EQ(CountDifferences(Shot(window), expected), 0u) << "its pixels are in place";
+}
+
+TEST_F(QcDemoX11, ButtonsPageShowsTheWorkbenchPictureAndLogsAClick) {
+  const std::string folder = TestFolder();
+  const TQcDemoRun run = RunQcDemo("run --out " + folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  const TPicture expected = ReadPng(folder + "/buttons@1x.png");
+  ASSERT_FALSE(expected.Pixels.empty());
+  // Away from the page: a button under the pointer lights up.
+  ASSERT_EQ(Run("xdotool mousemove 0 0"), 0);
+  const uint32_t window = Start({"--page", "buttons"});
+  ASSERT_NE(window, 0u);
+  const TPicture shown = ShotUntil(window, [&](const TPicture& p) { return CountDifferences(p, expected) == 0; });
+  EXPECT_EQ(CountDifferences(shown, expected), 0u);
+  // The first style's button at rest (10, 10, 96 × 24) clicks.
+  const auto [left, top] = ScreenPosition(window);
+  ASSERT_EQ(Run("xdotool mousemove " + std::to_string(left + 40) + " " + std::to_string(top + 20) + " click 1"), 0);
+  // The release clicks before it sets the button up: the click sees it down.
+  EXPECT_EQ(Demo->Line(), "OnClick Style0 1");
+  ASSERT_EQ(Run("xdotool key q"), 0);
+  EXPECT_EQ(Demo->Exit(), 0) << "Q quits";
 }
 
 TEST_F(QcDemoX11, KnobsPageLogsDragsWheelResetsAndCellClicks) {

@@ -57,7 +57,11 @@ TDemoEnvironment::TDemoEnvironment(const TScreenOptions& Options) {
   WinSysSelectBackend(WsBackendHeadless);
   WsSCREEN screen{};
   WinSysHeadlessDefaultScreen(&screen);
-  if (!Options.Screen.empty()) std::tie(screen.desktopWidth, screen.desktopHeight) = Pair(Options.Screen, 'x');
+  if (!Options.Screen.empty()) {
+    std::tie(screen.desktopWidth, screen.desktopHeight) = Pair(Options.Screen, 'x');
+    // The one monitor is the screen, and its work area all of it.
+    screen.monitors[0].bounds = screen.monitors[0].workArea = {0, 0, screen.desktopWidth, screen.desktopHeight};
+  }
   if (Options.Ppi > 0) screen.ppi = Options.Ppi;
   if (!Options.RawDpi.empty()) {
     const auto [x, y] = Pair(Options.RawDpi, 'x');

@@ -61,3 +61,4 @@ void AddScenePage(CLI::App& App, TDemoRun& Run);
 void AddX11Page(CLI::App& App, TDemoRun& Run);
 void AddSheetsPage(CLI::App& App, TDemoRun& Run);
 void AddKnobsPage(CLI::App& App, TDemoRun& Run);
+void AddRunPage(CLI::App& App, TDemoRun& Run);

@@ -212,5 +212,6 @@ std::vector<TSheet> DrawSheets(int32_t Scale) {
   sheets.push_back({"labels", LabelSheet(Scale)});
   sheets.push_back({"bevels", BevelSheet(Scale)});
   sheets.push_back({"spotlight", SpotlightSheet(Scale)});
+  sheets.push_back({"buttons", ButtonSheet(Scale)});
   return sheets;
 }

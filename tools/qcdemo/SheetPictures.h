@@ -1,7 +1,8 @@
 #pragma once
 // The control sheets: the editor's knobs in their states, one row of knobs per style
 // enumeration and a row of randomised ones, labels in every style and option, every bevel
-// style, and the spotlight over flat grey and over a checker. The framework must be running.
+// style, the spotlight over flat grey and over a checker, and the buttons in their states. The
+// framework must be running.
 
 #include <cstdint>
 #include <memory>
@@ -17,3 +18,8 @@ struct TSheet {
 
 // Every sheet at Scale (1 or 2) times the design size.
 std::vector<TSheet> DrawSheets(int32_t Scale);
+
+// One picture per button frame style: a row of its states.
+std::vector<std::unique_ptr<TDIB>> ButtonStyleRows(int32_t Scale);
+// The button rows, then every border style.
+std::unique_ptr<TDIB> ButtonSheet(int32_t Scale);

@@ -2,7 +2,9 @@
 // card to move it (pressing raises it), the wheel over a translucent card or window changes its
 // alpha; keys 1, 2, 3 set the scale, D fades the fade card, F flashes repainted regions, L
 // outlines the paint list. The knobs page (--page knobs): drag, wheel and click the knobs and
-// selectors; every event prints a line. Q quits either. With --embed the window is the one child
+// selectors; every event prints a line. The buttons page (--page buttons): every frame style,
+// toggles, a glyph and a drop-down button, the border styles and two knobs; every click prints a
+// line. Q quits any of them. With --embed the window is the one child
 // of another program's window. The X window id goes to stdout as "window ID" once the page is
 // shown.
 
@@ -15,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ButtonsPage.h"
 #include "KnobsPage.h"
 #include "QcDemo.h"
 #include "SceneModel.h"
@@ -32,8 +35,8 @@ struct TX11Options {
 
 constexpr int32_t KeyQ = WsVK_A + ('Q' - 'A');
 
-// The knobs page takes its input from the pointer; only Q quits.
-struct TKnobsKeys {
+// The knobs and buttons pages take their input from the pointer; only Q quits.
+struct TPointerPageKeys {
   void Message(WsMSG& Message, bool& Handled) {
     if (Message.message != WsWM_KEYDOWN || static_cast<int32_t>(Message.wParam) != KeyQ) return;
     WsPostQuitMessage(0);
@@ -106,13 +109,17 @@ int RunX11(const TX11Options& Options) {
   TDemoEnvironment environment(TScreenOptions{});
   ConnectX11();
   TFrameworkRun framework;
-  if (Options.Page == "knobs") {
+  if (Options.Page == "knobs" || Options.Page == "buttons") {
     const int32_t ppi = static_cast<int32_t>(std::lround(96 * Options.Scale));
     ApplyDisplaySettings(ppi, 0, 0, 0, 0);
     // On its own it stands away from the screen's corner; in another window it fills the corner.
     const int32_t at = Options.Embed.empty() ? 100 : 0;
+    TPointerPageKeys keys;
+    if (Options.Page == "buttons") {
+      TButtonsPage page(at, at, ppi, true);
+      return RunLive(page.Root(), Options.Embed, keys);
+    }
     TKnobsPage page(at, at, ppi);
-    TKnobsKeys keys;
     return RunLive(page.Root(), Options.Embed, keys);
   }
   TScene scene;
@@ -126,7 +133,8 @@ int RunX11(const TX11Options& Options) {
 void AddX11Page(CLI::App& App, TDemoRun& Run) {
   auto options = std::make_shared<TX11Options>();
   CLI::App* command = App.add_subcommand("x11", "show a page live in an X window");
-  command->add_option("--page", options->Page, "scene (the default) or knobs")->check(CLI::IsMember({"scene", "knobs"}));
+  command->add_option("--page", options->Page, "scene (the default), knobs or buttons")
+      ->check(CLI::IsMember({"scene", "knobs", "buttons"}));
   command->add_option("--scale", options->Scale, "1, 1.5 or 2")->check(CLI::IsMember({1.0, 1.5, 2.0}));
   command->add_option("--embed", options->Embed, "the X window to live in");
   command->callback([&Run, options] { Run = [options] { return RunX11(*options); }; });

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   AddX11Page(app, run);
   AddSheetsPage(app, run);
   AddKnobsPage(app, run);
+  AddRunPage(app, run);
 
   CLI11_PARSE(app, argc, argv);
   try {

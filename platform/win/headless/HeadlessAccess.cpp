@@ -71,6 +71,12 @@ bool WinSysHeadlessAdvance(uint32_t ms) {
   return false;
 }
 
+bool WinSysHeadlessSetFeeder(WsHeadlessFeeder feeder, void* context) {
+  if (!Active("WinSysHeadlessSetFeeder")) return false;
+  SetWaitFeeder(feeder, context);
+  return true;
+}
+
 bool WinSysHeadlessMouseMove(int32_t x, int32_t y) {
   if (!Active("WinSysHeadlessMouseMove")) return false;
   Headless().CountUserMove();

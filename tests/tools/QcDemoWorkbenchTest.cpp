@@ -1,0 +1,121 @@
+// qcdemo run, the workbench, on its built-in buttons page: scripts played headless and compared
+// by the lines they print (the event trace, the state in dumps, the windows), and a script that
+// ends inside a modal loop.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/QcDemoRun.h"
+
+namespace {
+
+// The page stands at (100, 100) on the screen: the first style's button at rest covers
+// (110, 110, 96 × 24), the dialog opener (540, 484, 96 × 24); the modal dialog's OK button
+// (472, 283, 96 × 24).
+struct TPlayed {
+  int ExitCode;
+  std::vector<std::string> Lines;  // stdout and stderr, the library's warnings left out
+};
+
+TPlayed Play(const std::string& Script) {
+  const std::string folder = TestFolder();
+  std::ofstream(folder + "/script.txt") << Script;
+  const TQcDemoRun run = RunQcDemo("run --script " + folder + "/script.txt --out " + folder);
+  TPlayed played{run.ExitCode, {}};
+  std::istringstream in(run.Output);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("Warning:", 0) != 0) played.Lines.push_back(line);
+  return played;
+}
+
+bool Contains(const std::string& Line, const std::string& Part) { return Line.find(Part) != std::string::npos; }
+
+TEST(QcDemoWorkbench, AClickTracesItsEventsAndATogglesStateShowsInTheDump) {
+  const TPlayed played = Play(
+      "# the first style's button\n"
+      "click left 140 120\n"
+      "set Style0.StayDown True\n"
+      "click left 140 120\n"
+      "wait 48\n"
+      "dump Style0\n");
+  ASSERT_EQ(played.ExitCode, 0);
+  const std::vector<std::string> trace(played.Lines.begin(), played.Lines.end() - 1);
+  EXPECT_EQ(trace, (std::vector<std::string>{
+                       "t=0 ButtonsPage.OnMouseEnter",
+                       "t=0 Style0.OnMouseEnter",
+                       "t=0 Style0.OnMouseMove shift=0x0 30 10",
+                       "t=0 Style0.OnMouseDown left shift=0x1 30 10",
+                       "t=0 Style0.OnClick",
+                       "t=0 Style0.OnMouseUp left shift=0x0 30 10",
+                       "t=0 Style0.OnMouseMove shift=0x0 30 10",
+                       "t=0 Style0.OnMouseDown left shift=0x1 30 10",
+                       "t=0 Style0.OnClick",
+                       "t=0 Style0.OnMouseUp left shift=0x0 30 10",
+                   }));
+  const std::string& dump = played.Lines.back();
+  // Down after the toggle's click, the press over, the pointer on it, and three frames of the
+  // hover highlight (16 ms × 85 each) still rising.
+  EXPECT_TRUE(Contains(dump, "\"state\":{\"Down\":true,\"PressState\":2,\"Hover\":true,\"FxLevel\":4080}")) << dump;
+  EXPECT_TRUE(Contains(dump, "\"Options2\":[\"tbStayDown\"]")) << dump;
+  EXPECT_TRUE(Contains(dump, "\"animations\":[\"Style0\"]")) << dump;
+}
+
+TEST(QcDemoWorkbench, AModalDialogKeepsReadingTheScript) {
+  const TPlayed played = Play(
+      "click left 550 494\n"
+      "windows\n"
+      "click left 482 293\n"
+      "windows\n");
+  ASSERT_EQ(played.ExitCode, 0);
+  std::vector<std::string> windows;
+  for (const std::string& line : played.Lines)
+    if (line.rfind("{\"windows\"", 0) == 0) windows.push_back(line);
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_TRUE(Contains(windows[0], "{\"class\":\"TCustomWPForm\",\"name\":\"Dialog\",\"kind\":\"top-level\","
+                                   "\"bounds\":[400,250,240,90],\"visible\":true"))
+      << windows[0];
+  EXPECT_TRUE(Contains(windows[1], "\"name\":\"Dialog\",\"kind\":\"top-level\",\"bounds\":[400,250,240,90],"
+                                   "\"visible\":false"))
+      << windows[1];
+  // The dialog ran inside the opener's click: its button's release comes before the opener's.
+  const auto at = [&](const std::string& Line) {
+    return std::find(played.Lines.begin(), played.Lines.end(), Line) - played.Lines.begin();
+  };
+  EXPECT_LT(at("t=0 DialogOK.OnMouseUp left shift=0x0 10 10"), at("t=0 OpenDialog.OnMouseUp left shift=0x0 10 10"));
+  EXPECT_LT(at("t=0 OpenDialog.OnMouseUp left shift=0x0 10 10"), static_cast<long>(played.Lines.size()));
+}
+
+TEST(QcDemoWorkbench, AScriptEndingInsideAModalLoopStopsNamingIt) {
+  const TPlayed played = Play("click left 550 494\n");
+  EXPECT_EQ(played.ExitCode, 1);
+  ASSERT_FALSE(played.Lines.empty());
+  EXPECT_EQ(played.Lines.back(), "qcdemo run: the script ended inside a blocking loop: TForm::ShowModal of Dialog");
+}
+
+TEST(QcDemoWorkbench, ABadLineStopsTheScriptNamingTheLine) {
+  const TPlayed played = Play("move 10 10\nbogus 1 2\nmove 20 20\n");
+  EXPECT_EQ(played.ExitCode, 1);
+  ASSERT_FALSE(played.Lines.empty());
+  EXPECT_EQ(played.Lines.back(), "qcdemo run: script line 2: unknown command bogus");
+}
+
+TEST(QcDemoWorkbench, WithoutAScriptEveryDemoFormIsWrittenAtBothScales) {
+  const std::string folder = TestFolder();
+  const TQcDemoRun run = RunQcDemo("run --out " + folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  for (const char* name : {"buttons", "knobs"}) {
+    SCOPED_TRACE(name);
+    const TPicture one = ReadPng(folder + "/" + name + "@1x.png");
+    const TPicture two = ReadPng(folder + "/" + name + "@2x.png");
+    ASSERT_FALSE(one.Pixels.empty());
+    EXPECT_EQ(two.Width, 2 * one.Width);
+    EXPECT_EQ(two.Height, 2 * one.Height);
+  }
+}
+
+}  // namespace

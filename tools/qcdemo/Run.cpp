@@ -1,0 +1,151 @@
+// qcdemo run: the workbench, always headless. Loads form texts (--form, else the built-in demo
+// forms), plays an input script (--script) and prints what happened; without a script, --out
+// gets every built-in demo form at 1× and 2×. The screen is its work area, 1280 × 800 at 96 PPI
+// times --scale, unless the screen options say otherwise.
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ButtonsPage.h"
+#include "KnobsPage.h"
+#include "QcDemo.h"
+#include "Workbench.h"
+#include "framework/QuickDispMetrics.h"
+#include "framework/QuickTimers.h"
+#include "platform/toolkit/Application.h"
+#include "platform/toolkit/ClassInfo.h"
+#include "platform/toolkit/FormText.h"
+#include "platform/toolkit/WinControl.h"
+#include "platform/win/WinSysHeadless.h"
+
+namespace {
+
+constexpr int32_t PageLeft = 100, PageTop = 100;  // where the built-in forms stand
+
+struct TRunOptions {
+  std::string Out = ".";
+  std::vector<std::string> Forms;
+  std::string Script;
+  double Scale = 1;
+  TScreenOptions Screen;
+};
+
+std::string ReadFile(const std::string& Path) {
+  std::ifstream in(Path);
+  if (!in) throw std::runtime_error("cannot read " + Path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The root class a form text names in its first line, "object Name: TClass".
+std::string RootClassOf(const std::string& Text) {
+  std::istringstream in(Text);
+  std::string word, name, className;
+  in >> word >> name >> className;
+  if (word != "object" || className.empty()) throw std::runtime_error("a form text starts with object NAME: CLASS");
+  return className;
+}
+
+// A form read from its text; shown when it is a window.
+std::unique_ptr<TComponent> LoadForm(const std::string& Path) {
+  const std::string text = ReadFile(Path);
+  const std::string className = RootClassOf(text);
+  const TClassInfo* info = FindClass(className);
+  if (!info || !info->Creator()) throw std::runtime_error("no class " + className + " to make " + Path + " from");
+  std::unique_ptr<TComponent> root(info->Creator()(nullptr));
+  ReadFormTextFrom(*root, text, Path);
+  return root;
+}
+
+void Show(TComponent& Root) {
+  if (auto* window = dynamic_cast<TWinControl*>(&Root)) WsShowWindow(window->Handle(), WsSW_SHOWNA);
+  Application().ProcessMessages();
+}
+
+// The headless screen of a scale: the work area is the whole screen.
+void SetScreen(double Scale) {
+  WsSCREEN screen{};
+  WinSysHeadlessDefaultScreen(&screen);
+  screen.desktopWidth = static_cast<int32_t>(std::lround(1280 * Scale));
+  screen.desktopHeight = static_cast<int32_t>(std::lround(800 * Scale));
+  screen.ppi = static_cast<int32_t>(std::lround(96 * Scale));
+  screen.monitors[0].bounds = screen.monitors[0].workArea = {0, 0, screen.desktopWidth, screen.desktopHeight};
+  WinSysHeadlessSetScreen(&screen);
+}
+
+int WritePictures(const std::string& Out) {
+  for (const int32_t scale : {1, 2}) {
+    SetScreen(scale);
+    ApplyDisplaySettings(96 * scale, 0, 0, 0, 0);
+    const std::string suffix = "@" + std::to_string(scale) + "x.png";
+    TButtonsPage buttons(PageLeft, PageTop, 96 * scale, false);
+    TKnobsPage knobs(PageLeft, PageTop, 96 * scale);
+    for (const auto& [name, root] : {std::pair{"buttons", &buttons.Root()}, std::pair{"knobs", &knobs.Root()}}) {
+      Show(*root);
+      const std::string path = Out + "/" + name + suffix;
+      if (!WinSysHeadlessWritePng(root->Handle(), path.c_str())) {
+        std::fprintf(stderr, "qcdemo run: cannot write %s\n", path.c_str());
+        return 1;
+      }
+      WsShowWindow(root->Handle(), WsSW_HIDE);
+      std::printf("%s\n", path.c_str());
+    }
+  }
+  return 0;
+}
+
+int RunWorkbench(TRunOptions Options) {
+  if (Options.Screen.Screen.empty()) {
+    Options.Screen.Screen = std::to_string(std::lround(1280 * Options.Scale)) + "x" +
+                            std::to_string(std::lround(800 * Options.Scale));
+  }
+  if (Options.Screen.Ppi == 0) Options.Screen.Ppi = static_cast<int32_t>(std::lround(96 * Options.Scale));
+  TDemoEnvironment environment(Options.Screen);
+  TFrameworkRun framework;
+  SetAnimInterval(16);
+  const std::string& out = MakeOutFolder(Options.Out);
+  if (Options.Script.empty() && Options.Forms.empty()) return WritePictures(out);
+
+  // The forms go before the workbench whose watchers they hold.
+  TWorkbench bench(out);
+  std::vector<std::unique_ptr<TComponent>> forms;
+  std::unique_ptr<TButtonsPage> buttons;
+  if (Options.Forms.empty()) {
+    buttons = std::make_unique<TButtonsPage>(PageLeft, PageTop, Options.Screen.Ppi, false);
+    bench.AddRoot(buttons->Root());
+    Show(buttons->Root());
+  }
+  for (const std::string& path : Options.Forms) {
+    forms.push_back(LoadForm(path));
+    bench.AddRoot(*forms.back());
+    Show(*forms.back());
+  }
+  std::vector<std::string> lines;
+  if (!Options.Script.empty()) {
+    std::istringstream script(ReadFile(Options.Script));
+    for (std::string line; std::getline(script, line);) lines.push_back(line);
+  }
+  return bench.Play(lines);
+}
+
+}  // namespace
+
+void AddRunPage(CLI::App& App, TDemoRun& Run) {
+  auto options = std::make_shared<TRunOptions>();
+  CLI::App* command = App.add_subcommand("run", "the workbench: load forms, play an input script headless, print what happens");
+  command->add_option("--out", options->Out, "the folder for pictures (snap, grab, or every demo form)");
+  command->add_option("--form", options->Forms, "a form text to load (repeatable); default: the demo forms");
+  command->add_option("--script", options->Script, "the input script");
+  command->add_option("--scale", options->Scale, "scale of the screen and the forms")->check(CLI::Range(1.0, 4.0));
+  AddScreenOptions(*command, options->Screen);
+  command->callback([&Run, options] { Run = [options] { return RunWorkbench(*options); }; });
+}
