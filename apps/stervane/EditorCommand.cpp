@@ -3,87 +3,27 @@
 #include <fmt/format.h>
 #include <poll.h>
 
+#include <cstdio>
+
+#include "apps/stervane/EditorWindow.h"
 #include "apps/stervane/StateFile.h"
-#include "platform/toolkit/Exceptions.h"
-#include "platform/win/WinSys.h"
-
-namespace {
-
-constexpr const char* HostClass = "StervaneEditorHost";
-
-bool Ending = false;
-
-// The host window: Escape (passed on by the editor, or its own) and closing end the program.
-WsLRESULT HostProcedure(WsHWND Window, uint32_t Message, WsWPARAM WParam, WsLPARAM LParam) {
-  if ((Message == WsWM_KEYDOWN && WParam == WsVK_ESCAPE) || Message == WsWM_CLOSE) {
-    Ending = true;
-    return 0;
-  }
-  return WsDefWindowProc(Window, Message, WParam, LParam);
-}
-
-class THostWindow {
- public:
-  THostWindow() {
-    WsWNDCLASS windowClass{};
-    windowClass.className = HostClass;
-    windowClass.procedure = HostProcedure;
-    if (!WsRegisterClass(&windowClass)) throw Exception("Could not make a window");
-    WsCREATEWINDOW options{};
-    options.className = HostClass;
-    options.title = "Stervane";
-    options.kind = WsKindTopLevel;
-    options.x = 100;
-    options.y = 100;
-    options.width = 400;
-    options.height = 110;
-    Window = WsCreateWindow(&options);
-    if (!Window) {
-      WsUnregisterClass(HostClass, WsGetModuleInstance(reinterpret_cast<const void*>(&HostProcedure)));
-      throw Exception("Could not open a window (is there a display?)");
-    }
-  }
-  ~THostWindow() {
-    WsDestroyWindow(Window);
-    WsUnregisterClass(HostClass, WsGetModuleInstance(reinterpret_cast<const void*>(&HostProcedure)));
-  }
-  WsHWND Window = nullptr;
-};
-
-// Runs everything due, then sleeps on the window system's descriptor until there is more.
-void PumpUntilEnd() {
-  const int descriptor = WinSysEventFd();
-  while (!Ending) {
-    int32_t code = 0;
-    if (WinSysProcessDue(&code)) break;
-    if (Ending) break;
-    pollfd wait{descriptor, POLLIN, 0};
-    ::poll(&wait, 1, 100);
-  }
-}
-
-}  // namespace
 
 void RunEditor(const TSessionOptions& Options, const TEditorOptions& Editor) {
   TSession session(Options);
   TPlugInstance& plug = session.Plug();
-  THostWindow host;
-  session.Host().OnHint = [&](int64_t, const std::string& Text) { WsSetWindowText(host.Window, PlainName(Text).c_str()); };
   session.Host().OnParamEdited = [&](int32_t Index, int32_t Value) {
     const char* name = Index >= 0 && Index < 6 ? ParamOptionNames[Index] : "?";
     fmt::print("{}={} ({})\n", name, Value, plug.ValueText(Index, Value));
     std::fflush(stdout);
   };
-  Ending = false;
-  plug.Request(PR_Editor, 0, reinterpret_cast<intptr_t>(host.Window));
-  int32_t size[4] = {}, ratio[2] = {};
-  plug.Request(PR_EditorSize, reinterpret_cast<intptr_t>(size), reinterpret_cast<intptr_t>(ratio));
-  if (size[0] > 0 && size[1] > 0) WsMoveWindow(host.Window, 100, 100, size[0], size[1], true);
-  WsShowWindow(host.Window, WsSW_SHOW);
-  WsSetFocus(host.Window);
-  PumpUntilEnd();
-  plug.Request(PR_Editor, 0, 0);
-  session.Host().OnHint = nullptr;
+  {
+    TEditorWindow window(session);
+    // Runs everything due, then sleeps on the window system's descriptor until there is more.
+    while (!window.Closed() && window.ProcessDue() && !window.Closed()) {
+      pollfd wait{TEditorWindow::EventFd(), POLLIN, 0};
+      ::poll(&wait, 1, 100);
+    }
+  }
   session.Host().OnParamEdited = nullptr;
   fmt::print("{}\n", session.SettingsLine());
   if (Editor.SaveFile) WriteStateFile(*Editor.SaveFile, plug.SaveState());

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -14,34 +13,11 @@
 
 #include <boost/algorithm/string/case_conv.hpp>
 
+#include "apps/stervane/Interrupts.h"
 #include "platform/host/PlugAbi.h"
 #include "platform/toolkit/Exceptions.h"
 
 namespace {
-
-volatile std::sig_atomic_t Interrupted = 0;
-void OnInterrupt(int) { Interrupted = 1; }
-
-// While it lives, an interrupt, a termination request or a hang-up only marks the render as
-// interrupted, so the render stops between blocks and removes its unfinished file.
-class TInterruptGuard {
- public:
-  TInterruptGuard() {
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < std::size(Signals); ++i) sigaction(Signals[i], &action, &Previous[i]);
-  }
-  ~TInterruptGuard() {
-    for (size_t i = 0; i < std::size(Signals); ++i) sigaction(Signals[i], &Previous[i], nullptr);
-  }
-  TInterruptGuard(const TInterruptGuard&) = delete;
-  TInterruptGuard& operator=(const TInterruptGuard&) = delete;
-
- private:
-  static constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
-  struct sigaction Previous[std::size(Signals)] {};
-};
 
 struct TSndFileCloser {
   void operator()(SNDFILE* File) const { sf_close(File); }
@@ -113,9 +89,9 @@ void Render(TSession& Session, SNDFILE* In, const SF_INFO& InInfo, SNDFILE* Out,
   TProgressBar progress(InInfo.frames, Options.Progress);
   sf_count_t done = 0;
   for (;;) {
-    if (Interrupted) throw Exception("interrupted");
+    if (Interrupted()) throw Exception("interrupted");
     const sf_count_t got = sf_readf_float(In, input.data(), frames);
-    if (Interrupted) throw Exception("interrupted");
+    if (Interrupted()) throw Exception("interrupted");
     // Read now: the next read clears it. A decoder may fail after delivering part of a block.
     if (sf_error(In) != SF_ERR_NO_ERROR)
       throw Exception("cannot read " + Options.Input + ": " + sf_strerror(In));
@@ -131,7 +107,7 @@ void Render(TSession& Session, SNDFILE* In, const SF_INFO& InInfo, SNDFILE* Out,
     done += got;
     progress.Update(done);
   }
-  if (Interrupted) throw Exception("interrupted");
+  if (Interrupted()) throw Exception("interrupted");
   // Some decoders stop at damaged data without reporting an error: the frame count tells.
   if (done < InInfo.frames)
     throw Exception("cannot read " + Options.Input + ": it ends after " + std::to_string(done) +
