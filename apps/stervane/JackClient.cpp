@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -32,6 +33,12 @@ std::vector<std::string> PhysicalPorts(jack_client_t* Client, unsigned long Flag
 }  // namespace
 
 TJackClient::TJackClient(const std::string& Name) {
+  // The client library's own messages (a lost server is several lines) are a developer's: the
+  // user reads one line of ours. STERVANE_DEBUG shows them.
+  if (!std::getenv("STERVANE_DEBUG")) {
+    jack_set_error_function([](const char*) {});
+    jack_set_info_function([](const char*) {});
+  }
   jack_status_t status{};
   Client = jack_client_open(Name.c_str(), JackNoStartServer, &status);
   if (!Client) throw Exception("cannot reach a JACK server (is one running?)");

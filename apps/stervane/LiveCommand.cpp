@@ -102,7 +102,9 @@ int RunLive(TSessionOptions Options, const TLiveOptions& Live) {
     if (::poll(waits, 2, 50) > 0 && commands.Open() && (waits[0].revents & (POLLIN | POLLHUP))) {
       for (const std::string& line : commands.Read()) {
         try {
-          gate.Hold([&] { session.ApplySetting(line); });
+          // The module takes the gate itself, only around its change of the delay: held across
+          // the whole setting (its text read, the editor's control moved) it would outlast a period.
+          session.ApplySetting(line);
           PrintSettings(session);
         } catch (const std::exception& error) {
           std::fprintf(stderr, "stervane: %s\n", error.what());

@@ -19,7 +19,7 @@ probe=$2
 stervane=$dist/bin/stervane
 client=stervane-live-e2e
 
-for needed in jackd jack_wait jack_lsp python3; do
+for needed in jackd jack_wait jack_lsp stdbuf python3; do
   if ! command -v "$needed" >/dev/null; then
     echo "$needed is not installed (scripts/install-deps.sh installs it)"
     exit 77
@@ -103,7 +103,7 @@ expect_mix() {
 cases=(
   "|1 1 0 0 0"
   "--set volume=128|0.2317 0.2317 0 0 0"
-  "--set pan=128 --set inversion=right|0 -1 0 0 0"
+  "--set pan=64 --set inversion=right|0.5 -1 0 0 0"
   "--preset near-mono|0.625 0.625 0.46875 0.46875 0"
   "--preset Polarité_gauche_corrigée|-1 1 0 0 0"
   "--preset balance-30-left|1 0.7031 0 0 0"
@@ -182,7 +182,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwi
   start_live
   window=""
   for _ in $(seq 100); do
-    window=$(xwininfo -root -tree | grep '"Stervane' | awk '{print $1}' | head -1)
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Stervane/ {print $1; exit}' || true)
     [[ -n $window ]] && break
     sleep 0.05
   done
@@ -224,7 +224,7 @@ if command -v jalv >/dev/null; then
   echo "case: a factory preset in jalv"
   rm -f "$scratch/jalv-in"
   mkfifo "$scratch/jalv-in"
-  LV2_PATH=$dist/lv2 jalv -n "$client" urn:stervane:pelto-stervane <"$scratch/jalv-in" >"$scratch/jalv.log" 2>&1 &
+  LV2_PATH=$dist/lv2 stdbuf -oL jalv -n "$client" urn:stervane:pelto-stervane <"$scratch/jalv-in" >"$scratch/jalv.log" 2>&1 &
   live_pid=$!
   exec 4>"$scratch/jalv-in"
   for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -qx "$client:out_right" && break; sleep 0.05; done
