@@ -1,14 +1,17 @@
 // The live host's period callback (the block gate, the interleaving and the module's Render) next
 // to the LV2 wrapper's run() through lilv, on the same blocks in the same run, both at 48 kHz on
 // instances of the same module: at rest (the mix returns at once) and active (pan, a wider image
-// and a 10 ms delay before the mix). Each iteration times a batch of periods of each; the
-// counters give the time per period of both and their ratio (live / LV2). Run with an empty
-// settings store:
+// and a 10 ms delay before the mix). Each iteration times a batch of periods of each, on the
+// thread's CPU clock (a machine shared with other work preempts the thread: the wall clock would
+// count that too), the two in turns; the counters give the time per period of both and their
+// ratio (live / LV2). Run with an empty settings store:
 //   STERVANE_REGISTRY=/tmp/none.reg build/bench/live/bench_live_callback
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -61,20 +64,32 @@ void Compare(benchmark::State& State, const TParamValues& Values) {
     live.Processor().Process(inLeft.data(), inRight.data(), outLeft.data(), outRight.data(), frames);
     lilv_instance_run(lv2.Instance(), frames);
   }
-  using TClock = std::chrono::steady_clock;
+  // The seconds a batch of Run takes on this thread's CPU clock.
+  const auto timed = [](auto&& Run) {
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    for (int i = 0; i < Batch; ++i) Run();
+    benchmark::ClobberMemory();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
+  };
+  const auto liveRun = [&] {
+    live.Processor().Process(inLeft.data(), inRight.data(), outLeft.data(), outRight.data(), frames);
+  };
+  const auto lv2Run = [&] { lilv_instance_run(lv2.Instance(), frames); };
   double liveSeconds = 0, lv2Seconds = 0;
+  bool liveFirst = true;
   for (auto _ : State) {
-    const auto start = TClock::now();
-    for (int i = 0; i < Batch; ++i)
-      live.Processor().Process(inLeft.data(), inRight.data(), outLeft.data(), outRight.data(), frames);
-    benchmark::ClobberMemory();
-    const auto middle = TClock::now();
-    for (int i = 0; i < Batch; ++i) lilv_instance_run(lv2.Instance(), frames);
-    benchmark::ClobberMemory();
-    const auto end = TClock::now();
-    const double liveTime = std::chrono::duration<double>(middle - start).count();
+    double liveTime = 0;
+    if (liveFirst) {
+      liveTime = timed(liveRun);
+      lv2Seconds += timed(lv2Run);
+    } else {
+      lv2Seconds += timed(lv2Run);
+      liveTime = timed(liveRun);
+    }
+    liveFirst = !liveFirst;
     liveSeconds += liveTime;
-    lv2Seconds += std::chrono::duration<double>(end - middle).count();
     State.SetIterationTime(liveTime);
   }
   const double periods = static_cast<double>(State.iterations()) * Batch;

@@ -5,7 +5,7 @@
 #     the probe hears the settings, the settings line is printed at the start and at the end,
 #     the exit status is 0 and --save holds the state `stervane state save` gives;
 #   a phase change typed while running: the lag follows, the settings line is printed again,
-#     and no period went out silent;
+#     and no period went out silent; the server's period changed while running: the same lag;
 #   with its editor under an Xvfb (when Xvfb and xdotool are there): a wheel notch up on the
 #     volume knob is heard, and Escape prints the settings and writes --save;
 #   jalv (when it is there) lists the bundle's factory presets, loads one, and the probe hears it;
@@ -19,7 +19,7 @@ probe=$2
 stervane=$dist/bin/stervane
 client=stervane-live-e2e
 
-for needed in jackd jack_wait jack_lsp stdbuf python3; do
+for needed in jackd jack_wait jack_lsp jack_bufsize stdbuf python3; do
   if ! command -v "$needed" >/dev/null; then
     echo "$needed is not installed (scripts/install-deps.sh installs it)"
     exit 77
@@ -152,6 +152,15 @@ for change in "phase=256|735" "phase=-239|-580" "position=pre|-580"; do
   expect_mix lag "${change#*|}" 0
   expect_mix c0 1
   expect_mix c1 1
+done
+# Periods of 1024 and 128 frames: the same lag. (Longer periods are rendered in parts, as the
+# real-time test shows; the probe cannot line up a graph of 2048-frame periods.)
+for period in 1024 128 256; do
+  jack_bufsize "$period" >/dev/null
+  [[ $(jack_bufsize) == "$period" ]] || fail "the server did not take a period of $period"
+  sleep 0.3
+  measure
+  expect_mix lag -580 0
 done
 echo "loudness=3" >&4
 sleep 0.3
