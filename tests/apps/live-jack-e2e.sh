@@ -55,6 +55,9 @@ jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 >"$scratc
 jackd_pid=$!
 jack_wait -w -t 10 >/dev/null 2>&1 || fail "the JACK server did not start"
 
+# settings_lines: how many lines of the live program's output are settings lines.
+settings_lines() { grep -c '^pan ' "$scratch/live.out" || true; }
+
 # start_live ARGS…: stervane live with ARGS (without its editor unless $editor is set), its
 # standard input on descriptor 4.
 editor=""
@@ -65,8 +68,9 @@ start_live() {
     <"$scratch/in" >"$scratch/live.out" 2>"$scratch/live.err" &
   live_pid=$!
   exec 4>"$scratch/in"
+  # The ports exist before the client is active; the settings line is printed once it is.
   for _ in $(seq 100); do
-    jack_lsp 2>/dev/null | grep -qx "$client:out_2" && return 0
+    [[ $(settings_lines) -ge 1 ]] && jack_lsp 2>/dev/null | grep -qx "$client:out_2" && return 0
     kill -0 "$live_pid" 2>/dev/null || fail "stervane live ended at the start"
     sleep 0.05
   done
@@ -81,8 +85,6 @@ end_live() {
   live_pid=""
   exec 4>&-
 }
-# settings_lines: how many lines of the live program's output are settings lines.
-settings_lines() { grep -c '^pan ' "$scratch/live.out" || true; }
 
 mix=""
 measure() {
