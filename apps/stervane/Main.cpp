@@ -1,5 +1,5 @@
-// stervane: renders audio through the effect module, lists its parameters, keeps its state and
-// shows its editor.
+// stervane: renders audio through the effect module, lists its parameters and factory presets,
+// keeps its state, shows its editor and runs it live on JACK.
 
 #include <fmt/format.h>
 
@@ -8,6 +8,8 @@
 #include <exception>
 
 #include "apps/stervane/EditorCommand.h"
+#include "apps/stervane/LiveCommand.h"
+#include "apps/stervane/Presets.h"
 #include "apps/stervane/RenderCommand.h"
 #include "apps/stervane/Session.h"
 #include "apps/stervane/SnapshotCommand.h"
@@ -26,8 +28,21 @@ void AddSessionOptions(CLI::App& Command, TSessionOptions& Options) {
                      "Show and read the texts in this language (de, fr, en); by default the "
                      "shared \"Program Language\" setting decides")
       ->type_name("LANGUAGE");
-  Command.add_option("--state", Options.StateFile, "Load a 24-byte state block first")
-      ->type_name("FILE");
+  CLI::Option* state =
+      Command.add_option("--state", Options.StateFile, "Load a 24-byte state block first")->type_name("FILE");
+  Command.add_option("--preset", Options.Preset,
+                     "Start from a factory preset (any of its names, case ignored; see 'stervane presets')")
+      ->type_name("NAME")
+      ->excludes(state);
+}
+
+// Every factory preset with the settings it gives, as the module shows them.
+void PrintPresets(const TSessionOptions& Options) {
+  TSession session(Options);
+  for (const TPresetEntry& preset : PresetTable) {
+    session.Plug().LoadState(PresetStateBlock(preset));
+    fmt::print("{}: {}\n", PresetName(preset, Options.Language), session.SettingsLine());
+  }
 }
 
 void PrintInfo(TSession& Session, bool Raw) {
@@ -103,9 +118,27 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   AddSessionOptions(*editorCommand, editorSession);
 
+  TSessionOptions liveSession;
+  TLiveOptions live;
+  CLI::App* liveCommand = app.add_subcommand(
+      "live", "Run the effect as a JACK client with its editor; Escape, closing it or Ctrl-C end it");
+  liveCommand->add_option("--name", live.ClientName, "The JACK client's name")->capture_default_str();
+  liveCommand->add_flag("--connect", live.Connect,
+                        "Connect the system's first two capture ports to the inputs and the outputs to "
+                        "the first two playback ports");
+  liveCommand->add_flag("!--no-editor", live.Editor, "Run without a window (type NAME=VALUE lines to change a setting)");
+  liveCommand->add_option("--save", live.SaveFile, "Write the 24-byte state block here at the end")
+      ->type_name("FILE");
+  AddSessionOptions(*liveCommand, liveSession);
+
+  TSessionOptions presetsSession;
+  CLI::App* presetsCommand = app.add_subcommand("presets", "List the factory presets with their settings");
+  presetsCommand->add_option("--lang", presetsSession.Language, "Show the names and settings in this language")
+      ->type_name("LANGUAGE");
+
   if (const auto status = ParseCommandLine(app, argc, argv)) return *status;
   // A picture needs no screen: the window system stays headless even on a desktop.
-  if (snapshotCommand->parsed()) WinSysSelectBackend(WsBackendHeadless);
+  if (snapshotCommand->parsed() || (liveCommand->parsed() && !live.Editor)) WinSysSelectBackend(WsBackendHeadless);
   try {
     if (renderCommand->parsed()) {
       renderSession.ModulePath = modulePath;
@@ -121,6 +154,12 @@ int main(int argc, char** argv) {
     } else if (editorCommand->parsed()) {
       editorSession.ModulePath = modulePath;
       return RunEditor(editorSession, editor);
+    } else if (liveCommand->parsed()) {
+      liveSession.ModulePath = modulePath;
+      return RunLive(liveSession, live);
+    } else if (presetsCommand->parsed()) {
+      presetsSession.ModulePath = modulePath;
+      PrintPresets(presetsSession);
     } else if (saveCommand->parsed()) {
       saveSession.ModulePath = modulePath;
       TSession session(saveSession);

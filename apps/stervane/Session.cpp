@@ -12,6 +12,7 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/algorithm/string/trim.hpp>
 
+#include "apps/stervane/Presets.h"
 #include "apps/stervane/StateFile.h"
 #include "platform/toolkit/Exceptions.h"
 #include "platform/toolkit/TranslationCatalogue.h"
@@ -85,6 +86,7 @@ TSession::TSession(const TSessionOptions& Options) {
   const std::string path = Options.ModulePath.empty() ? TPlugModule::DefaultPath() : Options.ModulePath;
   TStandInHost::TOptions hostOptions;
   hostOptions.LanguageFolder = LanguageFolder(path);
+  hostOptions.Gate = Options.Gate;
   if (!Options.Language.empty()) {
     Translator = std::make_unique<TCatalogueTranslator>(hostOptions.LanguageFolder, Options.Language);
     hostOptions.Translator = Translator->Object();
@@ -94,6 +96,7 @@ TSession::TSession(const TSessionOptions& Options) {
   Instance = std::make_unique<TPlugInstance>(*Module, *HostServices, 1);
   if (Options.SampleRate) Instance->Request(PR_SampleRate, 0, *Options.SampleRate);
   if (Options.StateFile) Instance->LoadState(ReadStateFile(*Options.StateFile));
+  if (Options.Preset) Instance->LoadState(PresetStateBlock(FindPreset(*Options.Preset)));
   for (const std::string& setting : Options.Settings) ApplySetting(setting);
 }
 

@@ -89,7 +89,10 @@ void TStandInHost::ShowHintText(THostServices* Host, int64_t Tag, const char* Te
 
 void TStandInHost::LockProcessing(THostServices* Host, int64_t) {
   TStandInHost* self = Self(Host);
-  if (!self->Options.RenderingExcludedByCaller) self->ProcessingLock.lock();
+  if (self->Options.Gate)
+    self->Options.Gate->Lock();
+  else if (!self->Options.RenderingExcludedByCaller)
+    self->ProcessingLock.lock();
   ++self->Locks;
   ++self->Depth;
 }
@@ -97,7 +100,10 @@ void TStandInHost::LockProcessing(THostServices* Host, int64_t) {
 void TStandInHost::UnlockProcessing(THostServices* Host, int64_t) {
   TStandInHost* self = Self(Host);
   --self->Depth;
-  if (!self->Options.RenderingExcludedByCaller) self->ProcessingLock.unlock();
+  if (self->Options.Gate)
+    self->Options.Gate->Unlock();
+  else if (!self->Options.RenderingExcludedByCaller)
+    self->ProcessingLock.unlock();
 }
 
 int32_t TStandInHost::GetPathRaw(TPathService* Service, int32_t Id, const char*, int32_t, int32_t,

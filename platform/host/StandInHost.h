@@ -14,6 +14,17 @@
 
 #include "platform/host/PlugAbi.h"
 
+// A processing lock of a host's own making, taken instead of the stand-in's mutex: a host whose
+// audio thread must never wait decides how the plug-in's changes and its blocks meet.
+class TProcessingGate {
+ public:
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+
+ protected:
+  ~TProcessingGate() = default;
+};
+
 class TStandInHost {
  public:
   struct TOptions {
@@ -24,6 +35,8 @@ class TStandInHost {
     // run(), one after the other): the processing lock is then only counted, never taken, so
     // a change made on the audio thread waits for nothing.
     bool RenderingExcludedByCaller = false;
+    // When set, the processing lock is this gate's (it must outlive the host).
+    TProcessingGate* Gate = nullptr;
   };
   // The most hints, edits and errors kept: the oldest give way, so a long session stays small.
   static constexpr size_t RecordLimit = 64;

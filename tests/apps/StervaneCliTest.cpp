@@ -20,7 +20,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <locale>
 #include <vector>
+
+#include <boost/algorithm/string/case_conv.hpp>
+
+#include "presets/FactoryPresets.h"
+#include "presets/PresetTable.h"
 
 namespace fs = std::filesystem;
 
@@ -315,3 +321,73 @@ TEST_F(StervaneCli, StateSaveErrorsNameTheFileAndTheCause) {
 }
 
 }  // namespace
+
+// Every factory preset, by each of its names in every shipped language (and in other case),
+// gives exactly its state block from the one list of presets.
+TEST_F(StervaneCli, EveryPresetByEveryNameGivesItsStateBlock) {
+  for (const TFactoryPreset& preset : FactoryPresets) {
+    const TPresetEntry* entry = nullptr;
+    for (const TPresetEntry& generated : PresetTable)
+      if (std::string(generated.Id) == preset.Id) entry = &generated;
+    ASSERT_NE(entry, nullptr) << preset.Id << " is missing from the generated table";
+    std::vector<std::string> names{preset.Id};
+    for (const TPresetName& name : entry->Names) names.push_back(name.Text);
+    names.push_back(boost::algorithm::to_upper_copy(std::string(preset.Name), std::locale::classic()));
+    EXPECT_NE(std::string(entry->Names[1].Text), preset.Name) << "a translated name for " << preset.Id;
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      const TRun run = Stervane("state save " + Path("p.state") + " --preset \"" + name + "\"");
+      ASSERT_EQ(run.ExitCode, 0) << run.Output;
+      const std::string bytes = ReadText("p.state");
+      ASSERT_EQ(bytes.size(), 24u);
+      std::array<int32_t, 6> values{};
+      std::memcpy(values.data(), bytes.data(), 24);
+      EXPECT_EQ(values, preset.Values);
+    }
+  }
+}
+
+// The list shows each preset's settings as the module reads them, in the language asked for,
+// and every command that takes settings takes a preset; --set still applies after it.
+TEST_F(StervaneCli, PresetsListAndLoadInEveryCommand) {
+  const TRun english = Stervane("presets");
+  ASSERT_EQ(english.ExitCode, 0) << english.Output;
+  EXPECT_NE(english.Output.find("Haas widening, 12 ms right: pan Centered, volume 80%, separation Original, "
+                                "phase 12.1ms right, position POST, inversion NONE\n"),
+            std::string::npos)
+      << english.Output;
+  EXPECT_NE(english.Output.find("Balance 30% left: pan 30% left,"), std::string::npos) << english.Output;
+  EXPECT_EQ(std::count(english.Output.begin(), english.Output.end(), '\n'),
+            static_cast<long>(std::size(FactoryPresets)));
+  const TRun german = Stervane("presets --lang de");
+  ASSERT_EQ(german.ExitCode, 0) << german.Output;
+  EXPECT_NE(german.Output.find("Polarität links berichtigt: "), std::string::npos) << german.Output;
+  EXPECT_NE(german.Output.find("inversion LINKS"), std::string::npos) << german.Output;
+
+  const TRun info = Stervane("info --preset 'much wider' --set volume=128");
+  ASSERT_EQ(info.ExitCode, 0) << info.Output;
+  EXPECT_EQ(info.Output.substr(0, info.Output.find('\n')),
+            "pan Centered, volume 40%, separation 75% separated, phase 0.0ms right, position POST, "
+            "inversion NONE");
+  const std::string in = WriteWave("in.wav", 2, 100);
+  const TRun render = Stervane("render " + in + " " + Path("out.wav") + " --preset 'Presque mono'");
+  ASSERT_EQ(render.ExitCode, 0) << render.Output;
+  EXPECT_NE(render.Output.find("separation 100% merged"), std::string::npos) << render.Output;
+  const TRun snapshot = Stervane("snapshot " + Path("p.png") + " --preset 'left polarity fix'");
+  EXPECT_EQ(snapshot.ExitCode, 0) << snapshot.Output;
+}
+
+TEST_F(StervaneCli, AnUnknownPresetIsOneLineNamingTheKnownOnes) {
+  for (const std::string& command : {std::string("info --preset wide"), "state save " + Path("x.state") + " --preset ''"}) {
+    SCOPED_TRACE(command);
+    const TRun run = Stervane(command);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
+    EXPECT_NE(run.Output.find("unknown preset"), std::string::npos) << run.Output;
+    for (const TFactoryPreset& preset : FactoryPresets)
+      EXPECT_NE(run.Output.find("\"" + std::string(preset.Name) + "\""), std::string::npos) << run.Output;
+  }
+  EXPECT_FALSE(fs::exists(Path("x.state")));
+  const TRun both = Stervane("info --preset defaults --state " + Path("x.state"));
+  EXPECT_NE(both.ExitCode, 0) << "a preset and a state file are one too many";
+}

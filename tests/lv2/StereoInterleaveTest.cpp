@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "wrappers/lv2/StereoInterleave.h"
+#include "platform/host/StereoInterleave.h"
 
 namespace {
 

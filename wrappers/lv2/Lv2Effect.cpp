@@ -9,7 +9,7 @@
 
 #include "platform/toolkit/Exceptions.h"
 #include "wrappers/lv2/Lv2Bundle.h"
-#include "wrappers/lv2/StereoInterleave.h"
+#include "platform/host/StereoInterleave.h"
 
 namespace {
 

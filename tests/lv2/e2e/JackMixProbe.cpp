@@ -3,7 +3,8 @@
 // coefficients and the lag of the right output behind the left:
 //   c0=1.0000 c1=1.0000 c2=0.0000 c3=0.0000 lag=0 residual=0.0000
 // Usage: stervane_jack_probe CLIENT [SECONDS] [SEED]; the effect's ports are CLIENT:in_left,
-// CLIENT:in_right, CLIENT:out_left and CLIENT:out_right.
+// CLIENT:in_right, CLIENT:out_left and CLIENT:out_right (an LV2 host's), or CLIENT:in_1, in_2,
+// out_1 and out_2 (stervane live).
 
 #include <jack/jack.h>
 #include <unistd.h>
@@ -97,10 +98,13 @@ int main(int Count, char** Arguments) {
     return 1;
   }
   const std::string self = jack_get_client_name(client);
-  const bool connected = Connect(client, self + ":out_l", effect + ":in_left") &&
-                         Connect(client, self + ":out_r", effect + ":in_right") &&
-                         Connect(client, effect + ":out_left", self + ":in_l") &&
-                         Connect(client, effect + ":out_right", self + ":in_r");
+  const bool numbered = jack_port_by_name(client, (effect + ":in_1").c_str()) != nullptr;
+  const char* const ports[] = {numbered ? "in_1" : "in_left", numbered ? "in_2" : "in_right",
+                               numbered ? "out_1" : "out_left", numbered ? "out_2" : "out_right"};
+  const bool connected = Connect(client, self + ":out_l", effect + ":" + ports[0]) &&
+                         Connect(client, self + ":out_r", effect + ":" + ports[1]) &&
+                         Connect(client, effect + ":" + ports[2], self + ":in_l") &&
+                         Connect(client, effect + ":" + ports[3], self + ":in_r");
   if (!connected) {
     jack_client_close(client);
     return 1;

@@ -1,4 +1,4 @@
-#include "wrappers/lv2/StereoInterleave.h"
+#include "platform/host/StereoInterleave.h"
 
 #include <emmintrin.h>
 

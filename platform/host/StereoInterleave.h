@@ -1,5 +1,5 @@
 #pragma once
-// Between the two channel buffers of an LV2 host and the module's interleaved stereo blocks.
+// Between the two channel buffers of a host (LV2, JACK) and the module's interleaved stereo blocks.
 // Samples are moved as they are, bit for bit.
 
 #include <cstdint>
