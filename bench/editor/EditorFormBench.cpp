@@ -33,7 +33,8 @@ void Tick() {
 }
 
 // One instance per density, its panel shown in a host window. The screen's density is set before
-// the instance is made; each instance keeps the density it was made at.
+// the instance is made; every panel follows the screen, so making the 192 PPI instance scales the
+// 96 PPI one too.
 class TShownEditor {
  public:
   explicit TShownEditor(int32_t Ppi) {
@@ -163,6 +164,27 @@ void BM_FlashTick(benchmark::State& State) {
   }
 }
 
+// The screen's density changing under a shown editor (as when the real screen arrives after the
+// provisional one): the panel rescaled from 96 PPI and repainted whole at 192. Compare with
+// BM_FullRepaint at 192. The way back to 96 is outside the timing.
+void BM_ScreenChangeTo192(benchmark::State& State) {
+  TShownEditor& editor = Editor(192);
+  editor.MoveTo(-50, -50);
+  WsSCREEN screen;
+  WinSysHeadlessDefaultScreen(&screen);
+  for (auto _ : State) {
+    State.PauseTiming();
+    screen.ppi = 96;
+    WinSysHeadlessSetScreen(&screen);
+    Pump();
+    State.ResumeTiming();
+    screen.ppi = 192;
+    WinSysHeadlessSetScreen(&screen);
+    Pump();
+  }
+  State.counters["width"] = editor.Panel().Width();
+}
+
 // Every benchmark at 96 PPI before any at 192: making the 192 PPI instance changes the screen.
 BENCHMARK(BM_FullRepaint)->Arg(96)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhaseDragStep)->Arg(96)->Unit(benchmark::kMicrosecond);
@@ -172,5 +194,6 @@ BENCHMARK(BM_FullRepaint)->Arg(192)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhaseDragStep)->Arg(192)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FourKnobGlideTick)->Arg(192)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlashTick)->Arg(192)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenChangeTo192)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
