@@ -37,15 +37,19 @@ WINSYS_API bool WinSysHeadlessKey(int32_t virtualKey, bool down, uint32_t charac
 WINSYS_API void WinSysHeadlessSetModifiers(uint32_t modifiers);
 // The extra information of the input injected from now on (the pen/touch signature).
 WINSYS_API void WinSysHeadlessSetExtraInfo(uintptr_t extraInfo);
-// One batch of touch inputs, as a display reads them in one pass. Fill x, y (screen, in
-// hundredths of a pixel), id and the kind in flags: WsTOUCHEVENTF_DOWN, _MOVE, _UP, or
-// _INRANGE alone for a hover (add _PEN for a stylus); with the CONTACTAREA mask, the size. The
+// One batch of touch inputs, as a display reads them in one pass (a script's
+// "touch ID:KIND:X:Y[:W:H] …" line is one call). Fill id, x and y (screen, in hundredths of a
+// pixel) and the kind in flags: WsTOUCHEVENTF_DOWN, _MOVE, _UP, or _INRANGE alone for a hover
+// (add _PEN for a stylus); for a size, set the CONTACTAREA mask and cxContact, cyContact (also
+// hundredths). Time and extra information are the window system's. The
 // window system routes each down to the window under it, adds the in-range bit to downs and
 // moves and the primary bit to the first contact down on a window without one (for its whole
 // life), repeats every other contact of each window that hears the batch as a move where it
 // rests, and drives the pointer with the primary contact (marked mouse messages).
 WINSYS_API bool WinSysHeadlessTouch(const WsTOUCHINPUT* inputs, uint32_t count);
-// One gesture event, as the recogniser would send it, to the window under its location.
+// One gesture event, as the recogniser would send it, to the window under its location (a
+// script's "gesture NAME begin|update|end X Y [ARG]" line: flags WsGF_BEGIN, 0 or WsGF_END;
+// ARG the distance of a zoom, two-finger tap or press-and-tap, the angle of a rotate).
 WINSYS_API bool WinSysHeadlessGesture(const WsGESTUREINFO* gesture);
 // The application gains or loses activation (WM_ACTIVATEAPP to the top-levels).
 WINSYS_API bool WinSysHeadlessActivateApp(bool active);
