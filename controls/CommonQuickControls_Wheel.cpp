@@ -25,13 +25,6 @@ constexpr int32_t DelayedChangeMs = 60;
 
 int32_t Sign(double Value) { return Value < 0 ? -1 : (Value > 0 ? 1 : 0); }
 
-// The outermost window the control sits in; null while it has none.
-WsHWND TopLevelWindow(const TControl& Control) {
-  TWinControl* window = Control.Parent();
-  while (window && window->Parent()) window = window->Parent();
-  return window && window->HandleAllocated() ? window->Handle() : nullptr;
-}
-
 bool RightCtrlDown() { return WsGetKeyState(WsVK_RCONTROL) < 0; }
 
 }  // namespace
@@ -45,6 +38,9 @@ TCustomWheel::TCustomWheel(TComponent* AOwner) : TCustomSelector(AOwner) {
   SetParentColor(true);
   FMax = 65536;
   UpdateInvSpan();
+  Touch().InteractiveGestures = igZoom | igRotate | igTwoFingerTap;
+  Touch().InteractiveGestureOptions = igoParentPassthrough;
+  Touch().TabletOptions = toPressAndHold;
 }
 
 TCustomWheel::~TCustomWheel() {
@@ -515,7 +511,7 @@ void TCustomWheel::Press(TPressButton Button, TShiftState Shift, int32_t X, int3
     FIncDirection = sign;
     if (Shift & ssShift) FIncDirection += sign * static_cast<int32_t>(std::nearbyint(32 * DisplayScale()));
     FDragState = 1;
-  } else if ((Shift & ssShift) || ((Shift & ssTouch) && (FTabletOptions & wtPressAndHold))) {
+  } else if ((Shift & ssShift) || ((Shift & ssTouch) && (Touch().TabletOptions & toPressAndHold))) {
     FIncDirection = 0;
   }
   const WsPOINT start = [&] {

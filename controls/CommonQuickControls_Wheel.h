@@ -48,12 +48,6 @@ using TWheelOptions = uint32_t;
 enum TFXWhen { FX_OnPress, FX_OnOver, FX_OnDemand };
 enum TFXBlink { FX_NoBlink, FX_BlinkOnPress, FX_BlinkOnOver };
 
-// Gesture and tablet options the knob asks of the touch engine (data until it arrives).
-enum TWheelGesture : uint32_t {
-  wgZoom = 1, wgRotate = 2, wgTwoFingerTap = 4, wgParentPassThrough = 8,
-};
-enum TWheelTabletOption : uint32_t { wtPressAndHold = 1 };
-
 // The pause-free travel of a drag through a pause, in logical pixels at normal speed.
 constexpr int32_t PauseTravel = 20;
 // The wheel-drag increment cursors of the framework's glyph slots.
@@ -85,8 +79,6 @@ class TCustomWheel : public TCustomSelector {
   void SetFXWhen(TFXWhen Value) { FFXWhen = Value; }
   TFXBlink FXBlink() const { return FFXBlink; }
   void SetFXBlink(TFXBlink Value) { FFXBlink = Value; }
-  uint32_t Gestures() const { return FGestures; }
-  uint32_t TabletOptions() const { return FTabletOptions; }
 
   // The state drawing reads.
   const std::vector<int32_t>& Pauses() const { return FPauses; }
@@ -141,6 +133,10 @@ class TCustomWheel : public TCustomSelector {
   TRect GetClientRect() const override { return FHotRect; }
   void ChangeScale(int32_t M, int32_t D) override;
   void WndProc(TMessage& Message) override;
+  // Touch (CommonQuickControls_WheelTouch.cpp): the first finger drags, gestures zoom, rotate,
+  // pan and reset.
+  void DoTouch() override;
+  void DoGesture(const TGestureEventInfo& EventInfo, bool& Handled) override;
 
   // Animation-timer and one-shot-timer callbacks.
   void SmoothTick();
@@ -176,8 +172,6 @@ class TCustomWheel : public TCustomSelector {
   int32_t FHotSideX = 0, FHotSideY = 0;
   TFXWhen FFXWhen = FX_OnPress;
   TFXBlink FFXBlink = FX_NoBlink;
-  uint32_t FGestures = wgZoom | wgRotate | wgTwoFingerTap | wgParentPassThrough;
-  uint32_t FTabletOptions = wtPressAndHold;
 
   std::vector<int32_t> FPauses;
   double FDisplayPos = 0;
@@ -197,6 +191,8 @@ class TCustomWheel : public TCustomSelector {
   TShiftState FSlowMask = ssCtrl | ssRight;
   // The cross motion summed over a touch or pen drag, for damping.
   double FCrossSum = 0;
+  // The running gesture's last distance, angle or y.
+  double FGestureLast = 0;
   // The press being handled is a double-click.
   bool FPressIsDouble = false;
   // The zone cursors are being set (not the knob's own cursor).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/CommonQuickControls_Selector.h"
+#include "platform/toolkit/WinControl.h"
 
 TRelocationHook RelocationHook = nullptr;
 TPointerPositionFunction RelocationPointerPosition = nullptr;
@@ -58,6 +59,12 @@ struct TEndAtUnload {
 } EndAtUnload;
 
 }  // namespace
+
+WsHWND TopLevelWindow(const TControl& Control) {
+  TWinControl* window = Control.Parent();
+  while (window && window->Parent()) window = window->Parent();
+  return window && window->HandleAllocated() ? window->Handle() : nullptr;
+}
 
 bool StartRelocation(WsHWND TopLevel, WsPOINT Start, TShiftState Shift) {
   if (State.Active) return true;

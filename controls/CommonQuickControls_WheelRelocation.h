@@ -22,6 +22,9 @@ struct TRelocationDelta {
   double X = 0, Y = 0;  // (last − current) × factor
 };
 
+// The outermost window the control sits in (what relocation starts with); null while it has none.
+WsHWND TopLevelWindow(const TControl& Control);
+
 // Starts a relocation for a press at Start (screen pixels) with the press's shift state; with
 // ssTouch or ssPen the factor is 3 and the pointer is never moved. Answers false when the
 // pointer cannot be read (nothing starts). A start while one is active keeps the first one and

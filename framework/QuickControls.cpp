@@ -5,6 +5,7 @@
 
 #include "framework/QuickControls_p.h"
 #include "framework/QuickTimers.h"
+#include "framework/TouchTools.h"
 #include "graphics/QuickFont.h"
 #include "platform/toolkit/Utf.h"
 
@@ -230,6 +231,10 @@ void TQuickWinControl::WndProc(TMessage& Message) {
     case CM_PARENTFONTCHANGED:
       TWinControl::WndProc(Message);
       FQuickFont.TakeParent();
+      return;
+    case WsWM_TOUCH:
+      // The engine reads and closes the batch.
+      TouchEngine().ProcessTouch(this, Message.WParam, Message.LParam);
       return;
     default:
       break;

@@ -5,6 +5,7 @@
 
 #include "framework/QuickTimers.h"
 #include "framework/ScreenFacts.h"
+#include "framework/TouchTools.h"
 #include "graphics/DIBmp.h"
 #include "platform/toolkit/Registry.h"
 #include "platform/toolkit/Translation.h"
@@ -140,8 +141,7 @@ void LoadDisplaySettings() {
   auto read = [&](const char* Name, int32_t Default) {
     return opened ? registry.ReadInteger(Name).value_or(Default) : Default;
   };
-  // The detected type: touch detection is not there yet, so a mouse.
-  SetInputDeviceType(read("Input device type", idtMouse), true);
+  SetInputDeviceType(read("Input device type", DetectedDevice().Type), true);
   SetAnimationLevel(read("Fancy animations", 2));
   SetSmoothingFactor(read("Smoothing factor", 128));
   SetMenuTransparency(read("Menu transparency", 1));
@@ -172,6 +172,7 @@ void StartDisplayMetrics() {
     EffectiveDPI = MonitorDensity(screen.EffectiveDpiX, screen.EffectiveDpiY);
   }
   if (screen.DensityAware) ApplyDisplaySettings(screen.PPI, screen.PPI, screen.PPI, screen.PPI, screen.PPI);
+  SetDetectedDevice(DetectDevice(screen));
   LoadDisplaySettings();
 }
 

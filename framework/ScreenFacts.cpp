@@ -26,5 +26,15 @@ TScreenFacts CurrentScreenFacts() {
   facts.CursorWidth = screen.cursorWidth;
   facts.CursorHeight = screen.cursorHeight;
   facts.CursorShadow = screen.cursorShadow;
+  facts.DragWidth = screen.dragWidth;
+  facts.DragHeight = screen.dragHeight;
+  facts.DoubleClickMs = screen.doubleClickMs;
+  facts.WheelLines = screen.wheelLines;
+  facts.IntegratedTouch = screen.input.integratedTouch;
+  facts.Pen = screen.input.pen;
+  facts.TabletPC = screen.input.tabletPC;
+  facts.Slate = screen.input.slate;
+  facts.Docked = screen.input.docked;
+  facts.MaxTouches = static_cast<int32_t>(screen.input.maxTouches);
   return facts;
 }

@@ -21,6 +21,13 @@ struct TScreenFacts {
   // Mouse cursors: the system's size in pixels and its shadow setting.
   int32_t CursorWidth = 32, CursorHeight = 32;
   bool CursorShadow = false;
+  // The pointer: drag threshold, double-click time, lines per wheel notch.
+  int32_t DragWidth = 4, DragHeight = 4;
+  uint32_t DoubleClickMs = 500;
+  int32_t WheelLines = 3;
+  // Pointing devices besides the mouse.
+  bool IntegratedTouch = false, Pen = false, TabletPC = false, Slate = false, Docked = false;
+  int32_t MaxTouches = 0;
 };
 
 TScreenFacts CurrentScreenFacts();

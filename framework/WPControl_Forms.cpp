@@ -7,6 +7,7 @@
 
 #include "framework/QuickDispMetrics.h"
 #include "framework/QuickPaintList.h"
+#include "framework/TouchTools.h"
 #include "framework/WPControl.h"
 #include "graphics/DIBmp.h"
 #include "platform/toolkit/Application.h"
@@ -39,6 +40,8 @@ TCustomWPForm::TCustomWPForm(TComponent* AOwner)
     : TForm(AOwner), FCanvas(std::make_unique<TQuickControlCanvasEx>(this)) {
   FCanvas->Flags = FQuickFlags;
   FNCBorder = FWindowBorder;
+  Touch().InteractiveGestures = igPressAndTap;
+  Touch().InteractiveGestureOptions = igoParentPassthrough;
 }
 
 TCustomWPForm::~TCustomWPForm() {
@@ -366,6 +369,9 @@ void TCustomWPForm::WndProc(TMessage& Message) {
       return;
     case WsWM_PAINT:
       PaintQuickWindow(*this, reinterpret_cast<WsHDC>(Message.WParam), reinterpret_cast<TDIB*>(Message.LParam));
+      return;
+    case WsWM_TOUCH:
+      TouchEngine().ProcessTouch(this, Message.WParam, Message.LParam);
       return;
     case WM_SIZINGDONE:
       if (FHeldParent) {

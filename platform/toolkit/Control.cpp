@@ -190,7 +190,20 @@ WsHRGN TControl::GetRgn_BaseClip() const {
 
 TColor TControl::GetBackColor() const { return FParent ? FParent->GetBackColor() : 0xFF000000; }
 
-void TControl::DoTouch(const TTouchInput& Input) { OnTouch(this, Input); }
+void TControl::DoTouch() { OnTouch(this); }
+
+void TControl::DoGesture(const TGestureEventInfo& EventInfo, bool& Handled) { OnGesture(this, EventInfo, Handled); }
+
+uint32_t InteractiveGestureOf(int32_t GestureID) {
+  switch (GestureID) {
+    case igiZoom: return igZoom;
+    case igiPan: return igPan;
+    case igiRotate: return igRotate;
+    case igiTwoFingerTap: return igTwoFingerTap;
+    case igiPressAndTap: return igPressAndTap;
+    default: return 0;
+  }
+}
 
 void TControl::Invalidate() { InvalidateRect({0, 0, FWidth, FHeight}); }
 
@@ -371,7 +384,7 @@ void TControl::WndProc(TMessage& Message) {
       Invalidate();
       break;
     case CM_TOUCH:
-      DoTouch(*reinterpret_cast<const TTouchInput*>(Message.LParam));
+      DoTouch();
       break;
     default:
       DefaultHandler(Message);

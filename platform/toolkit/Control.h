@@ -11,6 +11,7 @@
 
 #include "platform/toolkit/Component.h"
 #include "platform/toolkit/Font.h"
+#include "platform/toolkit/Gestures.h"
 #include "platform/toolkit/Margins.h"
 #include "platform/toolkit/Messages.h"
 #include "platform/toolkit/Types.h"
@@ -52,17 +53,12 @@ using TShiftState = uint32_t;
 using TCursor = int16_t;
 constexpr TCursor crDefault = 0;
 
-struct TTouchInput {
-  TPoint Position;  // in the control's coordinates
-  uint32_t Id = 0;
-  uint32_t Flags = 0;
-};
-
 using TMouseEvent = TEvent<void*, TMouseButton, TShiftState, int32_t, int32_t>;
 using TMouseMoveEvent = TEvent<void*, TShiftState, int32_t, int32_t>;
 using TMouseWheelEvent = TEvent<void*, TShiftState, int32_t, TPoint, bool&>;
 using TContextPopupEvent = TEvent<void*, TPoint, bool&>;
-using TTouchEvent = TEvent<void*, const TTouchInput&>;
+// A handler that sets Handled has taken the gesture.
+using TGestureEvent = TEvent<void*, const TGestureEventInfo&, bool&>;
 // A handler that sets Key to 0 has handled it; otherwise it goes on to the parent window.
 using TKeyEvent = TEvent<void*, uint16_t&, TShiftState>;
 using TKeyPressEvent = TEvent<void*, char16_t&>;
@@ -158,7 +154,12 @@ class TControl : public TComponent {
   virtual WsHRGN GetRgn_BaseClip() const;
   // The colour children treat as their background: the parent's, 0xFF000000 without one.
   virtual TColor GetBackColor() const;
-  virtual void DoTouch(const TTouchInput& Input);
+  // The touch engine calls it with this control's contacts of a delivery (read them there).
+  virtual void DoTouch();
+  // A gesture over the control; Handled stops it going on to the parent.
+  virtual void DoGesture(const TGestureEventInfo& EventInfo, bool& Handled);
+  TTouchManager& Touch() { return FTouch; }
+  const TTouchManager& Touch() const { return FTouch; }
 
   // Invalidates the control's bounds (or a part of them) in the window it is drawn in.
   void Invalidate();
@@ -188,7 +189,8 @@ class TControl : public TComponent {
   TMouseWheelEvent OnMouseWheel;
   TContextPopupEvent OnContextPopup;
   TNotifyEvent OnResize;
-  TTouchEvent OnTouch;
+  TNotifyEvent OnTouch;
+  TGestureEvent OnGesture;
 
   // Dispatches by message number; overrides handle theirs and call this for the rest.
   virtual void WndProc(TMessage& Message);
@@ -249,5 +251,6 @@ class TControl : public TComponent {
   TPopupMenu* FPopupMenu = nullptr;
   TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks;
   TControlState FControlState = 0;
+  TTouchManager FTouch;
   bool FTakingParentFont = false;
 };

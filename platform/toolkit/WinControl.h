@@ -34,6 +34,9 @@ class TWinControl : public TControl {
   // The topmost visible windowless child whose hit test answers client at Point (client
   // coordinates); disabled children count only with AllowDisabled.
   TControl* ControlAtPos(TPoint Point, bool AllowDisabled) const;
+  // The enabled windowless child under a screen point, else the control itself: what a finger
+  // or gesture there touches.
+  TControl& TouchedControl(TPoint ScreenPoint);
   // Both answers of ControlAtPos in one search: the topmost child enabled or not (Pointed, whose
   // cursor shows) and the topmost enabled one (Routed, which takes the mouse).
   void ControlsAtPos(TPoint Point, TControl*& Pointed, TControl*& Routed) const;
@@ -125,6 +128,8 @@ class TWinControl : public TControl {
   // Hands a mouse message of the window to the windowless child it is for; false when it is
   // the window's own.
   bool RouteMouse(TMessage& Message);
+  // Hands a gesture to the control under it and on up.
+  void GestureHandler(const WsGESTUREINFO& Info);
   // A key message: this window's handler, then the parent's while nobody handled it.
   void KeyMessage(TMessage& Message);
   void MouseLeft();

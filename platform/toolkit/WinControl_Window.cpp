@@ -334,10 +334,47 @@ void TWinControl::WndProc(TMessage& Message) {
     }
     case CM_CAPTURELOST:
       return;
+    case WsWM_GESTURE: {
+      const auto handle = reinterpret_cast<WsHGESTUREINFO>(Message.LParam);
+      WsGESTUREINFO info;
+      if (WsGetGestureInfo(handle, &info)) GestureHandler(info);
+      WsCloseGestureInfoHandle(handle);
+      Message.Result = 1;
+      return;
+    }
+    case WsWM_TABLET_QUERYSYSTEMGESTURESTATUS: {
+      const TControl& under = TouchedControl({WsGET_X_LPARAM(Message.LParam), WsGET_Y_LPARAM(Message.LParam)});
+      Message.Result = (under.Touch().TabletOptions & toPressAndHold) ? 0 : WsTABLET_DISABLE_PRESSANDHOLD;
+      return;
+    }
     default:
       break;
   }
   TControl::WndProc(Message);
+}
+
+TControl& TWinControl::TouchedControl(TPoint ScreenPoint) {
+  TControl* under = ControlAtPos(ScreenToClient(ScreenPoint), false);
+  return under ? *under : *this;
+}
+
+void TWinControl::GestureHandler(const WsGESTUREINFO& Info) {
+  const TPoint screenPoint{Info.location.x, Info.location.y};
+  TGestureEventInfo event;
+  event.GestureID = int32_t(Info.id);
+  event.Flags = Info.flags;
+  event.Distance = Info.distance;
+  event.Angle = Info.angle;
+  const uint32_t gesture = InteractiveGestureOf(event.GestureID);
+  // From the control under the gesture up: one that takes the gesture hears it, and unless it
+  // handles it, passes it on only with parent pass-through.
+  for (TControl* control = &TouchedControl(screenPoint); control; control = control->Parent()) {
+    if (!(control->Touch().InteractiveGestures & gesture)) continue;
+    bool handled = false;
+    event.Location = control->ScreenToClient(screenPoint);
+    control->DoGesture(event, handled);
+    if (handled || !(control->Touch().InteractiveGestureOptions & igoParentPassthrough)) return;
+  }
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {

@@ -82,6 +82,8 @@ WsLRESULT WsDefWindowProc(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPAR
       return 0;
     }
     case WsWM_CLOSE: WsDestroyWindow(hwnd); return 0;
+    case WsWM_TOUCH: WsCloseTouchInputHandle(reinterpret_cast<WsHTOUCHINPUT>(lParam)); return 0;
+    case WsWM_GESTURE: WsCloseGestureInfoHandle(reinterpret_cast<WsHGESTUREINFO>(lParam)); return 0;
     default: return 0;
   }
 }

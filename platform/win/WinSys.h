@@ -102,7 +102,10 @@ enum {
   WsWM_PARENTNOTIFY = 528,
   WsWM_CAPTURECHANGED = 533,
   WsWM_DROPFILES = 563,
+  WsWM_TOUCH = 576,
   WsWM_MOUSELEAVE = 675,
+  WsWM_TABLET_QUERYSYSTEMGESTURESTATUS = 716,
+  WsWM_GESTURE = 793,
   WsWM_DISPLAYLOST = 1022,  // the display connection was lost (WinSysDisplayStatus); wParam: its number
   WsWM_USER = 1024,       // private messages from here; 1388 stays free
   WsWM_APP = 0x8000,      // application messages from here
@@ -367,6 +370,61 @@ WINSYS_API bool WinSysProcessDue(int32_t* exitCode);
 // Owned by the window system; poll it, never read or close it.
 WINSYS_API int WinSysEventFd(void);
 
+// ---- Touch. Every window hears WM_TOUCH: the low word of wParam counts the inputs, lParam is a
+// handle to read them with, closed by WsCloseTouchInputHandle (the default procedure closes it).
+// Each message repeats every contact still on the window, changed or not, so a receiver always
+// sees the whole hand. The first contact to go down on a window with none is primary for its
+// whole life, and it also drives the pointer: mouse messages whose extra information carries
+// WsMI_SIGNATURE, with WsMI_TOUCH unless the input came from a pen.
+typedef struct WsTouchInput_* WsHTOUCHINPUT;
+enum {
+  WsTOUCHEVENTF_MOVE = 0x1, WsTOUCHEVENTF_DOWN = 0x2, WsTOUCHEVENTF_UP = 0x4, WsTOUCHEVENTF_INRANGE = 0x8,
+  WsTOUCHEVENTF_PRIMARY = 0x10, WsTOUCHEVENTF_NOCOALESCE = 0x20, WsTOUCHEVENTF_PEN = 0x40,
+  WsTOUCHEVENTF_PALM = 0x80,
+};
+enum { WsTOUCHINPUTMASKF_CONTACTAREA = 0x4 };
+enum { WsMI_SIGNATURE = 0xFF515700u, WsMI_SIGNATURE_MASK = 0xFFFFFF00u, WsMI_TOUCH = 0x80u };
+typedef struct WsTOUCHINPUT {
+  int32_t x, y;                   // screen, in hundredths of a physical pixel
+  uint32_t id;                    // the contact's, unique while it lasts
+  uint32_t flags;                 // WsTOUCHEVENTF_
+  uint32_t mask;                  // WsTOUCHINPUTMASKF_: which optional fields are valid
+  uint32_t time;                  // the tick count
+  uintptr_t extraInfo;            // the signature its mouse messages carry
+  uint32_t cxContact, cyContact;  // the contact's size in hundredths, with the CONTACTAREA mask
+} WsTOUCHINPUT;
+// Copies count inputs (size is sizeof(WsTOUCHINPUT)); false for a closed handle or a count
+// above the message's.
+WINSYS_API bool WsGetTouchInputInfo(WsHTOUCHINPUT input, uint32_t count, WsTOUCHINPUT* inputs, int32_t size);
+WINSYS_API bool WsCloseTouchInputHandle(WsHTOUCHINPUT input);
+
+// ---- Gestures, recognised over each window's touch batches and sent after them as
+// WM_GESTURE: wParam the gesture's id, lParam a handle to read it with, closed by
+// WsCloseGestureInfoHandle (the default procedure closes it too). Zoom, rotate and pan follow two
+// fingers: the first to pass its threshold (the spread changes by 8 pixels, the angle by 0.14
+// radians, the midpoint moves 8 pixels) begins, updates while both stay, and ends when one
+// lifts. Two fingers down within 150 ms of each other and both lifted within 300 ms of the
+// second, neither having moved 8 pixels nor begun a gesture, are a two-finger tap; a finger held
+// still for 150 ms and another tapping beside it (down and up within 300 ms) a press-and-tap.
+// At a primary contact's down the window is asked WM_TABLET_QUERYSYSTEMGESTURESTATUS (lParam
+// the screen point); unless it answers WsTABLET_DISABLE_PRESSANDHOLD, a contact held within 8
+// pixels for 1000 ms and lifted alone becomes a right click after its release.
+enum {
+  WsGID_ZOOM = 259, WsGID_PAN = 260, WsGID_ROTATE = 261, WsGID_TWOFINGERTAP = 262, WsGID_PRESSANDTAP = 263,
+};
+enum { WsGF_BEGIN = 0x1, WsGF_END = 0x4 };
+enum { WsTABLET_DISABLE_PRESSANDHOLD = 0x1 };
+typedef struct WsGestureInfo_* WsHGESTUREINFO;
+typedef struct WsGESTUREINFO {
+  uint32_t id;        // WsGID_
+  uint32_t flags;     // WsGF_BEGIN on the first event, WsGF_END on the last (both for taps)
+  WsPOINT location;   // screen: the fingers' midpoint; the held finger for press-and-tap
+  int32_t distance;   // zoom, two-finger tap: between the fingers; press-and-tap: to the tap
+  double angle;       // rotate: radians turned since the beginning, counter-clockwise positive
+} WsGESTUREINFO;
+WINSYS_API bool WsGetGestureInfo(WsHGESTUREINFO gesture, WsGESTUREINFO* info);
+WINSYS_API bool WsCloseGestureInfoHandle(WsHGESTUREINFO gesture);
+
 // ---- Regions. Combining answers WsRGN_ERROR, WsNULLREGION, WsSIMPLEREGION or WsCOMPLEXREGION.
 enum { WsRGN_ERROR = 0, WsNULLREGION = 1, WsSIMPLEREGION = 2, WsCOMPLEXREGION = 3 };
 enum { WsRGN_AND = 1, WsRGN_OR = 2, WsRGN_XOR = 3, WsRGN_DIFF = 4, WsRGN_COPY = 5 };
@@ -565,6 +623,15 @@ typedef struct WsCOMPOSITOR {
   bool hasTiming;
   uint32_t refreshNumerator, refreshDenominator;  // the refresh as a fraction, e.g. 60000/1001
 } WsCOMPOSITOR;
+// The pointing devices the system has besides a mouse.
+typedef struct WsINPUTDEVICES {
+  bool integratedTouch;  // a touch screen: a digitizer that touches what it shows
+  bool pen;              // a stylus, pen or eraser
+  bool tabletPC;         // the system calls itself a tablet computer (never here)
+  bool slate;            // used as a slate, not with a keyboard: with integrated touch
+  bool docked;           // docked (never here)
+  uint32_t maxTouches;   // the most contacts a touch device follows; 0 when unknown
+} WsINPUTDEVICES;
 typedef struct WsSCREEN {
   int32_t desktopWidth, desktopHeight;
   int32_t ppi;
@@ -579,6 +646,8 @@ typedef struct WsSCREEN {
   int32_t dragWidth, dragHeight;
   uint32_t doubleClickMs;
   int32_t doubleClickWidth, doubleClickHeight;
+  int32_t wheelLines;          // lines a wheel notch scrolls
+  WsINPUTDEVICES input;
   bool provisional;            // headless defaults until the display connects
 } WsSCREEN;
 WINSYS_API bool WsGetScreen(WsSCREEN* screen);

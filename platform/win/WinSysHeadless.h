@@ -10,7 +10,8 @@ extern "C" {
 #endif
 
 // ---- Screen: 1920 x 1080 at 96 PPI, a 40-pixel strip off the work area, 60 Hz, no compositor,
-// cursor 32, no shadow, drag 4, double-click 500 ms and 4 pixels, no monitor densities.
+// cursor 32, no shadow, drag 4, double-click 500 ms and 4 pixels, wheel 3 lines, no monitor
+// densities, no pointing device but a mouse (tests set input to stand for a touch screen or pen).
 WINSYS_API void WinSysHeadlessDefaultScreen(WsSCREEN* screen);
 // Replaces the screen facts; WM_DISPLAYCHANGE goes out and the display listeners run.
 WINSYS_API bool WinSysHeadlessSetScreen(const WsSCREEN* screen);
@@ -43,6 +44,20 @@ WINSYS_API bool WinSysHeadlessKey(int32_t virtualKey, bool down, uint32_t charac
 WINSYS_API void WinSysHeadlessSetModifiers(uint32_t modifiers);
 // The extra information of the input injected from now on (the pen/touch signature).
 WINSYS_API void WinSysHeadlessSetExtraInfo(uintptr_t extraInfo);
+// One batch of touch inputs, as a display reads them in one pass (a script's
+// "touch ID:KIND:X:Y[:W:H] …" line is one call). Fill id, x and y (screen, in hundredths of a
+// pixel) and the kind in flags: WsTOUCHEVENTF_DOWN, _MOVE, _UP, or _INRANGE alone for a hover
+// (add _PEN for a stylus); for a size, set the CONTACTAREA mask and cxContact, cyContact (also
+// hundredths). Time and extra information are the window system's. The
+// window system routes each down to the window under it, adds the in-range bit to downs and
+// moves and the primary bit to the first contact down on a window without one (for its whole
+// life), repeats every other contact of each window that hears the batch as a move where it
+// rests, and drives the pointer with the primary contact (marked mouse messages).
+WINSYS_API bool WinSysHeadlessTouch(const WsTOUCHINPUT* inputs, uint32_t count);
+// One gesture event, as the recogniser would send it, to the window under its location (a
+// script's "gesture NAME begin|update|end X Y [ARG]" line: flags WsGF_BEGIN, 0 or WsGF_END;
+// ARG the distance of a zoom, two-finger tap or press-and-tap, the angle of a rotate).
+WINSYS_API bool WinSysHeadlessGesture(const WsGESTUREINFO* gesture);
 // The application gains or loses activation (WM_ACTIVATEAPP to the top-levels).
 WINSYS_API bool WinSysHeadlessActivateApp(bool active);
 // Drops files at a screen point on the accepting window there (WM_DROPFILES).

@@ -6,6 +6,7 @@
 #include "FrameworkTestSupport.h"
 #include "framework/QuickDispMetrics.h"
 #include "framework/QuickTimers.h"
+#include "framework/TouchTools.h"
 #include "tests/platform/TemporarySettings.h"
 
 namespace {
@@ -170,6 +171,39 @@ TEST_F(DisplayMetricsTest, MissingSettingsTakeDefaults) {
   EXPECT_EQ(PPIFlags, 1);
   EXPECT_EQ(MainMetrics->Scale, 1.0f);
   EXPECT_EQ(TwoPhysicalPixels, 2);
+}
+
+// The pointing devices the screen reports make the default input device type: touch for a touch
+// screen used as a slate, pen for a pen or a tablet computer, else the mouse; a setting wins.
+TEST_F(DisplayMetricsTest, TheDetectedDeviceIsTheDefaultInputDeviceType) {
+  struct TCase {
+    const char* Name;
+    WsINPUTDEVICES Input;
+    std::vector<std::pair<std::string, int>> Settings;
+    int32_t Type, MaxTouches;
+  };
+  const TCase cases[] = {
+      {"a mouse alone", {}, {}, idtMouse, 0},
+      {"a touch screen in slate use, its touches unknown", {true, false, false, true, false, 0}, {}, idtTouch, 2},
+      {"a touch screen of ten touches", {true, false, false, true, false, 10}, {}, idtTouch, 10},
+      {"a touch screen with a keyboard", {true, false, false, false, false, 0}, {}, idtMouse, 0},
+      {"a pen", {false, true, false, false, false, 0}, {}, idtPen, 0},
+      {"a tablet computer", {false, false, true, false, false, 0}, {}, idtPen, 0},
+      {"a setting wins over the detection", {true, false, false, true, false, 0}, {{"Input device type", 0}},
+       idtMouse, 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Screen.Screen.input = c.Input;
+    Screen.Apply();
+    WriteSettings(c.Settings);
+    StartDisplayMetrics();
+    EXPECT_EQ(DetectedDevice().Type, c.Settings.empty() ? c.Type : idtTouch);
+    EXPECT_EQ(DetectedDevice().MaxTouches, c.MaxTouches);
+    EXPECT_EQ(InputDeviceType, c.Type);
+    StopDisplayMetrics();
+    SetInputDeviceType(idtMouse, true);
+  }
 }
 
 }  // namespace

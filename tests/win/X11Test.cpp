@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -546,3 +547,43 @@ TEST_F(TX11Test, EventFdWakesForTheDisplayAndAKilledConnectionIsSurvived) {
 }
 
 }  // namespace
+
+// The pointing devices the window system finds are those xinput lists: a slave pointer named
+// stylus, pen or eraser is a pen, a direct-touch class a touch screen (and a slate), the most
+// touches of one the maximum.
+TEST_F(TX11Test, PointingDevicesAgreeWithXinput) {
+  const std::string listing = Output("xinput list --long");
+  ASSERT_NE(listing.find("Virtual core pointer"), std::string::npos) << "xinput did not run";
+  WsINPUTDEVICES expected{};
+  bool slavePointer = false;
+  size_t start = 0;
+  while (start < listing.size()) {
+    size_t end = listing.find('\n', start);
+    if (end == std::string::npos) end = listing.size();
+    std::string line = listing.substr(start, end - start);
+    start = end + 1;
+    if (const size_t id = line.find("id="); id != std::string::npos) {
+      slavePointer = line.find("slave  pointer") != std::string::npos || line.find("floating slave") != std::string::npos;
+      std::string name = line.substr(0, id);
+      for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+      if (slavePointer && (name.find("stylus") != std::string::npos || name.find("pen") != std::string::npos ||
+                           name.find("eraser") != std::string::npos))
+        expected.pen = true;
+    } else if (slavePointer && line.find("Touch mode: direct") != std::string::npos) {
+      expected.integratedTouch = expected.slate = true;
+    } else if (slavePointer && expected.integratedTouch && line.find("Max number of touches: ") != std::string::npos) {
+      const uint32_t touches = uint32_t(std::stoul(line.substr(line.find(": ") + 2)));
+      if (touches > expected.maxTouches) expected.maxTouches = touches;
+    }
+  }
+  ASSERT_TRUE(WinSysOpenDisplay());
+  WsSCREEN screen{};
+  ASSERT_TRUE(WsGetScreen(&screen));
+  EXPECT_EQ(screen.input.integratedTouch, expected.integratedTouch);
+  EXPECT_EQ(screen.input.slate, expected.slate);
+  EXPECT_EQ(screen.input.pen, expected.pen);
+  EXPECT_EQ(screen.input.maxTouches, expected.maxTouches);
+  EXPECT_FALSE(screen.input.tabletPC);
+  EXPECT_FALSE(screen.input.docked);
+  EXPECT_EQ(screen.wheelLines, 3);
+}

@@ -8,6 +8,7 @@
 #include "platform/win/Input_p.h"
 #include "platform/win/Screen_p.h"
 #include "platform/win/TimerQueue_p.h"
+#include "platform/win/Touch_p.h"
 #include "platform/win/headless/HeadlessBackend.h"
 
 using namespace winsys;
@@ -47,6 +48,8 @@ void WinSysHeadlessDefaultScreen(WsSCREEN* screen) {
   screen->dragWidth = screen->dragHeight = 4;
   screen->doubleClickMs = 500;
   screen->doubleClickWidth = screen->doubleClickHeight = 4;
+  screen->wheelLines = 3;
+  screen->input = WsINPUTDEVICES{};
   screen->provisional = false;
 }
 
@@ -108,6 +111,22 @@ void WinSysHeadlessSetModifiers(uint32_t modifiers) {
 
 void WinSysHeadlessSetExtraInfo(uintptr_t extraInfo) {
   if (Active("WinSysHeadlessSetExtraInfo")) DeliverExtraInfo(extraInfo);
+}
+
+bool WinSysHeadlessTouch(const WsTOUCHINPUT* inputs, uint32_t count) {
+  if (!Active("WinSysHeadlessTouch")) return false;
+  if (!inputs || !count) return Fail(WsERROR_INVALID_PARAMETER, "WinSysHeadlessTouch"), false;
+  DeliverTouch(inputs, count, NowMs());
+  return true;
+}
+
+bool WinSysHeadlessGesture(const WsGESTUREINFO* gesture) {
+  if (!Active("WinSysHeadlessGesture")) return false;
+  if (!gesture) return Fail(WsERROR_INVALID_PARAMETER, "WinSysHeadlessGesture"), false;
+  const WsHWND hwnd = Route(gesture->location).Window;
+  if (!hwnd) return Fail(WsERROR_INVALID_WINDOW_HANDLE, "WinSysHeadlessGesture (no window there)"), false;
+  SendGesture(hwnd, *gesture, NowMs());
+  return true;
 }
 
 bool WinSysHeadlessActivateApp(bool active) {

@@ -93,7 +93,9 @@ bool TX11Backend::Connect(bool retry) {
   if (xcb_cursor_context_new(connection, Screen, &CursorContext) < 0) CursorContext = nullptr;
   FindArgbFormat();
   if (!Keys.Load(connection)) DebugLine("WinSys: no XKB keymap; keys are not delivered");
+  Touch.Connect(connection);
   ReadX11Screen(connection, *Screen, screenNumber, Facts);
+  Facts.input = Touch.Devices();
   SyncServerTime();
   return true;
 }
@@ -199,6 +201,7 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
       }
       xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, WmProtocols, XCB_ATOM_ATOM, 32, 1,
                           &WmDeleteWindow);
+      Touch.Select(Connection, xwindow.Id);
       // Instance and class name, each ended by a zero: how tools find our windows.
       static constexpr char WindowClass[] = "stervane\0Stervane";
       xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,

@@ -4,7 +4,7 @@
 // top-level or popup when it is first shown; the core composes
 // everything inside them into their store, and a paint is presented with one put.
 // X11Backend.cpp connects, keeps the real windows and presents; X11Events.cpp takes the
-// events in; X11Cursors.cpp realises cursors and moves the pointer; X11Foreign.cpp watches the
+// events in; X11Touch.cpp takes touch; X11Cursors.cpp realises cursors and moves the pointer; X11Foreign.cpp watches the
 // windows we are embedded in and sends them keys; X11SizeHints.cpp tells embedders our size.
 #include <xcb/render.h>
 #include <xcb/xcb.h>
@@ -19,6 +19,7 @@
 #include "platform/win/x11/X11Keys.h"
 #include "platform/win/x11/X11PixelFormat.h"
 #include "platform/win/x11/X11ServerClock.h"
+#include "platform/win/x11/X11Touch.h"
 
 namespace winsys {
 
@@ -103,6 +104,8 @@ class TX11Backend final : public TBackend {
   WsSCREEN Facts{};
   TX11Keys Keys;
   TServerClock ServerClock;
+  TX11Touch Touch;
+  uint64_t TouchTime = 0;  // of the read pass's latest touch event, on our clock
   xcb_cursor_context_t* CursorContext = nullptr;
   xcb_render_pictformat_t ArgbFormat = 0;             // 0: no RENDER, image cursors show the default
   std::map<WsHCURSOR, xcb_cursor_t> RealisedCursors;  // made on first use

@@ -55,6 +55,8 @@ void TX11Backend::Drain() {
       HandleEvent(*event);
       std::free(event);
     }
+    // One read pass of touch is one batch.
+    Touch.EndPass(TouchTime);
     if (!xcb_connection_has_error(Connection)) {
       xcb_flush(Connection);
       return;
@@ -168,6 +170,10 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
         DeliverKey(key.VirtualKey, down, key.Character >= 0x20 ? key.Character : 0, time, key.SideKey);
       break;
     }
+    case XCB_GE_GENERIC:
+      if (Touch.Take(event))
+        TouchTime = ServerClock.Map(reinterpret_cast<const xcb_input_touch_begin_event_t&>(event).time, NowMs());
+      break;
     case XCB_CLIENT_MESSAGE: {
       const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
       if (message.type == WmProtocols && message.data.data32[0] == WmDeleteWindow)
