@@ -1,5 +1,6 @@
 #include "framework/QuickTimers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/QuickDispMetrics.h"
@@ -29,7 +30,7 @@ void SetAnimInterval(int32_t Ms) {
 }
 
 void SetSmoothingFactor(int32_t Value) {
-  SmoothingFactor = Value;
+  SmoothingFactor = std::clamp(Value, 0, MaxSmoothingFactor);
   SmoothingCoefficient = CoefficientFor(AnimInterval, SmoothingFactor);
 }
 
