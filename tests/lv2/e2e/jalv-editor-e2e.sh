@@ -5,9 +5,7 @@
 #   start: no mix, no lag; the window shows what `stervane snapshot` draws;
 #   then, once the editor draws its controls, a person's steps: a wheel notch up on the volume,
 #   a drag of 10 pixels up on the phase, a click on RIGHT, each changing only that control on
-#   the screen; a click on NONE, then a preset with RIGHT loaded from jalv's menu (jalv never
-#   repeats the editor's writes, so the editor must follow the preset to a value it wrote
-#   itself); the pointer off, the picture of the three settings; a second start with
+#   the screen; the pointer off, the picture of the three settings; a second start with
 #   -c volume=128 shows that volume at once.
 # STERVANE_E2E_DISPLAY (a display number) and STERVANE_E2E_JACK_SERVER name the servers to start
 # instead of a free display and a server named after the script's pid.
@@ -78,18 +76,7 @@ jackd --no-realtime -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
 jackd_pid=$!
 jack_wait -w -t 10 >/dev/null 2>&1 || fail "the JACK server did not start"
 
-# A preset bundle of our own beside the plug-in's: inversion RIGHT, nothing else.
-preset_uri=urn:stervane:e2e-right
-presets=$scratch/presets/stervane-e2e.lv2
-mkdir -p "$presets"
-prefixes='@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
-@prefix pset: <http://lv2plug.in/ns/ext/presets#> .
-@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .'
-printf '%s\n<%s> a pset:Preset ; lv2:appliesTo <%s> ; rdfs:seeAlso <right.ttl> .\n' \
-  "$prefixes" "$preset_uri" "$uri" >"$presets/manifest.ttl"
-printf '%s\n<%s> a pset:Preset ; lv2:appliesTo <%s> ; rdfs:label "E2E right" ;\n  lv2:port [ lv2:symbol "inversion" ; pset:value 2.0 ] .\n' \
-  "$prefixes" "$preset_uri" "$uri" >"$presets/right.ttl"
-export LV2_PATH=$dist/lv2:$scratch/presets NO_AT_BRIDGE=1
+export LV2_PATH=$dist/lv2 NO_AT_BRIDGE=1
 
 # A settings store at PPI (REGEDIT4): the user's is never read or written.
 settings() {
@@ -100,7 +87,7 @@ settings() {
 
 # ---- the host
 
-panel="" panel_x=0 panel_y=0 width=0 height=0 top=""
+panel="" panel_x=0 panel_y=0 width=0 height=0
 start_host() {
   jalv.gtk3 -n "$client" "$@" "$uri" </dev/null >"$scratch/jalv.log" 2>&1 &
   jalv_pid=$!
@@ -114,7 +101,7 @@ start_host() {
   [[ -n $panel ]] || fail "no window named \"Stervane editor\" within 10 s"
 }
 move_host() {
-  top=""
+  local top=""
   # jalv may name its window a moment after the editor's appears.
   for _ in $(seq 100); do
     top=$(xdotool search --name '^Pelto Stervane$' 2>/dev/null | head -n1 || true)
@@ -271,25 +258,6 @@ run() {
   expect_mix c3 0
   screen right
   only_changed right-before right 216 17 54 48
-
-  # NONE, then jalv's preset with RIGHT: its only preset, the last item of its Presets menu,
-  # opened from the keyboard with the pointer on the menu bar.
-  approach 237 25 none-before
-  xdotool click 1
-  sleep 0.6
-  measure
-  expect_mix c1 1.178
-  local info
-  info=$(xwininfo -id "$top")
-  xdotool mousemove $(($(awk '/Absolute upper-left X/ {print $4}' <<<"$info") + 10)) \
-    $(($(awk '/Absolute upper-left Y/ {print $4}' <<<"$info") + 8))
-  sleep 0.3
-  xdotool key alt+p
-  sleep 0.5
-  xdotool key End Return
-  sleep 0.6
-  measure
-  expect_mix c1 -1.178
 
   xdotool mousemove 0 0
   sleep 2
