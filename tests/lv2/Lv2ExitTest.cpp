@@ -10,10 +10,6 @@
 #include "tests/lv2/Lv2TestHost.h"
 #include "tests/support/ChildProcess.h"
 
-// The children leave their instances behind on purpose: that is no leak to report.
-extern "C" const char* __lsan_default_options();
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 TEST(Lv2Exit, ExitWithAnInstanceAliveEndsQuietly) {

@@ -12,10 +12,6 @@
 #include "platform/win/WinSys.h"
 #include "tests/support/ChildProcess.h"
 
-// The children leave their instances behind on purpose: that is no leak to report.
-extern "C" const char* __lsan_default_options();
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 std::string ModulePath() { return std::string(STERVANE_DIST_DIR) + "/Plugins/PeltoPlug_x64.so"; }

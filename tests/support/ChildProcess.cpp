@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <sstream>
 
+// The leak checker of a sanitized build, when there is one.
+extern "C" void __lsan_disable() __attribute__((weak));
+
 TChildEnd RunInChild(const std::function<void()>& Body) {
   TChildEnd end;
   int pipeEnds[2];
@@ -13,6 +16,8 @@ TChildEnd RunInChild(const std::function<void()>& Body) {
   const pid_t child = fork();
   if (child < 0) return end;
   if (child == 0) {
+    // What the child leaves behind at exit it leaves on purpose: no leak to report.
+    if (__lsan_disable) __lsan_disable();
     close(pipeEnds[0]);
     dup2(pipeEnds[1], STDERR_FILENO);
     close(pipeEnds[1]);
