@@ -116,10 +116,13 @@ int32_t TNoPaintSelector::CellAt(int32_t X, int32_t Y) const {
 void TNoPaintSelector::SelectAt(int32_t X, int32_t Y, bool Select) {
   int32_t c = CellAt(X, Y);
   if (c == NoCell) return;
-  if (c >= 0 && c < static_cast<int32_t>(Hints.size())) {
+  // A cell outside the range shows the hint of the nearest value; Min and Max may be set from
+  // code to anything, so the hint looked up is checked, not the cell.
+  const int32_t hinted = std::min(FMax, std::max(FMin, c));
+  if (hinted >= 0 && hinted < static_cast<int32_t>(Hints.size())) {
     std::u16string text = Hint();
     if (!text.empty()) text += u": ";
-    text += Hints[static_cast<size_t>(std::min(FMax, std::max(FMin, c)))];
+    text += Hints[static_cast<size_t>(hinted)];
     Application().SetHint(LongHint(text));
   }
   if (!Select) return;

@@ -94,6 +94,18 @@ void TCustomWheel::ChangeScale(int32_t M, int32_t D) {
   UpdateClientRect();
 }
 
+void TCustomWheel::SetLinkedWheel(TCustomWheel* Value) {
+  if (Value == FLinkedWheel) return;
+  if (FLinkedWheel) RemoveFreeNotification(FLinkedWheel);
+  FLinkedWheel = Value;
+  if (FLinkedWheel) FreeNotification(FLinkedWheel);
+}
+
+void TCustomWheel::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == TOperation::opRemove && AComponent == FLinkedWheel) FLinkedWheel = nullptr;
+  TCustomSelector::Notification(AComponent, Operation);
+}
+
 double TCustomWheel::DisplayScale() const {
   const TDispMetrics* metrics = QuickCanvas() ? QuickCanvas()->Metrics : nullptr;
   return metrics ? metrics->Scale : 1.0;

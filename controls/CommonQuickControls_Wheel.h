@@ -68,7 +68,8 @@ class TCustomWheel : public TCustomSelector {
   int32_t SlowMotionDiv() const { return FSlowMotionDiv; }
   void SetSlowMotionDiv(int32_t Value);
   TCustomWheel* LinkedWheel() const { return FLinkedWheel; }
-  void SetLinkedWheel(TCustomWheel* Value) { FLinkedWheel = Value; }
+  // The link ends when the linked wheel is destroyed.
+  void SetLinkedWheel(TCustomWheel* Value);
   TMouseButton MouseButton() const { return FMouseButton; }
   void SetMouseButton(TMouseButton Value);
   int32_t HotSideX() const { return FHotSideX; }
@@ -146,6 +147,7 @@ class TCustomWheel : public TCustomSelector {
 
  protected:
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;

@@ -124,7 +124,7 @@ void ApplyDisplaySettings(int32_t MainPpi, int32_t PopupsPpi, int32_t ToolbarsPp
     Note() = Gettext::_(u"The GUI scaling factor has been clipped for safety on this desktop.");
   }
   if (RoundedPpi < 96) RoundedPpi = MainPpi;
-  RoundedPpi = (RoundedPpi + 48) / 96 * 96;
+  RoundedPpi = (std::min(RoundedPpi, MaxSettingPpi) + 48) / 96 * 96;
   if (TruePpi < 96) TruePpi = RawDPI != 0 ? RawDPI : MainPpi;
   SetPPI(*MainMetrics, MainPpi, TruePpi);
   SetPPI(*PopupMetrics, PopupsPpi, TruePpi);
@@ -148,7 +148,7 @@ void LoadDisplaySettings() {
   const int32_t mainPpi = read("Main PPI", 0);
   const int32_t popupsPpi = read("Popups PPI", 0);
   const int32_t toolbarsPpi = read("Toolbars PPI", 0);
-  CursorsPPI = read("Cursors PPI", 0);
+  CursorsPPI = std::min(read("Cursors PPI", 0), MaxSettingPpi);
   const int32_t roundedPpi = read("Rounded PPI", 0);
   const int32_t truePpi = read("True PPI", 0);
   PPIFlags = read("PPI flags", 1);

@@ -85,14 +85,17 @@ using TMenuLookHandler = void (*)(TMenuLookChange Change);
 void SetMenuLookHandler(TMenuLookHandler Handler);
 
 // Values below 96 mean: the screen (main), the main value (the others), the raw density or the
-// main value (true). Clips main, popups and toolbars to the desktop height, rounds RoundedPpi to
-// a multiple of 96, then sets the four metrics.
+// main value (true). Clips main, popups and toolbars to the desktop height, rounds RoundedPpi
+// (at most MaxSettingPpi) to a multiple of 96, then sets the four metrics.
 void ApplyDisplaySettings(int32_t MainPpi, int32_t PopupsPpi, int32_t ToolbarsPpi, int32_t RoundedPpi,
                           int32_t TruePpi);
 // Reads the settings and applies them: input device type, animation level, smoothing factor,
 // menu transparency, then the PPI values and flags.
 void LoadDisplaySettings();
 
+// The highest PPI a setting may ask for: four times the design density, the most the metrics
+// take. Above it a setting is taken as this, so no arithmetic on it can overflow.
+constexpr int32_t MaxSettingPpi = 384;
 // "Cursors PPI": the base cursor size; below 96 the system's cursor size is used.
 extern int32_t CursorsPPI;
 // Makes the mouse cursors of the glyph slots (200..213, −22..0) into Screen.Cursors: from the

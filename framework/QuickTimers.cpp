@@ -33,7 +33,7 @@ void SetAnimInterval(int32_t Ms) {
 }
 
 void SetSmoothingFactor(int32_t Value) {
-  SmoothingFactor = Value;
+  SmoothingFactor = std::clamp(Value, 0, MaxSmoothingFactor);
   SmoothingCoefficient = CoefficientFor(AnimInterval, SmoothingFactor);
 }
 

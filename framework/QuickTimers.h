@@ -18,13 +18,16 @@ using TAnimMethod = TEvent<>;
 
 // The shared timer's tick period in ms: one display frame from start-up on.
 extern int32_t AnimInterval;
-// "Smoothing factor": the time constant of value smoothing.
+// "Smoothing factor": the time constant of value smoothing, 0 (none) to MaxSmoothingFactor,
+// where a change takes a second to settle.
 extern int32_t SmoothingFactor;
+constexpr int32_t MaxSmoothingFactor = 1024;
 // The per-tick weight of value smoothing (1: none).
 extern float SmoothingCoefficient;
 
 // Stores the period, passes it to the service when there is one, recomputes the coefficient.
 void SetAnimInterval(int32_t Ms);
+// Clamped to 0..MaxSmoothingFactor.
 void SetSmoothingFactor(int32_t Value);
 
 // The service, acquired on first use; null without the font cache library.

@@ -348,8 +348,10 @@ void TWPControlForm::WndProc(TMessage& Message) {
   if (IsKeyMessage(Message.Msg)) {
     FireKeyEvent(this, Message, OnKeyDown, OnKeyUp);
     TWPControl::WndProc(Message);
-    // Then on to the host window, unchanged, unless the key has no code.
-    if (Message.WParam != 0 && HandleAllocated())
+    // Then on to the host window, unchanged, unless the key has no code. Placed in a control of
+    // this program the panel has no host window: its form sends it the focus's keys, and
+    // sending them back would never end.
+    if (Message.WParam != 0 && HandleAllocated() && ParentWindow() && !Parent())
       if (WsHWND host = WsGetParent(Handle())) WsSendMessage(host, Message.Msg, Message.WParam, Message.LParam);
     return;
   }

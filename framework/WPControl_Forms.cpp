@@ -412,9 +412,10 @@ void TPluginSupportForm::WndProc(TMessage& Message) {
     return;
   }
   if (IsKeyMessage(Message.Msg)) {
-    // A key for another window of this program goes there first; its answer is final.
+    // A key for another window of this program goes there first; its answer is final. A key
+    // coming up from a control inside has been there already.
     WsHWND focus = WsGetFocus();
-    if (focus && HandleAllocated() && focus != Handle() && TWinControl::FindControl(focus))
+    if (focus && HandleAllocated() && focus != Handle() && !KeyComingUp() && TWinControl::FindControl(focus))
       if (WsLRESULT answer = WsSendMessage(focus, Message.Msg, Message.WParam, Message.LParam)) {
         Message.Result = answer;
         return;

@@ -254,7 +254,8 @@ intptr_t TVeskPeltoPlug::ShowEditor(intptr_t Value) {
 void TVeskPeltoPlug::EditorSize(intptr_t Index, intptr_t Value) {
   const auto window = reinterpret_cast<WsHWND>(EditorHandle());
   WsRECT client{};
-  if (!window || !WsGetClientRect(window, &client)) return;
+  // A host that gives nowhere to write gets nothing.
+  if (!Index || !Value || !window || !WsGetClientRect(window, &client)) return;
   const int32_t w = client.right - client.left, h = client.bottom - client.top;
   const int32_t size[4] = {w, h, w, h};
   const int32_t one[2] = {1, 1};
@@ -302,6 +303,7 @@ intptr_t TVeskPeltoPlug::MenuNavigation(intptr_t Code, intptr_t Step) {
 
 void TVeskPeltoPlug::Snapshot(intptr_t RecordAddress) {
   auto* record = reinterpret_cast<uint8_t*>(RecordAddress);
+  if (!record) return;
   int32_t widthOut = 0;
   std::memcpy(&widthOut, record + 20, 4);
   if (!EditorHandle() || widthOut != 0) return;

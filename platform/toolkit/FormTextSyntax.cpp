@@ -128,6 +128,7 @@ class TParser {
       value.Type = TFormValue::TType::Binary;
       ++FPosition;
       while (Peek() != '}') {
+        if (FPosition >= FText.size()) Fail("\"}\" expected");
         int high = HexDigit(FText[FPosition]);
         int low = FPosition + 1 < FText.size() ? HexDigit(FText[FPosition + 1]) : -1;
         if (high < 0 || low < 0) Fail("pairs of hexadecimal digits expected");

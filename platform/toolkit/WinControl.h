@@ -60,6 +60,8 @@ class TWinControl : public TControl {
   void SetParentWindow(WsHWND Value);
   void DestroyHandle();
   static TWinControl* FindControl(WsHWND Window);
+  // True while a key a control did not use goes up to its parents: the focus has seen it.
+  static bool KeyComingUp();
   // Takes the controls' window class out of the window system, which outlives this code when a
   // host unloads the module; the next window registers it again. False while windows of it
   // remain.

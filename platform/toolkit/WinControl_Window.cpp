@@ -14,6 +14,8 @@ constexpr const char* WindowClassName = "TWinControl";
 
 // The control whose window is being made: its first messages come before the window knows it.
 thread_local TWinControl* Creating = nullptr;
+// Keys a control did not use, on their way up its parents.
+thread_local int KeysGoingUp = 0;
 
 bool IsMouseMessage(uint32_t Msg) { return Msg >= WsWM_MOUSEFIRST && Msg <= WsWM_MOUSELAST; }
 
@@ -261,13 +263,20 @@ void TWinControl::KeyMessage(TMessage& Message) {
     }
     handled = key == 0;
   }
-  if (handled)
+  if (handled) {
     Message.Result = 0;
-  else if (Parent())
+  } else if (Parent()) {
+    struct TGoingUp {
+      TGoingUp() { ++KeysGoingUp; }
+      ~TGoingUp() { --KeysGoingUp; }
+    } goingUp;
     Message.Result = Parent()->Perform(Message.Msg, Message.WParam, Message.LParam);
-  else
+  } else {
     DefaultHandler(Message);
+  }
 }
+
+bool TWinControl::KeyComingUp() { return KeysGoingUp > 0; }
 
 void TWinControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {

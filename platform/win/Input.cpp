@@ -232,7 +232,14 @@ bool DeliverKey(int32_t virtualKey, bool down, uint32_t character, uint64_t time
     if (sideKey) SetAsyncKey(sideKey, down);
     alt = (Books().Modifiers & WsMK_ALT) || virtualKey == WsVK_MENU;
   }
-  if (!target) return Fail(WsERROR_INVALID_WINDOW_HANDLE, "injecting a key (no focus)"), false;
+  // None of our windows has the focus, yet the key came to us: pressed over our window inside
+  // another program's (an editor in a host), where the display sends keys to the window under
+  // the pointer.
+  if (!target) {
+    const WsHWND capture = CaptureWindow();
+    target = capture ? capture : Route(PointerPosition()).Window;
+  }
+  if (!target) return Fail(WsERROR_INVALID_WINDOW_HANDLE, "injecting a key (no focus, nothing under the pointer)"), false;
   const uint32_t message = alt ? (down ? WsWM_SYSKEYDOWN : WsWM_SYSKEYUP) : (down ? WsWM_KEYDOWN : WsWM_KEYUP);
   // lParam: a repeat count of 1; bits 30 and 31 set on release.
   const WsLPARAM lParam = down ? 1 : WsLPARAM(0xC0000001u);

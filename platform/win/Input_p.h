@@ -17,7 +17,8 @@ THit Route(WsPOINT screenPoint);
 void DeliverPointerMove(WsPOINT screenPoint, uint64_t time);
 void DeliverButton(int32_t button, bool down, uint64_t time);  // WsButton values
 void DeliverWheel(int32_t delta, bool horizontal, uint64_t time);
-// SideKey: the left or right variant of a Shift, Ctrl or Alt key (WsVK_LSHIFT …), whose own
+// Keys go to the focus window, else the active one, else the capture or the window under the
+// pointer. SideKey: the left or right variant of a Shift, Ctrl or Alt key (WsVK_LSHIFT …), whose own
 // state is kept beside the general key's; 0 for none.
 bool DeliverKey(int32_t virtualKey, bool down, uint32_t character, uint64_t time, int32_t sideKey = 0);
 void DeliverModifiers(uint32_t modifiers);

@@ -37,7 +37,8 @@ WINSYS_API bool WinSysHeadlessMouseMove(int32_t x, int32_t y);
 WINSYS_API bool WinSysHeadlessMouseButton(WsButton button, bool down);
 // delta in 1/120 notches; horizontal for the second wheel.
 WINSYS_API bool WinSysHeadlessWheel(int32_t delta, bool horizontal);
-// A key to the focus window (else the active one). With Alt held it goes out as a system key.
+// A key to the focus window (else the active one, else the capture or the window under the
+// pointer). With Alt held it goes out as a system key.
 // character, when not 0, follows a key-down as WM_CHAR (UTF-32).
 WINSYS_API bool WinSysHeadlessKey(int32_t virtualKey, bool down, uint32_t character);
 // The modifiers held from now on (WsMK_SHIFT, WsMK_CONTROL, WsMK_ALT), reflected in key state.

@@ -111,6 +111,34 @@ TEST_F(CellSelectorTest, CellHintReachesTheApplicationAtOnce) {
   EXPECT_EQ(Application().Hint(), u"LEFT");
 }
 
+// Min and Max set from code: the cell under the pointer shows the hint of the nearest value in
+// the range, and nothing when that value has no hint.
+TEST_F(CellSelectorTest, CellHintOfACellOutsideTheRange) {
+  struct TCase {
+    const char* Title;
+    int32_t Min, Max;
+    int32_t Y;  // in one of four rows of 16
+    const char16_t* Expected;
+  };
+  const TCase cases[] = {
+      {"below Min: Min's hint", 1, 3, 8, u"LEFT"},
+      {"above Max: Max's hint", 0, 2, 56, u"RIGHT"},
+      {"Min beyond the hints: none", 3, 5, 8, u"before"},
+      {"Min beyond the cells and the hints: none", 5, 7, 8, u"before"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    auto* inv = AddCells(1, 4, 43, 64);
+    inv->Hints = {u"NONE", u"LEFT", u"RIGHT"};
+    inv->SetMax(c.Max);
+    inv->SetMin(c.Min);
+    Application().SetHint(u"before");
+    MoveTo(*inv, 10, c.Y);
+    EXPECT_EQ(Application().Hint(), c.Expected);
+    delete inv;
+  }
+}
+
 TEST_F(CellSelectorTest, WheelAndResets) {
   struct TCase {
     const char* Title;

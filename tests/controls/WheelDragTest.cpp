@@ -181,6 +181,26 @@ TEST_F(WheelDragTest, LinkedKnobTakesTheCrossAxis) {
   }
 }
 
+// The linked knob goes away before the drag (its form freed it, or it was removed from code):
+// the drag moves only the main knob and touches nothing freed.
+TEST_F(WheelDragTest, ALinkedKnobDestroyedBeforeTheDragIsLetGo) {
+  auto* main = Add<TVectorWheel>(u"Main", 20, 20, 40, 40);
+  auto* linked = Add<TVectorWheel>(u"Linked", 80, 20, 40, 40);
+  main->SetMax(100);
+  main->SetMoveSpeed(16);
+  main->SetValue(50);
+  main->SetLinkedWheel(linked);
+  delete linked;
+  EXPECT_EQ(main->LinkedWheel(), nullptr);
+  MoveTo(*main, 20, 20);
+  Button(WsButtonLeft, true);
+  const WsPOINT start = Pointer();
+  MoveScreen(start.x + 3, start.y - 5);
+  Button(WsButtonLeft, false);
+  EXPECT_EQ(main->Value(), 55);
+  delete main;
+}
+
 TEST_F(WheelDragTest, DelayedChangeReleases60MsAfterTheLastMove) {
   auto* pan = AddKnob(TKnob::Pan);
   pan->SetOptions(pan->Options() | wwDelayedChange);

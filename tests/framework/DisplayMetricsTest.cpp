@@ -91,6 +91,7 @@ TEST_F(DisplayMetricsTest, ApplyDisplaySettingsOverSettingsDesktopsAndDensities)
       {"rounded 384 on 600", 144, 600, 0, 0, {{"Rounded PPI", 384}}, 120, 120, 120, 384, 112, true},
       {"rounded 150", 96, 1080, 0, 0, {{"Rounded PPI", 150}}, 96, 96, 96, 192, 96, false},
       {"rounded 130", 96, 1080, 0, 0, {{"Rounded PPI", 130}}, 96, 96, 96, 96, 96, false},
+      {"rounded near 2^31", 96, 1080, 0, 0, {{"Rounded PPI", 0x7FFFFFF0}}, 96, 96, 96, 384, 96, false},
       {"raw density", 96, 1080, 140, 142, {}, 96, 96, 96, 96, 141, false},
       {"true setting", 96, 1080, 140, 142, {{"True PPI", 220}}, 96, 96, 96, 96, 220, false},
       {"raw too low", 96, 1080, 96, 97, {{"Main PPI", 144}}, 144, 144, 144, 192, 96, false},
@@ -160,6 +161,35 @@ TEST_F(DisplayMetricsTest, LoadOrderAndSettingValues) {
   SetInputDeviceType(idtMouse, true);
   SetAnimationLevel(2);
   SetMenuTransparency(1);
+}
+
+// Settings no person means: each is taken as the nearest value of its range.
+TEST_F(DisplayMetricsTest, HostileSettingsAreClampedToTheirRanges) {
+  struct TCase {
+    const char* Name;
+    int Cursors, Smoothing;
+    int32_t CursorsPpi, CursorSize, Factor;
+  };
+  const TCase cases[] = {
+      {"in range", 192, 256, 192, 64, 256},
+      {"near 2^31", 0x7FFFFFFF, 0x7FFFFFFF, MaxSettingPpi, MaxSettingPpi / 3, MaxSmoothingFactor},
+      {"negative", -1, -1, -1, 32, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteSettings({{"Cursors PPI", c.Cursors}, {"Smoothing factor", c.Smoothing}});
+    StartDisplayMetrics();
+    EXPECT_EQ(CursorsPPI, c.CursorsPpi);
+    EXPECT_EQ(CursorImageSize(), c.CursorSize);
+    EXPECT_EQ(SmoothingFactor, c.Factor);
+    // A change settles within a second and a half at any frame rate.
+    double left = 1;
+    for (int frame = 0; frame < 1500 / AnimInterval; ++frame) left *= 1 - SmoothingCoefficient;
+    EXPECT_LT(left, 0.01);
+    StopDisplayMetrics();
+  }
+  CursorsPPI = 0;
+  SetSmoothingFactor(128);
 }
 
 TEST_F(DisplayMetricsTest, MissingSettingsTakeDefaults) {

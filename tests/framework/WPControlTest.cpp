@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,6 +253,46 @@ TEST_F(EditorPanelTest, KeysGoOnToTheHostWindowExceptCodeZero) {
   WsSendMessage(Panel->Handle(), WsWM_KEYDOWN, 0, 0);
   EXPECT_EQ(THostWindow::Log(), (std::vector<std::string>{"down 65", "up 65"}));
   EXPECT_EQ(seen, 0) << "the panel's own OnKeyDown saw the last key";
+}
+
+// Inside a host window the panel holds no focus; a key pressed over it reaches the host window
+// as if the panel were not there.
+TEST_F(EditorPanelTest, KeysPressedOverThePanelWithoutTheFocusReachTheHostWindow) {
+  ASSERT_EQ(WsGetFocus(), nullptr);
+  WinSysHeadlessMouseMove(100 + 150, 100 + 80);
+  THostWindow::Log().clear();
+  EXPECT_TRUE(WinSysHeadlessKey(WsVK_SPACE, true, ' '));
+  EXPECT_TRUE(WinSysHeadlessKey(WsVK_SPACE, false, 0));
+  Pump();
+  EXPECT_EQ(THostWindow::Log(), (std::vector<std::string>{"down 32", "up 32"}));
+}
+
+// The panel held the focus in the host window and is put back into its form: its keys stay in
+// this program and end there.
+TEST_F(EditorPanelTest, AKeyAfterThePanelWentBackIntoItsFormEndsThere) {
+  TPluginSupportForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  std::vector<uint16_t> panelSaw, formSaw;
+  struct TKeys {
+    std::vector<uint16_t>* Seen;
+    void Down(void*, uint16_t& Key, TShiftState) { Seen->push_back(Key); }
+  } panelKeys{&panelSaw}, formKeys{&formSaw};
+  Panel->OnKeyDown = MakeEvent<&TKeys::Down>(&panelKeys);
+  form.OnKeyDown = MakeEvent<&TKeys::Down>(&formKeys);
+  WsSetFocus(Panel->Handle());
+  Panel->PlaceInControl(&form);
+  ASSERT_EQ(WsGetParent(Panel->Handle()), form.Handle());
+  WsSetFocus(Panel->Handle());
+  ASSERT_EQ(WsGetFocus(), Panel->Handle());
+  THostWindow::Log().clear();
+  WsSendMessage(Panel->Handle(), WsWM_KEYDOWN, 'A', 0);
+  WsSendMessage(form.Handle(), WsWM_KEYDOWN, 'B', 0);
+  // Each key once to the panel; the one the panel got first goes up to the form once.
+  EXPECT_EQ(panelSaw, (std::vector<uint16_t>{'A', 'B'}));
+  ASSERT_FALSE(formSaw.empty());
+  EXPECT_EQ(std::count(formSaw.begin(), formSaw.end(), 'A'), 1);
+  EXPECT_TRUE(THostWindow::Log().empty()) << "the host window is no longer the panel's";
+  Panel->SetParent(nullptr);
 }
 
 TEST_F(EditorPanelTest, WheelGoesToTheControlUnderThePointerAndNeverToTheHost) {

@@ -19,9 +19,11 @@
 
 namespace {
 
-constexpr uint32_t PortVolume = 5, PortPhase = 7;
+constexpr uint32_t PortVolume = 5, PortPhase = 7, PortInversion = 9;
 // Knob centres on the panel at 96 PPI.
 constexpr int PhaseX = 173, PhaseY = 46, VolumeX = 367, VolumeY = 74, PanX = 306, PanY = 74;
+// The inversion lamps: one column, NONE above LEFT above RIGHT.
+constexpr int InversionX = 243, InversionNoneY = 25, InversionRightY = 57;
 
 class Lv2UiHarness : public testing::Test {
  protected:
@@ -121,12 +123,23 @@ TEST_F(Lv2UiHarness, OpensAgainAfterClosing) {
   }
 }
 
-TEST_F(Lv2UiHarness, RefusesWithoutAWindowToLiveIn) {
-  TLv2UiUnderTest ui(Urids, 0, DefaultParams);
-  EXPECT_FALSE(ui.Made());
-  ASSERT_EQ(ui.LogEntries.size(), 1u);
-  EXPECT_EQ(ui.LogEntries[0].first, LV2_LOG__Error);
-  EXPECT_NE(ui.LogEntries[0].second.find("ui:parent"), std::string::npos) << ui.LogEntries[0].second;
+TEST_F(Lv2UiHarness, RefusesWithoutEitherFeatureItNeeds) {
+  struct TCase {
+    const char* Missing;
+    bool OfferParent, OfferIdleCalls;
+  };
+  for (const TCase& test : {TCase{"ui:parent", false, true}, TCase{"ui:idleInterface", true, false}}) {
+    SCOPED_TRACE(test.Missing);
+    const xcb_window_t parent = test.OfferParent ? Probe.MakeWindow(0, 0, 500, 300) : 0;
+    TLv2UiUnderTest ui(Urids, parent, DefaultParams, test.OfferIdleCalls);
+    EXPECT_FALSE(ui.Made());
+    ASSERT_EQ(ui.LogEntries.size(), 1u);
+    EXPECT_EQ(ui.LogEntries[0].first, LV2_LOG__Error);
+    EXPECT_NE(ui.LogEntries[0].second.find(test.Missing), std::string::npos) << ui.LogEntries[0].second;
+    if (parent) {
+      EXPECT_TRUE(Probe.Children(parent).empty()) << "nothing is left in the host's window";
+    }
+  }
 }
 
 TEST_F(Lv2UiHarness, InitialValuesJumpAndHostChangesGlide) {
@@ -179,6 +192,63 @@ TEST_F(Lv2UiHarness, EchoesDelayedByThreeIdleCallsCauseNoBackwardJumpMidDrag) {
   last[3] = int32_t(phase.back());
   // With the pointer gone, once the hover light has faded.
   EXPECT_TRUE(ShowsWithin(ui, Reference(last), 3000)) << "the knob rests where the drag left it";
+}
+
+// The editor uses no keys: pressed with the pointer over it, they reach the host's window as key
+// events, as if the editor were not there.
+TEST_F(Lv2UiHarness, KeysPressedOverTheEditorReachTheHostsWindow) {
+  const xcb_window_t parent = Probe.MakeWindow(0, 0, 500, 300);
+  Probe.ListenForKeys(parent);
+  TLv2UiUnderTest ui(Urids, parent, DefaultParams);
+  ASSERT_TRUE(ui.Made());
+  ASSERT_TRUE(ShowsWithin(ui, Reference(DefaultParams), 1000));
+  Probe.TakeKeys();
+  ASSERT_TRUE(XDoTool("mousemove 200 100 key space"));
+  ui.IdleFor(100);
+  const std::vector<xcb_key_press_event_t> keys = Probe.TakeKeys();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].response_type & 0x7F, XCB_KEY_PRESS);
+  EXPECT_EQ(keys[1].response_type & 0x7F, XCB_KEY_RELEASE);
+  for (const xcb_key_press_event_t& key : keys) {
+    EXPECT_EQ(key.event, parent);
+    EXPECT_EQ(key.detail, keys[0].detail) << "the same key";
+    EXPECT_EQ(key.state & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1), 0);
+    EXPECT_EQ(key.root_x, 200);
+    EXPECT_EQ(key.root_y, 100);
+  }
+  EXPECT_NE(keys[0].detail, 0);
+  EXPECT_EQ(Errors(ui), 0u);
+}
+
+// The user clicks RIGHT, then NONE; later the host loads a preset with RIGHT. Whether or not the
+// host repeated the clicks, the editor follows the preset.
+TEST_F(Lv2UiHarness, AHostChangeToAValueWrittenEarlierIsFollowed) {
+  if (!EditorDrawsControls()) GTEST_SKIP() << "the editor draws no controls yet: no lamp to click";
+  TParamValues right = DefaultParams;
+  right[5] = 2;
+  const std::vector<uint32_t> expected = Reference(right);
+  for (const int echoDelay : {-1, 3}) {
+    SCOPED_TRACE(echoDelay < 0 ? "a host that never repeats the editor's writes" : "a host that repeats them");
+    const xcb_window_t parent = Probe.MakeWindow(0, 0, 500, 300);
+    TLv2UiUnderTest ui(Urids, parent, DefaultParams);
+    ASSERT_TRUE(ui.Made());
+    ui.EchoDelay = echoDelay;
+    ui.IdleFor(200);
+    for (const int y : {InversionRightY, InversionNoneY}) {
+      ASSERT_TRUE(XDoTool("mousemove " + std::to_string(InversionX) + " " + std::to_string(y) + " click 1"));
+      ui.IdleFor(100);
+    }
+    std::vector<float> inversion;
+    for (const TUiWrite& write : ui.Writes)
+      if (write.Port == PortInversion) inversion.push_back(write.Value);
+    ASSERT_EQ(inversion, (std::vector<float>{2, 0}));
+    ASSERT_TRUE(XDoTool("mousemove 1200 1000"));
+    // Long after any echo of the clicks.
+    ui.IdleFor(700);
+    ui.PortEvent(PortInversion, 2);
+    EXPECT_TRUE(ShowsWithin(ui, expected, 3000)) << "the editor shows RIGHT";
+    EXPECT_EQ(ui.Writes.size(), 2u) << "following the host writes nothing back";
+  }
 }
 
 TEST_F(Lv2UiHarness, ClosingMidDragLeavesThePointerShown) {

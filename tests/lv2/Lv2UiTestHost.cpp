@@ -79,6 +79,25 @@ std::string TX11Probe::Property(xcb_window_t Window, xcb_atom_t Property) {
   return value;
 }
 
+void TX11Probe::ListenForKeys(xcb_window_t Window) {
+  const uint32_t mask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
+  xcb_change_window_attributes(Connection, Window, XCB_CW_EVENT_MASK, &mask);
+  std::free(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
+}
+
+std::vector<xcb_key_press_event_t> TX11Probe::TakeKeys() {
+  // A round trip: everything sent before it has arrived.
+  std::free(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
+  std::vector<xcb_key_press_event_t> keys;
+  while (xcb_generic_event_t* event = xcb_poll_for_event(Connection)) {
+    const uint8_t type = event->response_type & 0x7F;
+    if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE)
+      keys.push_back(*reinterpret_cast<const xcb_key_press_event_t*>(event));
+    std::free(event);
+  }
+  return keys;
+}
+
 bool XDoTool(const std::string& Arguments) {
   const std::string command =
       "DISPLAY=" + std::string(std::getenv("STERVANE_X11_DISPLAY")) + " xdotool " + Arguments + " >/dev/null 2>&1";
@@ -103,7 +122,9 @@ const LV2UI_Descriptor* LoadDescriptor() {
 
 }  // namespace
 
-TLv2UiUnderTest::TLv2UiUnderTest(TUridMap& Map, xcb_window_t Parent, const TParamValues& Initial) : Urids(Map) {
+TLv2UiUnderTest::TLv2UiUnderTest(TUridMap& Map, xcb_window_t Parent, const TParamValues& Initial,
+                                 bool OfferIdleCalls)
+    : Urids(Map) {
   Descriptor = LoadDescriptor();
   ResizeFeature = {this, Resize};
   LogFeature = {this, LogPrintf, LogVPrintf};
@@ -112,7 +133,8 @@ TLv2UiUnderTest::TLv2UiUnderTest(TUridMap& Map, xcb_window_t Parent, const TPara
   const LV2_Feature resize{LV2_UI__resize, &ResizeFeature};
   const LV2_Feature log{LV2_LOG__log, &LogFeature};
   const LV2_Feature map{LV2_URID__map, Urids.MapFeature()};
-  std::vector<const LV2_Feature*> features{&idle, &resize, &log, &map};
+  std::vector<const LV2_Feature*> features{&resize, &log, &map};
+  if (OfferIdleCalls) features.push_back(&idle);
   if (Parent) features.push_back(&parent);
   features.push_back(nullptr);
   LV2UI_Widget widget = nullptr;

@@ -31,6 +31,10 @@ class TX11Probe {
   // The window's pixels on the server as 0x00RRGGBB, top row first; empty on failure.
   std::vector<uint32_t> Pixels(xcb_window_t Window, int32_t Width, int32_t Height);
   std::string Property(xcb_window_t Window, xcb_atom_t Property);
+  // From now on the key events that reach Window are this connection's, as its program's.
+  void ListenForKeys(xcb_window_t Window);
+  // The key presses and releases that reached windows listened to since the last call.
+  std::vector<xcb_key_press_event_t> TakeKeys();
 
  private:
   xcb_connection_t* Connection = nullptr;
@@ -48,8 +52,8 @@ struct TUiWrite {
 class TLv2UiUnderTest {
  public:
   // Makes the UI inside Parent (0: offers no ui:parent) and sends the six values as port events
-  // before the first idle call, as hosts do.
-  TLv2UiUnderTest(TUridMap& Urids, xcb_window_t Parent, const TParamValues& Initial);
+  // before the first idle call, as hosts do. ui:idleInterface is offered unless told otherwise.
+  TLv2UiUnderTest(TUridMap& Urids, xcb_window_t Parent, const TParamValues& Initial, bool OfferIdleCalls = true);
   ~TLv2UiUnderTest();
   TLv2UiUnderTest(const TLv2UiUnderTest&) = delete;
   TLv2UiUnderTest& operator=(const TLv2UiUnderTest&) = delete;

@@ -112,6 +112,32 @@ TEST_F(ModuleEditorTest, RequestsBeforeShownHiddenAndWithTwoInstances) {
   EXPECT_TRUE(Host.Hints().empty());
 }
 
+// A host that breaks the contract (no record, nowhere to write the size) gets 0 and nothing is
+// written; the instance answers properly afterwards.
+TEST_F(ModuleEditorTest, RequestsWithoutTheirBuffersAnswerZeroAndWriteNothing) {
+  auto instance = Create(4);
+  ASSERT_EQ(instance->Request(0, 0, 0), 0);
+  Pump();
+  std::vector<int32_t> four(4, 0x7F7F7F7F), two(2, 0x7F7F7F7F);
+  const std::vector<int32_t> untouchedFour = four, untouchedTwo = two;
+  struct TCase {
+    const char* Name;
+    intptr_t Index, Value;
+  };
+  const TCase sizes[] = {{"request 5 with neither", 0, 0},
+                         {"request 5 without the ratio", reinterpret_cast<intptr_t>(four.data()), 0},
+                         {"request 5 without the size", 0, reinterpret_cast<intptr_t>(two.data())}};
+  for (const TCase& c : sizes) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(instance->Request(5, c.Index, c.Value), 0);
+    EXPECT_EQ(four, untouchedFour);
+    EXPECT_EQ(two, untouchedTwo);
+  }
+  EXPECT_EQ(instance->Request(35, 0, 0), 0) << "request 35 without a record";
+  const TProbe editor{{0, 0, 0, 0, 1, 0}, {400, 110, 400, 110, 1, 1}, 400, 110, true};
+  EXPECT_EQ(Probe(*instance), editor);
+}
+
 TEST_F(ModuleEditorTest, ShownInAHostWindowAndHiddenAgain) {
   auto instance = Create(3);
   WsWNDCLASS windowClass{};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -193,6 +194,23 @@ TEST_F(FormText, ErrorsNameResourceLineAndPropertyAndLeaveNothingBuilt) {
     }
     EXPECT_EQ(form.ComponentCount(), 0) << "nothing half built";
     EXPECT_EQ(form.ComponentState(), 0u);
+  }
+}
+
+// The text lies in a buffer of exactly its length, as a resource does: the reader stops at its
+// end.
+TEST_F(FormText, ATextEndingInsideBinaryDataFailsAtItsEnd) {
+  for (const std::string text : {"object Form1: TTestForm\n  Data = {", "object Form1: TTestForm\n  Data = {AB"}) {
+    SCOPED_TRACE(text);
+    const auto exact = std::make_unique<char[]>(text.size());
+    std::memcpy(exact.get(), text.data(), text.size());
+    TTestForm form(nullptr);
+    try {
+      ReadFormTextFrom(form, std::string_view(exact.get(), text.size()), "Test.sfm");
+      ADD_FAILURE() << "no error";
+    } catch (const EFormTextError& error) {
+      EXPECT_STREQ(error.what(), "Test.sfm, line 2: \"}\" expected");
+    }
   }
 }
 

@@ -146,7 +146,8 @@ TEST_F(InputTest, MouseMessagesCarryClientPointsFlagsAndExtraInformation) {
 
 TEST_F(InputTest, KeysGoToTheFocusWithCharactersAndSystemKeysWithAlt) {
   SetUpScene();
-  EXPECT_FALSE(WinSysHeadlessKey(WsVK_A, true, 'a'));  // nobody has the focus
+  WinSysHeadlessMouseMove(1000, 1000);
+  EXPECT_FALSE(WinSysHeadlessKey(WsVK_A, true, 'a')) << "nobody has the focus, nothing is under the pointer";
   WsSetFocus(A);
   const int toggledBefore = WsGetKeyState(WsVK_A) & 1;
   ASSERT_TRUE(WinSysHeadlessKey(WsVK_A, true, 'a'));
@@ -164,6 +165,25 @@ TEST_F(InputTest, KeysGoToTheFocusWithCharactersAndSystemKeysWithAlt) {
   EXPECT_EQ(WsGetFocus(), A);
   WsDestroyWindow(A);
   EXPECT_EQ(WsGetFocus(), nullptr);
+}
+
+// An editor inside a host's window holds no focus: keys pressed over it come to the window
+// under the pointer, or to the capture during a drag.
+TEST_F(InputTest, WithoutAFocusKeysGoToTheWindowUnderThePointerOrTheCapture) {
+  SetUpScene();
+  ASSERT_EQ(WsGetFocus(), nullptr);
+  WinSysHeadlessMouseMove(150, 150);
+  ASSERT_TRUE(WinSysHeadlessKey(WsVK_SPACE, true, ' '));
+  ASSERT_TRUE(WinSysHeadlessKey(WsVK_SPACE, false, 0));
+  WsSetCapture(A);
+  ASSERT_TRUE(WinSysHeadlessKey(WsVK_F1, true, 0));
+  WsReleaseCapture();
+  Pump();
+  std::vector<std::string> keys;
+  for (const TLogged& entry : Logged({WsWM_KEYDOWN, WsWM_KEYUP, WsWM_CHAR}))
+    keys.push_back(Name(entry.Window) + ":" + std::to_string(entry.Message) + ":" + std::to_string(entry.WParam));
+  EXPECT_EQ(keys, (std::vector<std::string>{"B:256:32", "B:258:32", "B:257:32", "A:256:112"}));
+  EXPECT_EQ(WsGetFocus(), nullptr) << "a key gives no focus";
 }
 
 TEST_F(InputTest, AMouseHookMaySwallow) {

@@ -22,11 +22,25 @@ int LiveWidgets = 0;
 
 WsHINSTANCE ThisModule() { return WsGetModuleInstance(reinterpret_cast<const void*>(&ThisModule)); }
 
+bool IsKey(uint32_t Message) {
+  return Message == WsWM_KEYDOWN || Message == WsWM_KEYUP || Message == WsWM_SYSKEYDOWN || Message == WsWM_SYSKEYUP;
+}
+
+// Keys the panel did not use come up here and go on to the host's window, as X key events: the
+// host hears them as if our window were not there (Space starts its transport).
+WsLRESULT WidgetProcedure(WsHWND Window, uint32_t Message, WsWPARAM WParam, WsLPARAM LParam) {
+  if (IsKey(Message)) {
+    if (const WsHWND host = WsGetParent(Window)) WsSendMessage(host, Message, WParam, LParam);
+    return 0;
+  }
+  return WsDefWindowProc(Window, Message, WParam, LParam);
+}
+
 void AddWidgetClass() {
   if (LiveWidgets++ > 0) return;
   WsWNDCLASS windowClass{};
   windowClass.className = WidgetClass;
-  windowClass.procedure = WsDefWindowProc;
+  windowClass.procedure = WidgetProcedure;
   windowClass.instance = ThisModule();
   WsRegisterClass(&windowClass);
 }
@@ -59,6 +73,9 @@ TLv2Ui::TLv2Ui(const TOptions& Options)
       Module(Options.BundleFolder + ModuleInBundle) {
   lv2_log_logger_init(&Logger, Features.Map, Features.Log);
   if (!Features.Parent) throw Exception("The host offers no window for the editor (ui:parent)");
+  // Without idle calls nothing would ever be shown or answered: a black box.
+  if (!Features.IdleCalls)
+    throw Exception("The host does not call the editor's idle interface (ui:idleInterface)");
   Host.OnError = [this](const std::string& Text) { lv2_log_error(&Logger, "%s\n", Text.c_str()); };
   Host.OnHint = [this](int64_t, const std::string& Text) {
     if (!Text.empty()) lv2_log_note(&Logger, "%s\n", Text.c_str());
@@ -105,7 +122,7 @@ void TLv2Ui::PortEvent(uint32_t Port, float Value) {
   const auto index = static_cast<int32_t>(Port - PortFirstParam);
   // Far beyond every range, and still a whole number of 32 bits.
   const auto value = static_cast<int32_t>(std::lrintf(std::clamp(Value, -1.0e9f, 1.0e9f)));
-  if (Echoes[index].Consume(value)) return;
+  if (Echoes[index].Consume(value, TLv2UiEchoes::TClock::now())) return;
   if (value == Instance->Get(index)) return;
   Instance->ParamOp(index, value, PO_Set | PO_UpdateControl);
 }
@@ -148,7 +165,7 @@ void TLv2Ui::FitToEditor() {
 
 void TLv2Ui::Edited(int32_t Index, int32_t Value) {
   if (Index < 0 || Index >= Lv2ParamCount || !Write) return;
-  Echoes[Index].Written(Value);
+  Echoes[Index].Written(Value, TLv2UiEchoes::TClock::now());
   const auto port = static_cast<float>(Value);
   Write(Controller, PortFirstParam + static_cast<uint32_t>(Index), sizeof port, 0, &port);
 }

@@ -5,8 +5,9 @@
 //
 // - Edits in the editor (ParamEdited) become port writes; port events become ParamOp with flags
 //   0x11, which moves the control without telling the host again.
-// - The host repeats every write as a port event, late. Those echoes are recognised and ignored,
-//   so a knob mid-drag is never pulled back to where it was a moment ago.
+// - Some hosts repeat every write as a port event, late. Those echoes (a value written within
+//   the last moment) are recognised and ignored, so a knob mid-drag is never pulled back to
+//   where it was a moment ago; anything else from the host is followed.
 // - instantiate makes a plain child window of the host's window; the first idle() shows the
 //   panel in it (port events before that land on a hidden panel, so they jump instead of
 //   gliding), asks the host for the panel's size and fixes the window's size hints. idle()
@@ -14,6 +15,8 @@
 //   whenever the panel's size changes (the screen's density became known or changed). When the
 //   display is lost, the module's error report says so in the log and idle() answers non-zero
 //   from then on: the host closes the editor.
+// - Keys pressed over the panel that it does not use come up to our window and go on to the
+//   host's as X key events.
 // - Hints go to the host's log as notes, the module's errors as errors.
 // Everything here runs on the host's UI thread.
 
@@ -40,8 +43,8 @@ class TLv2Ui {
     LV2UI_Controller Controller = nullptr;
     TLv2UiHostFeatures Features;
   };
-  // Raises Exception when the host offers no window, the window system is not on X11, or the
-  // module cannot be loaded.
+  // Raises Exception when the host offers no window or no idle calls, the window system is not
+  // on X11, or the module cannot be loaded.
   explicit TLv2Ui(const TOptions& Options);
   // Hides the editor (request 0 with 0) before the instance goes, then the windows.
   ~TLv2Ui();

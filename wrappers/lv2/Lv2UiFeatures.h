@@ -1,6 +1,6 @@
 #pragma once
-// What an LV2 host offers the editor, read once at instantiation: the window to live in (the
-// only feature the editor cannot do without), the resize request and the log.
+// What an LV2 host offers the editor, read once at instantiation: the window to live in and the
+// idle calls (the two features the editor cannot do without), the resize request and the log.
 
 #include <lv2/core/lv2.h>
 #include <lv2/log/log.h>
@@ -11,6 +11,7 @@
 
 struct TLv2UiHostFeatures {
   uint64_t Parent = 0;                   // ui:parent: an X window id; 0 when not offered
+  bool IdleCalls = false;                // ui:idleInterface: the host calls idle(); its data is NULL
   const LV2UI_Resize* Resize = nullptr;  // ui:resize
   LV2_Log_Log* Log = nullptr;            // log:log; without it the log goes to stderr
   LV2_URID_Map* Map = nullptr;           // urid:map, for the log's entry types

@@ -52,7 +52,8 @@ std::array<uint8_t, 256> ComputeToneCurve(uint16_t Filter, float Sharpness) {
 std::array<uint8_t, 256> MakeToneCurve(uint16_t Filter, float Sharpness) {
   // A handful of filter and sharpness pairs are in use; each curve is worked out once.
   static std::mutex Lock;
-  static std::map<std::pair<uint16_t, float>, std::array<uint8_t, 256>> Curves;
+  // Never destroyed, as the cache whose glyphs use them.
+  static auto& Curves = *new std::map<std::pair<uint16_t, float>, std::array<uint8_t, 256>>;
   std::lock_guard Guard(Lock);
   const auto Key = std::make_pair(Filter, Sharpness);
   auto Found = Curves.find(Key);

@@ -22,11 +22,13 @@ std::unique_ptr<TFontFace> OpenFace(const std::string& FileName, const TFontDesc
 }  // namespace
 
 TFontCache& TFontCache::Instance() {
-  static TFontCache Cache;
+  // Never destroyed: the library stays loaded for the whole process, and modules stop from
+  // exit handlers of their own, which may run after this object's destructor would have.
+  static TFontCache& Cache = *new TFontCache;
   return Cache;
 }
 
-// FreeType is started first so that it is torn down after the cache, whose faces it serves.
+// FreeType is started first: the cache's faces need it.
 TFontCache::TFontCache() { FreeTypeLibrary(); }
 
 TFontCache::~TFontCache() {

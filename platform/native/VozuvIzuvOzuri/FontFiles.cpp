@@ -15,7 +15,8 @@ namespace {
 
 std::mutex FilesLock;
 std::map<std::string, std::weak_ptr<const TFontFile>>& Files() {
-  static std::map<std::string, std::weak_ptr<const TFontFile>> Map;
+  // Never destroyed, as the cache whose faces read these files.
+  static auto& Map = *new std::map<std::string, std::weak_ptr<const TFontFile>>;
   return Map;
 }
 
@@ -98,14 +99,15 @@ std::shared_ptr<const TFontFile> LoadFontFile(const std::string& Path) {
 
 std::vector<std::string> DefaultFaceFiles() {
   // Asked once: the answer does not change while the process runs.
-  static const std::vector<std::string> Result = [] {
+  // Never destroyed, as the cache that asks.
+  static const std::vector<std::string>& Result = *new std::vector<std::string>([] {
     std::vector<std::string> Files;
     const std::string Shipped = LibraryFolder() + "Artwork/Fonts/";
     Files.push_back(Shipped + "LiberationSans-Regular.ttf");
     Files.push_back(Shipped + "OpenSans-Regular.ttf");
     if (std::string System = FontconfigSansFile(); !System.empty()) Files.push_back(System);
     return Files;
-  }();
+  }());
   return Result;
 }
 

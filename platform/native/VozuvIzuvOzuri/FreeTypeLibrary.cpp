@@ -17,7 +17,8 @@ class TFreeTypeLibrary {
 };
 
 TFreeTypeLibrary& Instance() {
-  static TFreeTypeLibrary Library;
+  // Never destroyed, as the cache whose faces it serves.
+  static TFreeTypeLibrary& Library = *new TFreeTypeLibrary;
   return Library;
 }
 

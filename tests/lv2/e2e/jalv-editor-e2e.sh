@@ -8,6 +8,8 @@
 #   the screen; the pointer off, the picture of the three settings; a second start with
 #   -c volume=128 shows that volume at once. Then on a desktop scaled by Xft.dpi 144 and 192 the
 #   editor comes up at 1.5x and 2x, drawn as `stervane snapshot --scale` draws it.
+# STERVANE_E2E_DISPLAY (a display number) and STERVANE_E2E_JACK_SERVER name the servers to start
+# instead of a free display and a server named after the script's pid.
 # Every process is stopped by its pid, however the script ends.
 #
 # Usage: jalv-editor-e2e.sh DIST_DIR PROBE
@@ -55,13 +57,22 @@ fail() {
 # ---- the servers
 
 # -noreset: the host started second would otherwise meet the server resetting after the first.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
+if [[ -n ${STERVANE_E2E_DISPLAY:-} ]]; then
+  Xvfb ":$STERVANE_E2E_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    xwininfo -root -display ":$STERVANE_E2E_DISPLAY" >/dev/null 2>&1 && echo "$STERVANE_E2E_DISPLAY" >"$scratch/display" && break
+    sleep 0.05
+  done
+else
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+fi
 for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.05; done
 [[ -s $scratch/display ]] || fail "Xvfb did not start"
 export DISPLAY=:$(head -n1 "$scratch/display")
 
-export JACK_DEFAULT_SERVER=stervane-e2e-$$
+export JACK_DEFAULT_SERVER=${STERVANE_E2E_JACK_SERVER:-stervane-e2e-$$}
 jackd --no-realtime -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
 jackd_pid=$!
 jack_wait -w -t 10 >/dev/null 2>&1 || fail "the JACK server did not start"
