@@ -104,6 +104,38 @@ TEST(QcDemoWorkbench, ABadLineStopsTheScriptNamingTheLine) {
   EXPECT_EQ(played.Lines.back(), "qcdemo run: script line 2: unknown command bogus");
 }
 
+// A finger on a control that takes no touch contacts still clicks it: the window system drives
+// the pointer with the first finger down. Touch lines name their faults like any other line.
+TEST(QcDemoWorkbench, AFingerClicksThroughThePointerAndBadTouchLinesAreNamed) {
+  const TPlayed played = Play("touch 1:down:14000:12000\ntouch 1:up:14000:12000\n");
+  ASSERT_EQ(played.ExitCode, 0);
+  EXPECT_EQ(played.Lines, (std::vector<std::string>{
+                              "t=0 ButtonsPage.OnMouseEnter",
+                              "t=0 Style0.OnMouseEnter",
+                              "t=0 Style0.OnMouseMove shift=0x0 30 10",
+                              "t=0 Style0.OnMouseDown left shift=0x1 30 10",
+                              "t=0 Style0.OnMouseMove shift=0x1 30 10",
+                              "t=0 Style0.OnClick",
+                              "t=0 Style0.OnMouseUp left shift=0x0 30 10",
+                          }));
+  const struct {
+    const char* Line;
+    const char* Message;
+  } bad[] = {
+      {"touch 1:sideways:1:2", "a touch is down, move, up or hover, not sideways"},
+      {"touch 1:down:1", "expected ID:KIND:X:Y[:W:H], not 1:down:1"},
+      {"gesture spin begin 1 2", "no gesture spin"},
+      {"gesture zoom later 1 2", "a gesture goes begin, update or end, not later"},
+  };
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.Line);
+    const TPlayed failed = Play(std::string(c.Line) + "\n");
+    EXPECT_EQ(failed.ExitCode, 1);
+    ASSERT_FALSE(failed.Lines.empty());
+    EXPECT_EQ(failed.Lines.back(), std::string("qcdemo run: script line 1: ") + c.Message);
+  }
+}
+
 TEST(QcDemoWorkbench, WithoutAScriptEveryDemoFormIsWrittenAtBothScales) {
   const std::string folder = TestFolder();
   const TQcDemoRun run = RunQcDemo("run --out " + folder);

@@ -35,6 +35,7 @@ struct TRunOptions {
   std::vector<std::string> Forms;
   std::string Script;
   double Scale = 1;
+  std::string Device = "mouse";  // the pointing device the headless screen says it has
   TScreenOptions Screen;
 };
 
@@ -82,6 +83,22 @@ void SetScreen(double Scale) {
   WinSysHeadlessSetScreen(&screen);
 }
 
+// The headless screen's pointing devices for --device: a touch screen, a pen, or a mouse alone.
+void SetDevice(const std::string& Device) {
+  WsSCREEN screen{};
+  if (!WsGetScreen(&screen)) return;
+  screen.input = WsINPUTDEVICES{};
+  if (Device == "touch") {
+    screen.input.integratedTouch = screen.input.slate = true;
+    screen.input.maxTouches = 10;
+  } else if (Device == "pen") {
+    screen.input.pen = true;
+  } else if (Device != "mouse") {
+    throw std::invalid_argument("--device is mouse, pen or touch, not " + Device);
+  }
+  WinSysHeadlessSetScreen(&screen);
+}
+
 int WritePictures(const std::string& Out) {
   for (const int32_t scale : {1, 2}) {
     SetScreen(scale);
@@ -110,6 +127,7 @@ int RunWorkbench(TRunOptions Options) {
   }
   if (Options.Screen.Ppi == 0) Options.Screen.Ppi = static_cast<int32_t>(std::lround(96 * Options.Scale));
   TDemoEnvironment environment(Options.Screen);
+  SetDevice(Options.Device);
   TFrameworkRun framework;
   SetAnimInterval(16);
   const std::string& out = MakeOutFolder(Options.Out);
@@ -146,6 +164,9 @@ void AddRunPage(CLI::App& App, TDemoRun& Run) {
   command->add_option("--form", options->Forms, "a form text to load (repeatable); default: the demo forms");
   command->add_option("--script", options->Script, "the input script");
   command->add_option("--scale", options->Scale, "scale of the screen and the forms")->check(CLI::Range(1.0, 4.0));
+  command->add_option("--device", options->Device, "the pointing device the screen has: mouse, pen or touch")
+      ->check(CLI::IsMember({"mouse", "pen", "touch"}))
+      ->capture_default_str();
   AddScreenOptions(*command, options->Screen);
   command->callback([&Run, options] { Run = [options] { return RunWorkbench(*options); }; });
 }

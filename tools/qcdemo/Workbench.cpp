@@ -79,9 +79,13 @@ void ForEachComponent(TComponent& Root, const std::function<void(TComponent&)>& 
 
 TWorkbench::TWorkbench(std::string OutFolder) : FOutFolder(std::move(OutFolder)) {
   WinSysHeadlessSetFeeder(&TWorkbench::Feed, this);
+  TraceTouches(this);
 }
 
-TWorkbench::~TWorkbench() { WinSysHeadlessSetFeeder(nullptr, nullptr); }
+TWorkbench::~TWorkbench() {
+  TraceTouches(nullptr);
+  WinSysHeadlessSetFeeder(nullptr, nullptr);
+}
 
 void TWorkbench::AddRoot(TComponent& Root) {
   FRoots.push_back(&Root);

@@ -59,6 +59,11 @@ class TWorkbench {
   std::string FEndedInLoop;
 };
 
+// Touch (WorkbenchTouch.cpp): the touch and gesture lines join Commands; TraceTouches prints
+// every delivery of the touch engine to Bench (null: no more).
+void AddTouchCommands(std::map<std::string, TWorkbench::TCommand>& Commands);
+void TraceTouches(const TWorkbench* Bench);
+
 // Reports (WorkbenchReports.cpp).
 std::string DumpJson(const TWorkbench& Bench, const std::string& Name);
 std::string WindowsJson(const TWorkbench& Bench);

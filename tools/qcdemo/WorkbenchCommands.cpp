@@ -156,7 +156,8 @@ void Set(TWorkbench& Bench, const TWords& W) {
 }  // namespace
 
 const std::map<std::string, TWorkbench::TCommand>& TWorkbench::Commands() {
-  static const std::map<std::string, TCommand> commands = {
+  static const std::map<std::string, TCommand> commands = [] {
+    std::map<std::string, TCommand> all = {
       {"move",
        [](TWorkbench&, const TWords& W) {
          Need(W, 2, "X Y");
@@ -266,6 +267,9 @@ const std::map<std::string, TWorkbench::TCommand>& TWorkbench::Commands() {
        }},
       {"dump", [](TWorkbench& B, const TWords& W) { std::printf("%s\n", DumpJson(B, W.empty() ? "" : W[0]).c_str()); }},
       {"windows", [](TWorkbench& B, const TWords&) { std::printf("%s\n", WindowsJson(B).c_str()); }},
-  };
+    };
+    AddTouchCommands(all);
+    return all;
+  }();
   return commands;
 }
