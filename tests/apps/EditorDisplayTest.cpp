@@ -1,7 +1,8 @@
 // stervane editor against X servers of the test's own: on screens of every depth, with and
 // without MIT-SHM, the window shows what `stervane snapshot` draws (exactly at 24 and 30 bits,
-// within the visual's steps below); without a display it fails at once; when the server goes
-// away, or an interrupt or a termination request comes, it keeps the edits and says so.
+// within the visual's steps below); on a desktop scaled by Xft.dpi it comes up at that scale,
+// as `stervane snapshot --scale` draws it; without a display it fails at once; when the server
+// goes away, or an interrupt or a termination request comes, it keeps the edits and says so.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -52,16 +54,28 @@ int LargestDifference(const TRgbPicture& A, const TRgbPicture& B) {
   return largest;
 }
 
-const TRgbPicture& Snapshot() {
-  static const TRgbPicture picture = [] {
-    const std::string path = ::testing::TempDir() + "stervane-editor-display-snapshot.png";
-    TChildProgram snapshot({Stervane, "snapshot", path}, {});
-    EXPECT_EQ(snapshot.Wait(30), 0) << snapshot.Errors();
-    TRgbPicture read = ReadRgbPng(path);
-    fs::remove(path);
-    return read;
-  }();
+// What `stervane snapshot` draws, at a scale ("1": as the settings say).
+const TRgbPicture& Snapshot(const std::string& Scale = "1") {
+  static std::map<std::string, TRgbPicture> pictures;
+  if (const auto found = pictures.find(Scale); found != pictures.end()) return found->second;
+  const std::string path = ::testing::TempDir() + "stervane-editor-display-snapshot-" + Scale + ".png";
+  TChildProgram snapshot({Stervane, "snapshot", path, "--scale", Scale}, {});
+  EXPECT_EQ(snapshot.Wait(30), 0) << snapshot.Errors();
+  TRgbPicture& picture = pictures[Scale] = ReadRgbPng(path);
+  fs::remove(path);
   return picture;
+}
+
+// The window's picture once it equals Expected within Steps, or the last one grabbed in five
+// seconds (it is painted a moment after it is mapped).
+TRgbPicture GrabWhenShown(const std::string& Display, unsigned long Window, const TRgbPicture& Expected, int Steps) {
+  TRgbPicture shown;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    shown = GrabWindow(Display, Window);
+    if (LargestDifference(shown, Expected) <= Steps) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return shown;
 }
 
 struct TScreen {
@@ -81,13 +95,7 @@ TEST_P(EditorOnEveryDepth, ShowsTheSnapshotWithinTheVisualsSteps) {
   TChildProgram editor({Stervane, "editor"}, {"DISPLAY=" + server.Name(), "STERVANE_HEADLESS"});
   const unsigned long window = EditorWindow(server.Name());
   ASSERT_NE(window, 0u) << editor.Errors();
-  // Painted a moment after it is mapped: grabbed until it shows the picture, or for five seconds.
-  TRgbPicture shown;
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    shown = GrabWindow(server.Name(), window);
-    if (LargestDifference(shown, expected) <= screen.Steps) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  const TRgbPicture shown = GrabWhenShown(server.Name(), window, expected, screen.Steps);
   if (const char* folder = std::getenv("STERVANE_GRAB_FOLDER"); folder && shown.Width)
     WriteRgbPng(std::string(folder) + "/editor-depth-" + std::to_string(screen.Depth) + (screen.Shm ? "-shm" : "-put") + ".png",
                 shown);
@@ -109,6 +117,34 @@ INSTANTIATE_TEST_SUITE_P(Screens, EditorOnEveryDepth,
                          [](const ::testing::TestParamInfo<TScreen>& info) {
                            return "Depth" + std::to_string(info.param.Depth) + (info.param.Shm ? "Shm" : "PutImage");
                          });
+
+// A desktop a person scaled (Xft.dpi, as desktops set it): the settings name no "Main PPI", so the
+// editor, made before the display connects, follows the screen's density when it does.
+TEST(EditorOnAScaledDesktop, ComesUpAtTheDesktopsScale) {
+  const struct {
+    const char* Dpi;
+    const char* Scale;
+    uint32_t Width, Height;
+  } cases[] = {{"144", "1.5", 600, 165}, {"192", "2", 800, 220}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("Xft.dpi ") + c.Dpi);
+    const TRgbPicture& expected = Snapshot(c.Scale);
+    ASSERT_EQ(expected.Width, c.Width);
+    TXvfbServer server({24, true, -1});
+    ASSERT_TRUE(server.Running());
+    Shell("echo 'Xft.dpi: " + std::string(c.Dpi) + "' | DISPLAY=" + server.Name() + " xrdb -merge");
+    TChildProgram editor({Stervane, "editor"}, {"DISPLAY=" + server.Name(), "STERVANE_HEADLESS"});
+    const unsigned long window = EditorWindow(server.Name());
+    ASSERT_NE(window, 0u) << editor.Errors();
+    const TRgbPicture shown = GrabWhenShown(server.Name(), window, expected, 0);
+    EXPECT_EQ(shown.Width, c.Width);
+    EXPECT_EQ(shown.Height, c.Height);
+    EXPECT_EQ(LargestDifference(shown, expected), 0);
+    Shell("DISPLAY=" + server.Name() + " xdotool windowfocus " + std::to_string(window) + " key Escape");
+    EXPECT_EQ(editor.Wait(10), 0) << editor.Errors();
+    EXPECT_EQ(editor.Output().rfind("pan ", 0), 0u) << "the settings line: " << editor.Output();
+  }
+}
 
 size_t Lines(const std::string& Text) { return size_t(std::count(Text.begin(), Text.end(), '\n')); }
 
