@@ -1,6 +1,8 @@
 // The workbench's JSON reports: components with their published properties and run-time state
 // and the live animation registrations; the windows with the pointer, capture and focus.
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -38,8 +40,13 @@ std::string NameOf(const TComponent* Component) {
   return Component ? Quoted(Utf16ToUtf8(Component->Name())) : "null";
 }
 
-std::string Rect(int32_t A, int32_t B, int32_t C, int32_t D) {
-  return "[" + std::to_string(A) + "," + std::to_string(B) + "," + std::to_string(C) + "," + std::to_string(D) + "]";
+std::string Rect(int32_t A, int32_t B, int32_t C, int32_t D) { return fmt::format("[{},{},{},{}]", A, B, C, D); }
+
+// Appends Item to the items of a JSON list or object (no brackets). Appended in place: GCC 12's
+// -Wrestrict misreads a separator prepended to a temporary string at -O3.
+void AddItem(std::string& Items, const std::string& Item) {
+  if (!Items.empty()) Items += ',';
+  Items += Item;
 }
 
 std::string ValueJson(const TPropertyValue& Value) {
@@ -55,14 +62,14 @@ std::string ValueJson(const TPropertyValue& Value) {
     std::string operator()(const std::u16string& V) const { return Quoted(Utf16ToUtf8(V)); }
     std::string operator()(const std::string& V) const { return Quoted(V); }
     std::string operator()(const TSetValue& V) const {
-      std::string out = "[";
-      for (const std::string& name : V) out += (out.size() > 1 ? "," : "") + Quoted(name);
-      return out + "]";
+      std::string items;
+      for (const std::string& name : V) AddItem(items, Quoted(name));
+      return fmt::format("[{}]", items);
     }
     std::string operator()(const TStringsValue& V) const {
-      std::string out = "[";
-      for (const std::u16string& line : V) out += (out.size() > 1 ? "," : "") + Quoted(Utf16ToUtf8(line));
-      return out + "]";
+      std::string items;
+      for (const std::u16string& line : V) AddItem(items, Quoted(Utf16ToUtf8(line)));
+      return fmt::format("[{}]", items);
     }
     std::string operator()(const TBinaryValue& V) const { return std::to_string(V.size()); }
     std::string operator()(TPersistent*) const { return "{}"; }
@@ -99,7 +106,7 @@ std::string ComponentJson(TComponent& Component) {
   Component.ClassInfo().ForEachProperty([&](const TPropertyInfo& Property) {
     // Events are the workbench's own watchers or the form's handlers: no state.
     if (Property.Kind == TPropertyKind::Object || Property.Kind == TPropertyKind::Event || !Property.Get) return;
-    properties += (properties.empty() ? "" : ",") + Quoted(Property.Name) + ":" + ValueJson(Property.Get(Component));
+    AddItem(properties, fmt::format("{}:{}", Quoted(Property.Name), ValueJson(Property.Get(Component))));
   });
   return out + ",\"properties\":{" + properties + "},\"state\":" + StateJson(Component) + "}";
 }
@@ -149,7 +156,7 @@ std::string DumpJson(const TWorkbench& Bench, const std::string& Name) {
   for (TComponent* root : Bench.Roots())
     ForEachComponent(*root, [&](TComponent& C) {
       if (!Name.empty() && Utf16ToUtf8(C.Name()) != Name) return;
-      components += (components.empty() ? "" : ",") + ComponentJson(C);
+      AddItem(components, ComponentJson(C));
     });
   std::string animations;
   for (const TAnimMethod& method : AnimRegistrations()) {
@@ -158,7 +165,7 @@ std::string DumpJson(const TWorkbench& Bench, const std::string& Name) {
       ForEachComponent(*root, [&](TComponent& C) {
         if (&C == method.Object) owner = NameOf(&C);
       });
-    animations += (animations.empty() ? "" : ",") + owner;
+    AddItem(animations, owner);
   }
   return "{\"components\":[" + components + "],\"animations\":[" + animations + "]}";
 }
@@ -173,7 +180,7 @@ std::string WindowsJson(const TWorkbench& Bench) {
     for (WsHWND w = WsGetWindow(WsGetRootWindow(window->Handle()), WsGW_HWNDFIRST); w; w = WsGetWindow(w, WsGW_HWNDNEXT)) {
       if (std::find(seen.begin(), seen.end(), w) != seen.end() || WsGetWindowKind(w) == WsKindMessage) continue;
       seen.push_back(w);
-      windows += (windows.empty() ? "" : ",") + WindowJson(w);
+      AddItem(windows, WindowJson(w));
     }
   }
   WsPOINT pointer{};
