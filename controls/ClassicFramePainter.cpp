@@ -4,14 +4,6 @@
 
 namespace {
 
-uint32_t Mix(uint32_t A, uint32_t B, int32_t W) {
-  auto channel = [W](uint32_t a, uint32_t b, int shift) {
-    const int32_t x = (a >> shift) & 0xFF, y = (b >> shift) & 0xFF;
-    return static_cast<uint32_t>(y + (x - y) * W / 256) << shift;
-  };
-  return 0xFF000000u | channel(A, B, 16) | channel(A, B, 8) | channel(A, B, 0);
-}
-
 TRect Inset(const TRect& R, int32_t D) { return {R.Left + D, R.Top + D, R.Right - D, R.Bottom - D}; }
 
 // A band W wide along the inside of R: Near on the top and left sides, Far on the bottom and
@@ -24,7 +16,7 @@ void Edge(TDIB& S, const TRect& R, uint32_t Near, uint32_t Far, int32_t W, bool 
   }
   S.BevelFrame(R, Near, Far, 256, W);
   if (!Mitred) return;
-  const uint32_t middle = Mix(Near, Far, 128);
+  const uint32_t middle = MixPixel(Near, Far, 128);
   // In both corner squares (a across from the left, b down from the top) the near side lies
   // before the diagonal a + b = W − 1.
   for (int32_t b = 0; b < W; ++b)
@@ -45,9 +37,17 @@ void RoundCorners(TDIB& S, const TRect& R, uint32_t Face) {
 
 }  // namespace
 
+uint32_t MixPixel(uint32_t A, uint32_t B, int32_t W) {
+  auto channel = [W](uint32_t a, uint32_t b, int shift) {
+    const int32_t x = (a >> shift) & 0xFF, y = (b >> shift) & 0xFF;
+    return static_cast<uint32_t>(y + (x - y) * W / 256) << shift;
+  };
+  return 0xFF000000u | channel(A, B, 16) | channel(A, B, 8) | channel(A, B, 0);
+}
+
 TFrameColours FrameColours(TColor Face, const TContrastPair& Pair) {
   const uint32_t dark = SwapRB(Pair.Dark) | 0xFF000000u;
-  return {SwapRB(Face) | 0xFF000000u, SwapRB(Pair.Light) | 0xFF000000u, dark, Mix(dark, 0xFF000000u, 128)};
+  return {SwapRB(Face) | 0xFF000000u, SwapRB(Pair.Light) | 0xFF000000u, dark, MixPixel(dark, 0xFF000000u, 128)};
 }
 
 void DrawClassicBorder(TDIB& S, const TRect& R, TQuickBorderStyle Style, const TFrameColours& C) {
@@ -77,7 +77,7 @@ void DrawClassicBorder(TDIB& S, const TRect& R, TQuickBorderStyle Style, const T
     case TQuickBorderStyle::bsMiterDouble: Edge(S, R, C.Dark, C.Light, 2, true); return;
     case TQuickBorderStyle::bsColorDouble:
       Edge(S, R, C.Light, C.Outline, 1, false);
-      Edge(S, Inset(R, 1), Mix(C.Light, C.Face, 128), C.Dark, 1, false);
+      Edge(S, Inset(R, 1), MixPixel(C.Light, C.Face, 128), C.Dark, 1, false);
       return;
     case TQuickBorderStyle::bsOutlineDouble:
       Frame(S, R, C.Outline, 1);
@@ -95,8 +95,8 @@ void DrawClassicButton(TDIB& S, const TRect& R, TBtnFrameStyle Style, const TFra
   const int32_t u = std::max(1, Unit);
   const int32_t lift = std::clamp(Highlight, 0, 256) / 2;
   // Lit, the face goes up to three eighths of the way to white.
-  const uint32_t face = Mix(0xFFFFFFFFu, C.Face, lift * 3 / 4);
-  const uint32_t pressed = Mix(C.Dark, face, 96);
+  const uint32_t face = MixPixel(0xFFFFFFFFu, C.Face, lift * 3 / 4);
+  const uint32_t pressed = MixPixel(C.Dark, face, 96);
   const uint32_t fill = Down ? pressed : face;
   const uint32_t nearEdge = Down ? C.Dark : C.Light, farEdge = Down ? C.Light : C.Dark;
   switch (Style) {
@@ -104,7 +104,7 @@ void DrawClassicButton(TDIB& S, const TRect& R, TBtnFrameStyle Style, const TFra
       // A classic push button: an outlined raised bevel two pixels deep.
       S.FillRect(R, fill);
       Edge(S, R, Down ? C.Outline : C.Light, Down ? C.Light : C.Outline, u, false);
-      Edge(S, Inset(R, u), Down ? C.Dark : Mix(C.Light, fill, 128), Down ? fill : C.Dark, u, false);
+      Edge(S, Inset(R, u), Down ? C.Dark : MixPixel(C.Light, fill, 128), Down ? fill : C.Dark, u, false);
       return;
     case FS_Transparent:
       // Only a frame, once lit or pressed.
@@ -116,7 +116,7 @@ void DrawClassicButton(TDIB& S, const TRect& R, TBtnFrameStyle Style, const TFra
     case FS_Gol3D:
     case FS_Gol3D2: {
       const int32_t depth = (Style == FS_Gol3D ? 1 : 2) * u;
-      S.FillGradientV(R, Down ? pressed : Mix(C.Light, face, 160), Down ? face : Mix(C.Dark, face, 64), 256, 0);
+      S.FillGradientV(R, Down ? pressed : MixPixel(C.Light, face, 160), Down ? face : MixPixel(C.Dark, face, 64), 256, 0);
       Frame(S, R, C.Outline, u);
       Edge(S, Inset(R, u), nearEdge, farEdge, depth, false);
       return;
@@ -131,7 +131,7 @@ void DrawClassicButton(TDIB& S, const TRect& R, TBtnFrameStyle Style, const TFra
       return;
     case FS_GolGradient:
       S.FillGradientV(R, Down ? C.Dark : C.Light, Down ? C.Light : C.Dark, 256, 0);
-      S.FillRect(Inset(R, 2 * u), Mix(fill, Down ? C.Dark : C.Light, 160));
+      S.FillRect(Inset(R, 2 * u), MixPixel(fill, Down ? C.Dark : C.Light, 160));
       Frame(S, R, C.Outline, u);
       return;
     case FS_Raised:
@@ -157,11 +157,11 @@ void DrawClassicButton(TDIB& S, const TRect& R, TBtnFrameStyle Style, const TFra
       if (Style == FS_Glass) {
         S.FillRect(lower, fill);
       } else {
-        S.FillGradientV(lower, fill, Mix(C.Dark, fill, 160), 256, 0);
+        S.FillGradientV(lower, fill, MixPixel(C.Dark, fill, 160), 256, 0);
       }
-      S.FillGradientV(upper, Mix(0xFFFFFFFFu, fill, Down ? 48 : 112), Mix(0xFFFFFFFFu, fill, Down ? 16 : 48), 256, 0);
+      S.FillGradientV(upper, MixPixel(0xFFFFFFFFu, fill, Down ? 48 : 112), MixPixel(0xFFFFFFFFu, fill, Down ? 16 : 48), 256, 0);
       Frame(S, R, C.Outline, u);
-      if (Style == FS_Glass2) Frame(S, Inset(R, u), Mix(0xFFFFFFFFu, fill, 64), u);
+      if (Style == FS_Glass2) Frame(S, Inset(R, u), MixPixel(0xFFFFFFFFu, fill, 64), u);
       return;
     }
     case FS_GolFlatOld:

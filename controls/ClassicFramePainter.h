@@ -9,6 +9,9 @@
 #include "graphics/Colors.h"
 #include "graphics/DIBmp.h"
 
+// An opaque pixel W/256 of the way from B to A, channel by channel (both painters blend so).
+uint32_t MixPixel(uint32_t A, uint32_t B, int32_t W);
+
 // Surface colours (0xAARRGGBB, opaque).
 struct TFrameColours {
   uint32_t Face, Light, Dark, Outline;

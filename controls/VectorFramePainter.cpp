@@ -7,14 +7,6 @@
 
 namespace {
 
-uint32_t Mix(uint32_t A, uint32_t B, int32_t W) {
-  auto channel = [W](uint32_t a, uint32_t b, int shift) {
-    const int32_t x = (a >> shift) & 0xFF, y = (b >> shift) & 0xFF;
-    return static_cast<uint32_t>(y + (x - y) * W / 256) << shift;
-  };
-  return 0xFF000000u | channel(A, B, 16) | channel(A, B, 8) | channel(A, B, 0);
-}
-
 uint32_t WithAlpha(uint32_t Colour, int32_t Alpha) {
   return (static_cast<uint32_t>(std::clamp(Alpha, 0, 255)) << 24) | (Colour & 0xFFFFFF);
 }
@@ -90,8 +82,8 @@ uint32_t DrawVectorFrame(TDIB& Surface, const TVectorFrame& F) {
   const double lw = F.LineWidth;
   const int32_t lit = std::clamp(F.Highlight, 0, 256);
   // The face lightens with the highlight and darkens when down.
-  const uint32_t face = F.Down ? Mix(c.Dark, c.Face, 112) : Mix(White, c.Face, lit * 3 / 8);
-  const uint32_t accent = Mix(White, F.Accent, lit / 3);
+  const uint32_t face = F.Down ? MixPixel(c.Dark, c.Face, 112) : MixPixel(White, c.Face, lit * 3 / 8);
+  const uint32_t accent = MixPixel(White, F.Accent, lit / 3);
   const double top = p.Shape.Top, bottom = p.Shape.Bottom, mid = (top + bottom) / 2;
   const double left = p.Shape.Left, right = p.Shape.Right;
   switch (F.Style) {
@@ -103,14 +95,14 @@ uint32_t DrawVectorFrame(TDIB& Surface, const TVectorFrame& F) {
         p.Fill(WithAlpha(c.Light, lit / 2));
       return c.Face;
     case FS_Sober:
-      p.FillV(Mix(c.Light, face, 128), face);
+      p.FillV(MixPixel(c.Light, face, 128), face);
       p.Stroke(c.Outline, lw);
       return face;
     case FS_SoberCombo: {
       // A sober face with a separate drop-down part on the right.
-      p.FillV(Mix(c.Light, face, 128), face);
+      p.FillV(MixPixel(c.Light, face, 128), face);
       const double split = right - (bottom - top);
-      p.Columns(split, F.Bounds.Right, Mix(c.Dark, face, 64));
+      p.Columns(split, F.Bounds.Right, MixPixel(c.Dark, face, 64));
       p.Line(split, top + lw, split, bottom - lw, c.Outline);
       p.Stroke(c.Outline, lw);
       Surface.DrawChevron((split + right) / 2 - 0.5, mid - 0.5, (bottom - top) / 3, 1, 0.5, -std::numbers::pi / 2,
@@ -118,7 +110,7 @@ uint32_t DrawVectorFrame(TDIB& Surface, const TVectorFrame& F) {
       return face;
     }
     case FS_SoberDarkBottom:
-      p.FillV(face, Mix(c.Outline, face, 160));
+      p.FillV(face, MixPixel(c.Outline, face, 160));
       p.Stroke(c.Outline, lw);
       return face;
     case FS_SoberFlat:
@@ -126,13 +118,13 @@ uint32_t DrawVectorFrame(TDIB& Surface, const TVectorFrame& F) {
       p.Stroke(c.Dark, lw);
       return face;
     case FS_SoberLight: {
-      const uint32_t light = Mix(White, face, 96);
+      const uint32_t light = MixPixel(White, face, 96);
       p.Fill(light);
       p.Stroke(c.Dark, lw);
       return light;
     }
     case FS_SoberLightFill: {
-      const uint32_t light = Mix(White, face, 150);
+      const uint32_t light = MixPixel(White, face, 150);
       p.Fill(light);
       return light;
     }
@@ -149,20 +141,20 @@ uint32_t DrawVectorFrame(TDIB& Surface, const TVectorFrame& F) {
       p.Stroke(c.Outline, 2 * lw);
       return face;
     case FS_TitleBar: {
-      const uint32_t bar = Mix(c.Outline, F.Accent, F.Down ? 200 : 120 + lit / 4);
-      p.FillV(Mix(White, bar, 40), bar);
+      const uint32_t bar = MixPixel(c.Outline, F.Accent, F.Down ? 200 : 120 + lit / 4);
+      p.FillV(MixPixel(White, bar, 40), bar);
       p.Band(top, top + lw, WithAlpha(White, 80));
       return bar;
     }
     case FS_DigiWheel: {
       // A dark display face with a coloured inner rim.
-      const uint32_t display = Mix(Black, c.Outline, F.Down ? 200 : 150);
+      const uint32_t display = MixPixel(Black, c.Outline, F.Down ? 200 : 150);
       p.Fill(display);
-      p.Stroke(Mix(accent, display, 96 + lit / 2), lw);
+      p.Stroke(MixPixel(accent, display, 96 + lit / 2), lw);
       return display;
     }
     case FS_SoberSunken: {
-      const uint32_t sunk = Mix(c.Dark, face, 80);
+      const uint32_t sunk = MixPixel(c.Dark, face, 80);
       p.Fill(sunk);
       p.Band(top, top + 2 * lw, WithAlpha(Black, 60));
       p.Stroke(c.Dark, lw);
@@ -184,10 +176,10 @@ uint32_t DrawVectorFrame(TDIB& Surface, const TVectorFrame& F) {
       // A switch: filled with the accent colour while on.
       if (F.Down) p.Fill(accent);
       else if (lit) p.Fill(WithAlpha(F.Accent, lit / 3));
-      p.Stroke(F.Down ? Mix(Black, F.Accent, 80) : c.Outline, lw);
+      p.Stroke(F.Down ? MixPixel(Black, F.Accent, 80) : c.Outline, lw);
       return F.Down ? accent : c.Face;
     case FS_SoberOutlineFill: {
-      const uint32_t fill = Mix(c.Light, face, 64);
+      const uint32_t fill = MixPixel(c.Light, face, 64);
       p.Fill(fill);
       p.Stroke(c.Outline, lw);
       p.Band(bottom - 2 * lw, bottom, c.Outline);
@@ -200,43 +192,43 @@ uint32_t DrawVectorFrame(TDIB& Surface, const TVectorFrame& F) {
       return c.Face;
     case FS_Channel:
       // A channel strip: a coloured bar down the left side.
-      p.FillV(Mix(c.Light, face, 96), face);
+      p.FillV(MixPixel(c.Light, face, 96), face);
       p.Columns(F.Bounds.Left, left + 4 * lw, accent);
       p.Stroke(c.Outline, lw);
       return face;
     case FS_PanelTab:
       // A tab: a coloured line along the top, the face a little lighter when chosen.
-      p.Fill(F.Down ? Mix(White, c.Face, 48) : face);
+      p.Fill(F.Down ? MixPixel(White, c.Face, 48) : face);
       p.Band(top, top + 2 * lw, F.Down ? accent : c.Dark);
-      return F.Down ? Mix(White, c.Face, 48) : face;
+      return F.Down ? MixPixel(White, c.Face, 48) : face;
     case FS_DistinctArrow: {
       // A face with a bold arrow pointing right.
-      p.FillV(Mix(c.Light, face, 128), face);
+      p.FillV(MixPixel(c.Light, face, 128), face);
       p.Stroke(c.Outline, lw);
       const double s = (bottom - top) / 2.5;
       Surface.DrawChevron(right - s - 2 * lw, mid - 0.5, s, 1, 0.6, 0, SwapRB(accent & 0xFFFFFF) | 0xFF000000u, 0);
       return face;
     }
     case FS_ColorBtn: {
-      const uint32_t colour = F.Down ? Mix(Black, F.Accent, 64) : accent;
-      p.FillV(Mix(White, colour, 64), colour);
-      p.Stroke(Mix(Black, colour, 96), lw);
+      const uint32_t colour = F.Down ? MixPixel(Black, F.Accent, 64) : accent;
+      p.FillV(MixPixel(White, colour, 64), colour);
+      p.Stroke(MixPixel(Black, colour, 96), lw);
       return colour;
     }
     case FS_Pad2Color: {
       // Two colours: the face, and a coloured foot below the caption.
       p.Fill(face);
-      p.Band(bottom - (bottom - top) / 4, F.Bounds.Bottom, F.Down ? Mix(Black, accent, 64) : accent);
+      p.Band(bottom - (bottom - top) / 4, F.Bounds.Bottom, F.Down ? MixPixel(Black, accent, 64) : accent);
       p.Stroke(c.Outline, lw);
       return face;
     }
     case FS_ChannelPulse: {
       // A channel strip with a lamp that glows with the highlight.
-      p.FillV(Mix(c.Light, face, 96), face);
+      p.FillV(MixPixel(c.Light, face, 96), face);
       p.Stroke(c.Outline, lw);
       const double r = std::max(1.5, (bottom - top) / 7);
       const double cx = left + 3 * lw + r;
-      Surface.DrawDisc(cx, mid, 0, r + 0.5, Mix(accent, c.Dark, F.Down ? 256 : 64 + lit * 3 / 4), 1.0);
+      Surface.DrawDisc(cx, mid, 0, r + 0.5, MixPixel(accent, c.Dark, F.Down ? 256 : 64 + lit * 3 / 4), 1.0);
       return face;
     }
     default: return c.Face;
