@@ -73,9 +73,16 @@ for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.05; done
 export DISPLAY=:$(head -n1 "$scratch/display")
 
 export JACK_DEFAULT_SERVER=${STERVANE_E2E_JACK_SERVER:-stervane-e2e-$$}
-jackd --no-realtime -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
-jackd_pid=$!
-jack_wait -w -t 10 >/dev/null 2>&1 || fail "the JACK server did not start"
+# A server killed by an earlier test can leave the next start waiting on its stale shared
+# memory: a second try starts clean.
+for try in 1 2 3; do
+  jackd --no-realtime -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
+  jackd_pid=$!
+  jack_wait -w -t 10 >/dev/null 2>&1 && break
+  stop "$jackd_pid"
+  jackd_pid=""
+done
+[[ -n $jackd_pid ]] || { cat "$scratch/jackd.log"; fail "the JACK server did not start"; }
 
 export LV2_PATH=$dist/lv2 NO_AT_BRIDGE=1
 
