@@ -260,6 +260,9 @@ start_live --set volume=300
 kill -KILL "$jackd_pid"
 wait "$jackd_pid" 2>/dev/null || true
 jackd_pid=""
+# A killed server leaves its semaphores and socket behind; later servers on this machine
+# should not meet them.
+rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_* /dev/shm/jack_"$JACK_DEFAULT_SERVER"_*
 status=0
 for _ in $(seq 100); do kill -0 "$live_pid" 2>/dev/null || break; sleep 0.05; done
 wait "$live_pid" || status=$?
