@@ -61,6 +61,15 @@ TEST(EditorActions, TellTheHostThenStoreTheValue) {
        {"^b^aVolume: 80%", "^b^aVolume: 85%"}, with(1, 272)},
       {"phase: a drag 10 px up", Nothing, [](TSession& S) { Drag(S, Phase, -10); }, {{3, 40}},
        {"^b^aPhase offset: 0.0ms right", "^b^aPhase offset: 0.4ms right"}, with(3, 40)},
+      // The knob leaves fingers to the pointer they move, at three times the mouse rate; that
+      // pointer reaches the knob after the change, so its hover hint repeats it.
+      {"phase: a finger 5 px up turns it as far as the mouse does 15 px", Nothing,
+       [](TSession& S) {
+         S.Finger(WsTOUCHEVENTF_DOWN, Phase.X, Phase.Y);
+         S.Finger(WsTOUCHEVENTF_MOVE, Phase.X, Phase.Y - 5);
+         S.Finger(WsTOUCHEVENTF_UP, Phase.X, Phase.Y - 5);
+       },
+       {{3, 60}}, {"^b^aPhase offset: 0.6ms right", "^b^aPhase offset: 0.6ms right"}, with(3, 60)},
       {"volume: a still click", Nothing, [](TSession& S) { S.Click(Volume.X, Volume.Y); }, {}, {"^b^aVolume: 80%"},
        defaults},
       {"volume: a double-click", Nothing,

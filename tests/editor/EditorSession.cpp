@@ -109,6 +109,16 @@ void TEditorSession::Wheel(int32_t X, int32_t Y, int32_t Delta) {
   Pump();
 }
 
+void TEditorSession::Finger(uint32_t Kind, int32_t X, int32_t Y) {
+  WsTOUCHINPUT input{};
+  input.id = 1;
+  input.flags = Kind;
+  input.x = (HostLeft + X * Zoom) * 100;
+  input.y = (HostTop + Y * Zoom) * 100;
+  ASSERT_TRUE(WinSysHeadlessTouch(&input, 1));
+  Pump();
+}
+
 void TEditorSession::Settle() {
   Move(-50, -50);
   Tick(200);

@@ -44,6 +44,8 @@ class TEditorSession {
   static void Button(WsButton Which, bool Down);
   static void Click(int32_t X, int32_t Y, WsButton Which = WsButtonLeft);
   static void Wheel(int32_t X, int32_t Y, int32_t Delta);
+  // One touch batch of one finger (Kind a WsTOUCHEVENTF_ flag) at a panel point.
+  static void Finger(uint32_t Kind, int32_t X, int32_t Y);
   // Pointer off the panel, and long enough for every glide and fade to end.
   static void Settle();
   TPanelPicture Picture();
