@@ -76,6 +76,28 @@ TEST(PixelFormat, MaskVisualsTakeEachChannelRoundedToItsWidth) {
   }
 }
 
+TEST(PixelFormat, LongSixteenBitRowsGiveEachPixelItsOwnValue) {
+  // Every value of every channel, in a row long enough for the blocks the rows go through and a
+  // tail after them.
+  std::vector<uint32_t> colours;
+  for (uint32_t i = 0; i < 261; ++i) colours.push_back(0xFF000000 | (i % 256) << 16 | (i * 7 % 256) << 8 | (i * 13 + 5) % 256);
+  const TVisualFacts cases[] = {{TKind::Masks, 16, 16, 32, false, 0xF800, 0x7E0, 0x1F},
+                                {TKind::Masks, 16, 16, 32, true, 0xF800, 0x7E0, 0x1F},
+                                {TKind::Masks, 15, 16, 32, false, 0x7C00, 0x3E0, 0x1F},
+                                {TKind::Masks, 16, 16, 32, false, 0x1F, 0x7E0, 0xF800}};
+  for (const TVisualFacts& facts : cases) {
+    SCOPED_TRACE(testing::Message() << "depth " << int(facts.Depth) << ", red mask " << facts.RedMask
+                                    << (facts.MostSignificantFirst ? ", MSB first" : ""));
+    const TPixelFormat format(facts);
+    const auto width = int32_t(colours.size());
+    std::vector<uint8_t> bytes(format.RowBytes(width));
+    format.Convert(colours.data(), colours.size(), width, 1, bytes.data());
+    const std::vector<uint32_t> pixels = Pixels(format, bytes, width);
+    for (size_t x = 0; x < colours.size(); ++x)
+      ASSERT_EQ(pixels[x], format.PixelOf(colours[x]) & 0xFFFF) << "pixel " << x;
+  }
+}
+
 TEST(PixelFormat, TenBitChannelsReadBackAsTheEightBitOnes) {
   const TPixelFormat format(TVisualFacts{TKind::Masks, 30, 32, 32, false, 0x3FF00000, 0xFFC00, 0x3FF});
   for (uint32_t value = 0; value < 256; ++value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace winsys {
 namespace {
@@ -33,6 +34,14 @@ TPixelFormat::TPixelFormat(const TVisualFacts& facts) : Visual(facts) {
   FillChannel(Red, facts.RedMask);
   FillChannel(Green, facts.GreenMask);
   FillChannel(Blue, facts.BlueMask);
+  const uint32_t masks[3] = {facts.RedMask, facts.GreenMask, facts.BlueMask};
+  Narrow16 = facts.BitsPerPixel == 16;
+  for (int channel = 0; channel < 3; ++channel) {
+    const uint32_t bits = uint32_t(std::popcount(masks[channel]));
+    Narrow16 = Narrow16 && bits >= 1 && bits <= 8;
+    Tops[channel] = (1u << std::min(bits, 8u)) - 1;
+    Shifts[channel] = masks[channel] ? uint32_t(std::countr_zero(masks[channel])) : 0;
+  }
   Plain = facts.BitsPerPixel == 32 && facts.RedMask == 0xFF0000 && facts.GreenMask == 0xFF00 && facts.BlueMask == 0xFF &&
           facts.MostSignificantFirst == (std::endian::native == std::endian::big);
 }
@@ -140,6 +149,61 @@ void TPixelFormat::ConvertRows(const uint32_t* source, size_t sourceStride, int3
   }
 }
 
+namespace {
+
+// Narrow(value, bits) for a channel of at most 8 bits, in 16-bit steps: value * top + 127 stays
+// below 2^16, where x / 255 is (x + 1 + x / 256) / 256.
+inline uint16_t NarrowBy(uint16_t value, uint16_t top) {
+  const auto scaled = uint16_t(value * top + 127);
+  return uint16_t((scaled + 1 + (scaled >> 8)) >> 8);
+}
+
+struct TNarrow16 {
+  uint16_t RedTop, GreenTop, BlueTop;
+  uint32_t RedShift, GreenShift, BlueShift;
+};
+
+// One row of 16-bit pixels, in blocks of a fixed length so that the compiler's cheapest
+// vectorizing takes them; on x86 a second copy for AVX2 is picked at load time.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void PackRow16(const uint32_t* from, uint8_t* to, int32_t width, TNarrow16 narrow) {
+  const auto pack = [narrow](uint32_t argb) {
+    auto value = uint16_t(NarrowBy(uint16_t(argb >> 16 & 0xFF), narrow.RedTop) << narrow.RedShift |
+                          NarrowBy(uint16_t(argb >> 8 & 0xFF), narrow.GreenTop) << narrow.GreenShift |
+                          NarrowBy(uint16_t(argb & 0xFF), narrow.BlueTop) << narrow.BlueShift);
+    return value;
+  };
+  constexpr int32_t Block = 16;
+  int32_t x = 0;
+  for (; x + Block <= width; x += Block) {
+    uint16_t block[Block];
+    for (int32_t i = 0; i < Block; ++i) block[i] = pack(from[x + i]);
+    std::memcpy(to + size_t(x) * 2, block, sizeof block);
+  }
+  for (; x < width; ++x) {
+    const uint16_t value = pack(from[x]);
+    std::memcpy(to + size_t(x) * 2, &value, 2);
+  }
+}
+
+}  // namespace
+
+void TPixelFormat::ConvertNarrowRows16(const uint32_t* source, size_t sourceStride, int32_t width, int32_t height,
+                                       uint8_t* out) const {
+  const size_t rowBytes = RowBytes(width);
+  const TNarrow16 narrow{uint16_t(Tops[0]), uint16_t(Tops[1]), uint16_t(Tops[2]), Shifts[0], Shifts[1], Shifts[2]};
+  const bool swap = Visual.MostSignificantFirst != (std::endian::native == std::endian::big);
+  for (int32_t row = 0; row < height; ++row) {
+    uint8_t* to = out + size_t(row) * rowBytes;
+    PackRow16(source + size_t(row) * sourceStride, to, width, narrow);
+    // A server of the other byte order: rare enough for a second pass.
+    if (swap)
+      for (int32_t x = 0; x < width; ++x) std::swap(to[2 * x], to[2 * x + 1]);
+  }
+}
+
 void TPixelFormat::Convert(const uint32_t* source, size_t sourceStride, int32_t width, int32_t height,
                            uint8_t* out) const {
   if (Plain) {
@@ -152,6 +216,7 @@ void TPixelFormat::Convert(const uint32_t* source, size_t sourceStride, int32_t 
   const bool lookup = Visual.Kind != TVisualFacts::TKind::Masks;
   using TRows = void (TPixelFormat::*)(const uint32_t*, size_t, int32_t, int32_t, uint8_t*) const;
   TRows rows = nullptr;
+  if (Narrow16) return ConvertNarrowRows16(source, sourceStride, width, height, out);
   switch (Visual.BitsPerPixel) {
     case 8: rows = lookup ? &TPixelFormat::ConvertRows<1, false, true> : &TPixelFormat::ConvertRows<1, false, false>; break;
     case 16:

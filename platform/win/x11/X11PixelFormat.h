@@ -50,11 +50,18 @@ class TPixelFormat {
  private:
   template <int Bytes, bool Swap, bool Lookup>
   void ConvertRows(const uint32_t* source, size_t sourceStride, int32_t width, int32_t height, uint8_t* out) const;
+  // 16-bit pixels of channels no wider than 8 bits, worked out without tables so the rows go
+  // through the vector unit.
+  void ConvertNarrowRows16(const uint32_t* source, size_t sourceStride, int32_t width, int32_t height,
+                           uint8_t* out) const;
   TVisualFacts Visual;
   bool Plain = false;
   uint32_t Levels = 0;  // per channel for a cube, of grey for a grey visual; 0 for masks
   // A pixel is Red[r] + Green[g] + Blue[b]; an indexed format then reads Lookup[that >> Shift].
   uint32_t Red[256] = {}, Green[256] = {}, Blue[256] = {};
+  // For ConvertNarrowRows16: each channel's largest value and its place, when all fit 8 bits.
+  bool Narrow16 = false;
+  uint32_t Tops[3] = {}, Shifts[3] = {};
   uint32_t Shift = 0;
   std::vector<uint32_t> LookupTable;
   std::vector<uint32_t> CellPixels;
