@@ -5,6 +5,15 @@
 #include <cstring>
 #include <utility>
 
+// Sanitized builds keep one copy: a load-time pick runs before their run-time is ready.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define STERVANE_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define STERVANE_SANITIZED
+#endif
+#endif
+
 namespace winsys {
 namespace {
 
@@ -165,7 +174,7 @@ struct TNarrow16 {
 
 // One row of 16-bit pixels, in blocks of a fixed length so that the compiler's cheapest
 // vectorizing takes them; on x86 a second copy for AVX2 is picked at load time.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && !defined(STERVANE_SANITIZED)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void PackRow16(const uint32_t* from, uint8_t* to, int32_t width, TNarrow16 narrow) {
