@@ -95,7 +95,29 @@ TDIBmp& TCustomQuickBtn::Glyph() {
   return *FGlyph;
 }
 
-bool TCustomQuickBtn::HasGlyph() const { return FGlyph && !FGlyph->GetEmpty(); }
+bool TCustomQuickBtn::HasGlyph() const {
+  int32_t first = 0;
+  return GlyphStrip(first) != nullptr;
+}
+
+const TDIBmp* TCustomQuickBtn::GlyphStrip(int32_t& FirstFrame) const {
+  FirstFrame = 0;
+  if (FGlyph && !FGlyph->GetEmpty()) return FGlyph.get();
+  if (!FBmpList || FBmpList->Glyph().GetEmpty() || FStripIndex < 0 || FStripIndex >= FBmpList->Glyph().FrameCount())
+    return nullptr;
+  FirstFrame = FStripIndex;
+  return &FBmpList->Glyph();
+}
+
+void TCustomQuickBtn::SetBmpList(TDIBmpList* Value) {
+  FBmpList = Value;
+  Invalidate();
+}
+
+void TCustomQuickBtn::SetStripIndex(int32_t Value) {
+  FStripIndex = Value;
+  Invalidate();
+}
 
 void TCustomQuickBtn::GlyphChanged() {
   if (FGlyph) FGlyph->SetStripCount(FNumGlyphs);
@@ -130,9 +152,18 @@ void TCustomQuickBtn::Loaded() {
     source = next;
   }
   if (source && source->HasGlyph()) {
-    Glyph().Assign(source->FGlyph.get());
+    if (source->FGlyph && !source->FGlyph->GetEmpty()) Glyph().Assign(source->FGlyph.get());
+    FBmpList = source->FBmpList;
+    FStripIndex = source->FStripIndex;
     FNumGlyphs = source->FNumGlyphs;
     GlyphChanged();
+  }
+  int32_t first = 0;
+  const TDIBmp* strip = GlyphStrip(first);
+  if ((FOptions & tbTransparent) && FCaption.empty() && strip) {
+    const TRect frame = strip->FrameRect(first);
+    const TPoint place = GlyphPlace(ClientRect(), {frame.Width(), frame.Height()});
+    SetBounds(Left() + place.X, Top() + place.Y, frame.Width(), frame.Height());
   }
 }
 

@@ -12,6 +12,7 @@
 #include "controls/CommonQuickControls_Wheel.h"
 #include "controls/FrameStyles.h"
 #include "controls/VectorFramePainter.h"
+#include "graphics/BmpLists.h"
 #include "graphics/CornerStyles.h"
 #include "platform/toolkit/Menus.h"
 
@@ -146,10 +147,17 @@ class TCustomQuickBtn : public TCustomSelector {
   void SetCaption(const std::u16string& Value);
   // The glyph strip, made on first use; a change relayouts the button.
   TDIBmp& Glyph();
+  // An own glyph, or else a frame of the shared strip.
   bool HasGlyph() const;
   void GlyphChanged();
   int32_t NumGlyphs() const { return FNumGlyphs; }
   void SetNumGlyphs(int32_t Value);
+  // Without a glyph of its own, the button shows frames of a shared strip from StripIndex on
+  // (normal, then the state frames its options name). The list outlives the button.
+  TDIBmpList* BmpList() const { return FBmpList; }
+  void SetBmpList(TDIBmpList* Value);
+  int32_t StripIndex() const { return FStripIndex; }
+  void SetStripIndex(int32_t Value);
   TCustomQuickBtn* SourceButton() const { return FSourceButton; }
   void SetSourceButton(TCustomQuickBtn* Value);
   TPopupAlign PopupAlign() const { return FPopupAlign; }
@@ -168,7 +176,8 @@ class TCustomQuickBtn : public TCustomSelector {
   void Popup();
   void Paint() override;
   void WndProc(TMessage& Message) override;
-  // A SourceButton chain gives its last button's glyph.
+  // A SourceButton chain gives its last button's glyph; a transparent button with a glyph and
+  // no caption shrinks to its glyph.
   void Loaded() override;
   void ChangeScale(int32_t M, int32_t D) override;
 
@@ -201,6 +210,10 @@ class TCustomQuickBtn : public TCustomSelector {
   TFrameColours Colours() const;
   // 0 … 256: the highlight level, or half lit while hovered with tbOnOver.
   int32_t ShownHighlight() const;
+  // The strip the glyph is drawn from and the frame of its normal state there, or null.
+  const TDIBmp* GlyphStrip(int32_t& FirstFrame) const;
+  // Where the glyph's frame (of Size) lies in R.
+  TPoint GlyphPlace(const TRect& R, TPoint Size) const;
   void DrawGlyph(TDIB& Surface, const TRect& R);
   void PaintCaption(TDIB& Surface, const TRect& R);
 
@@ -230,6 +243,8 @@ class TCustomQuickBtn : public TCustomSelector {
   std::u16string FCaption;
   std::unique_ptr<TDIBmp> FGlyph;
   int32_t FNumGlyphs = 1;
+  TDIBmpList* FBmpList = nullptr;
+  int32_t FStripIndex = 0;
   TCustomQuickBtn* FSourceButton = nullptr;
   TPopupAlign FPopupAlign = Popup_Right;
   TMouseButton FPopupButton = mbRight;

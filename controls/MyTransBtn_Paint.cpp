@@ -77,8 +77,23 @@ void TCustomQuickBtn::DrawFrame(TDIB& Surface, const TRect& R) {
   DrawGlyph(Surface, R);
 }
 
+TPoint TCustomQuickBtn::GlyphPlace(const TRect& R, TPoint Size) const {
+  const TRect inner{R.Left + FSpacing, R.Top + FSpacing, R.Right - FSpacing, R.Bottom - FSpacing};
+  TPoint place{(inner.Left + inner.Right - Size.X) / 2, (inner.Top + inner.Bottom - Size.Y) / 2};
+  switch (FTextAlign) {
+    case ttaBitmapLeft: place.X = inner.Left; break;
+    case ttaBitmapRight: place.X = inner.Right - Size.X; break;
+    case ttaBitmapTop: place.Y = inner.Top; break;
+    case ttaBitmapBottom: place.Y = inner.Bottom - Size.Y; break;
+    default: break;
+  }
+  return place;
+}
+
 void TCustomQuickBtn::DrawGlyph(TDIB& Surface, const TRect& R) {
-  if (!HasGlyph()) return;
+  int32_t first = 0;
+  const TDIBmp* strip = GlyphStrip(first);
+  if (!strip) return;
   // The strip holds the normal frame, then down, disabled and over as the options say.
   int32_t index = 0, next = 1;
   const int32_t downIndex = (FOptions & tbHasDownGlyph) ? next++ : -1;
@@ -90,25 +105,18 @@ void TCustomQuickBtn::DrawGlyph(TDIB& Surface, const TRect& R) {
     index = downIndex;
   else if (FHover && overIndex >= 0)
     index = overIndex;
-  if (index >= FGlyph->FrameCount()) index = 0;
-  const TRect frame = FGlyph->FrameRect(index);
-  const TRect inner{R.Left + FSpacing, R.Top + FSpacing, R.Right - FSpacing, R.Bottom - FSpacing};
-  int32_t x = (inner.Left + inner.Right - frame.Width()) / 2, y = (inner.Top + inner.Bottom - frame.Height()) / 2;
-  switch (FTextAlign) {
-    case ttaBitmapLeft: x = inner.Left; break;
-    case ttaBitmapRight: x = inner.Right - frame.Width(); break;
-    case ttaBitmapTop: y = inner.Top; break;
-    case ttaBitmapBottom: y = inner.Bottom - frame.Height(); break;
-    default: break;
-  }
-  FGlyph->DrawTo(Surface, x, y, frame);
+  if (first + index >= strip->FrameCount()) index = 0;
+  const TRect frame = strip->FrameRect(first + index);
+  const TPoint place = GlyphPlace(R, {frame.Width(), frame.Height()});
+  strip->DrawTo(Surface, place.X, place.Y, frame);
 }
 
 void TCustomQuickBtn::PaintCaption(TDIB& Surface, const TRect& R) {
   TRect rect{R.Left + FSpacing, R.Top + FSpacing, R.Right - FSpacing, R.Bottom - FSpacing};
-  if (HasGlyph()) {
+  int32_t first = 0;
+  if (const TDIBmp* strip = GlyphStrip(first)) {
     // Beside the glyph, the caption takes the rest of the button.
-    const int32_t gw = FGlyph->FrameWidth() + FSpacing, gh = FGlyph->Height() + FSpacing;
+    const int32_t gw = strip->FrameWidth() + FSpacing, gh = strip->Height() + FSpacing;
     switch (FTextAlign) {
       case ttaBitmapLeft: rect.Left += gw; break;
       case ttaBitmapRight: rect.Right -= gw; break;

@@ -82,6 +82,7 @@ const TClassInfo& TCustomQuickBtn::StaticClassInfo() {
        ValueProperty<int32_t, C>("FXAttack", &C::FXAttack, &C::SetFXAttack, int64_t{85}),
        ValueProperty<int32_t, C>("FXRelease", &C::FXRelease, &C::SetFXRelease, int64_t{64}),
        ValueProperty<int32_t, C>("NumGlyphs", &C::NumGlyphs, &C::SetNumGlyphs, int64_t{1}),
+       ValueProperty<int32_t, C>("StripIndex", &C::StripIndex, &C::SetStripIndex, int64_t{0}),
        ValueProperty<TColor, C>("ExtraColor", &C::ExtraColor, &C::SetExtraColor, int64_t{0}),
        ReferenceProperty<TCustomQuickBtn, C>("SourceButton", &C::SourceButton, &C::SetSourceButton),
        EventProperty<C>("OnPaint", &C::OnPaint)});

@@ -2,6 +2,7 @@
 // highlight frame by frame; resets, disabling and precise hit tests.
 
 #include "ButtonTestSupport.h"
+#include "tests/framework/QuickControlsTestSupport.h"
 
 #include <algorithm>
 #include <string>
@@ -362,6 +363,64 @@ TEST_F(ButtonTest, TheGlyphComesFromTheEndOfTheSourceChainAndALoopStops) {
   d->BeginReading();
   d->Loaded();  // must come back
   EXPECT_TRUE(d->HasGlyph()) << "the chain ends at c, the last button before the loop";
+}
+
+// A shared strip of four 6 x 6 frames: red, green, blue, white.
+struct TSharedStrip {
+  TDIBmpList List;
+  TSharedStrip() {
+    TDIBmp strip;
+    strip.SetDimensions(24, 6, 32);
+    const uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    for (int32_t frame = 0; frame < 4; ++frame) strip.FillRect({frame * 6, 0, frame * 6 + 6, 6}, colours[frame]);
+    strip.SetStripCount(4);
+    List.SetGlyph(strip);
+  }
+};
+
+TEST_F(ButtonTest, AGlyphFromASharedStripStartsAtItsIndex) {
+  TSharedStrip shared;
+  struct TCase {
+    const char* Title;
+    int32_t StripIndex;
+    bool Down;
+    uint32_t Centre;
+  };
+  const TCase cases[] = {
+      {"frame 2 shows up", 2, false, 0xFF0000FF},
+      {"the down frame follows it", 2, true, 0xFFFFFFFF},
+      {"a down frame past the strip's end falls back to the normal one", 3, true, 0xFFFFFFFF},
+      {"frame 0", 0, false, 0xFFFF0000},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    Button->SetBmpList(&shared.List);
+    Button->SetStripIndex(c.StripIndex);
+    Button->SetDown(c.Down);
+    Pump();
+    EXPECT_TRUE(Button->HasGlyph());
+    EXPECT_EQ(HeadlessPixel(Form->Handle(), BtnLeft + BtnWidth / 2, BtnTop + BtnHeight / 2), c.Centre);
+  }
+  Button->SetStripIndex(4);
+  EXPECT_FALSE(Button->HasGlyph()) << "an index past the strip shows nothing";
+}
+
+TEST_F(ButtonTest, ATransparentButtonWithoutCaptionShrinksToItsGlyph) {
+  TSharedStrip shared;
+  for (const bool captioned : {false, true}) {
+    SCOPED_TRACE(captioned ? "with a caption" : "without a caption");
+    delete Button;
+    Button = NewButton(Form);
+    Button->SetOptions(Button->Options() | tbTransparent);
+    if (captioned) Button->SetCaption(u"Go");
+    Button->SetBmpList(&shared.List);
+    Button->BeginReading();
+    Button->Loaded();
+    // Centred in the button less its spacing of 2: (20 + (2 + 94 - 6) / 2, 20 + (2 + 26 - 6) / 2).
+    const TRect expected = captioned ? TRect{BtnLeft, BtnTop, BtnLeft + BtnWidth, BtnTop + BtnHeight}
+                                     : TRect{BtnLeft + 45, BtnTop + 11, BtnLeft + 51, BtnTop + 17};
+    EXPECT_EQ(Button->BoundsRect(), expected);
+  }
 }
 
 }  // namespace
