@@ -325,6 +325,9 @@ WINSYS_API bool WsSetLayeredWindowAttributes(WsHWND hwnd, uint8_t alpha);
 WINSYS_API bool WsGetLayeredWindowAttributes(WsHWND hwnd, uint8_t* alpha);
 // The window's shape (client coordinates; NULL: none). The window owns the region afterwards.
 WINSYS_API bool WsSetWindowRgn(WsHWND hwnd, WsHRGN region, bool redraw);
+// The bounds of the window's shape (client coordinates) and its complexity; WsRGN_ERROR when the
+// window has none.
+WINSYS_API int32_t WsGetWindowRgnBox(WsHWND hwnd, WsRECT* box);
 
 // The default procedure handles every role: hit tests, cursors, wheel and context menu to the
 // parent, painting that validates, close that destroys.

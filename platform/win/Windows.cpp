@@ -694,6 +694,15 @@ bool WsSetWindowRgn(WsHWND hwnd, WsHRGN region, bool redraw) {
   return true;
 }
 
+int32_t WsGetWindowRgnBox(WsHWND hwnd, WsRECT* box) {
+  std::lock_guard lock(Books().Lock);
+  TWindow* window = FindWindow(hwnd);
+  if (!window || !box) return Fail(WsERROR_INVALID_PARAMETER, "WsGetWindowRgnBox"), WsRGN_ERROR;
+  if (!window->HasShape) return WsRGN_ERROR;
+  *box = window->Shape.Box();
+  return window->Shape.Complexity();
+}
+
 WsLRESULT WsCallWindowProc(WsWNDPROC procedure, WsHWND hwnd, uint32_t message, WsWPARAM wParam,
                            WsLPARAM lParam) {
   if (!procedure) return Fail(WsERROR_INVALID_PARAMETER, "WsCallWindowProc"), 0;

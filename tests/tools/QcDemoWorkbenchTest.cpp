@@ -79,6 +79,7 @@ TEST(QcDemoWorkbench, AModalDialogKeepsReadingTheScript) {
   EXPECT_TRUE(Contains(windows[0], "{\"class\":\"TCustomWPForm\",\"name\":\"Dialog\",\"kind\":\"top-level\","
                                    "\"bounds\":[400,250,240,90],\"visible\":true"))
       << windows[0];
+  EXPECT_TRUE(Contains(windows[0], "\"clickThrough\":false,\"region\":null}")) << "the dialog has no shape";
   EXPECT_TRUE(Contains(windows[1], "\"name\":\"Dialog\",\"kind\":\"top-level\",\"bounds\":[400,250,240,90],"
                                    "\"visible\":false"))
       << windows[1];

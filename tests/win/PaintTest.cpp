@@ -150,9 +150,13 @@ TEST_F(PaintTest, SiblingsAboveClipWithClipSiblings) {
   EXPECT_TRUE(WsPtInRegion(visible, 10, 10));
   EXPECT_FALSE(WsPtInRegion(visible, 30, 30));
   // Shapes cut the visible region too.
+  WsRECT box{};
+  EXPECT_EQ(WsGetWindowRgnBox(below, &box), WsRGN_ERROR) << "no shape yet";
   WsSetWindowRgn(below, WsCreateRectRgn(0, 0, 10, 10), true);
   WsGetSystemVisibleRgn(below, visible);
   EXPECT_FALSE(WsPtInRegion(visible, 20, 5));
+  ASSERT_EQ(WsGetWindowRgnBox(below, &box), WsSIMPLEREGION);
+  EXPECT_EQ(box, (WsRECT{0, 0, 10, 10}));
   WsDeleteRgn(visible);
 }
 

@@ -126,6 +126,9 @@ std::string WindowJson(WsHWND Window) {
   out += ",\"alpha\":" + std::to_string(alpha);
   out += ",\"stayOnTop\":" + std::string(ex & WsWS_EX_TOPMOST ? "true" : "false");
   out += ",\"clickThrough\":" + std::string(ex & WsWS_EX_TRANSPARENT ? "true" : "false");
+  WsRECT shape{};
+  const bool shaped = WsGetWindowRgnBox(Window, &shape) != WsRGN_ERROR;
+  out += ",\"region\":" + (shaped ? Rect(shape.left, shape.top, shape.right - shape.left, shape.bottom - shape.top) : "null");
   return out + "}";
 }
 
