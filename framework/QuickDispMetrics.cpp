@@ -82,7 +82,7 @@ const std::u16string& ClippedScalingNote() { return Note(); }
 
 int32_t MonitorDensity(int32_t X, int32_t Y) {
   if (X + Y <= 193) return 96;
-  return std::min((X + Y) / 2, 400);
+  return std::min((X + Y) / 2, MaxMonitorDensity);
 }
 
 void SetMenuLookHandler(TMenuLookHandler Handler) { MenuLookHandler = Handler; }
@@ -126,6 +126,7 @@ void ApplyDisplaySettings(int32_t MainPpi, int32_t PopupsPpi, int32_t ToolbarsPp
   if (RoundedPpi < 96) RoundedPpi = MainPpi;
   RoundedPpi = (std::min(RoundedPpi, MaxSettingPpi) + 48) / 96 * 96;
   if (TruePpi < 96) TruePpi = RawDPI != 0 ? RawDPI : MainPpi;
+  TruePpi = std::min(TruePpi, MaxMonitorDensity);
   SetPPI(*MainMetrics, MainPpi, TruePpi);
   SetPPI(*PopupMetrics, PopupsPpi, TruePpi);
   SetPPI(*ToolbarMetrics, ToolbarsPpi, TruePpi);

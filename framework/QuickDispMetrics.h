@@ -96,6 +96,8 @@ void LoadDisplaySettings();
 // The highest PPI a setting may ask for: four times the design density, the most the metrics
 // take. Above it a setting is taken as this, so no arithmetic on it can overflow.
 constexpr int32_t MaxSettingPpi = 384;
+// The densest monitor a density reading or the "True PPI" setting stands for.
+constexpr int32_t MaxMonitorDensity = 400;
 // "Cursors PPI": the base cursor size; below 96 the system's cursor size is used.
 extern int32_t CursorsPPI;
 // Makes the mouse cursors of the glyph slots (200..213, −22..0) into Screen.Cursors: from the

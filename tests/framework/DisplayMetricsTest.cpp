@@ -94,6 +94,7 @@ TEST_F(DisplayMetricsTest, ApplyDisplaySettingsOverSettingsDesktopsAndDensities)
       {"rounded near 2^31", 96, 1080, 0, 0, {{"Rounded PPI", 0x7FFFFFF0}}, 96, 96, 96, 384, 96, false},
       {"raw density", 96, 1080, 140, 142, {}, 96, 96, 96, 96, 141, false},
       {"true setting", 96, 1080, 140, 142, {{"True PPI", 220}}, 96, 96, 96, 96, 220, false},
+      {"true near 2^31", 96, 1080, 0, 0, {{"True PPI", 0x7FFFFFF0}}, 96, 96, 96, 96, 400, false},
       {"raw too low", 96, 1080, 96, 97, {{"Main PPI", 144}}, 144, 144, 144, 192, 96, false},
   };
   for (const TCase& c : cases) {
