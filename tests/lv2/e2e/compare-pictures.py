@@ -4,6 +4,9 @@
 compare-pictures.py same A.rgb B.rgb WIDTH HEIGHT
     exit 0 when at most 0.5 % of the pixels differ by more than 3 in a channel and none by more
     than 48; prints the counts either way.
+compare-pictures.py within A.rgb B.rgb WIDTH HEIGHT LIMIT
+    exit 0 when no pixel differs by more than LIMIT in a channel (a screen of fewer bits a
+    channel); prints the largest difference.
 compare-pictures.py extent A.rgb B.rgb WIDTH HEIGHT
     prints the bounding box of the pixels that differ by more than 3 in a channel as
     "LEFT TOP RIGHT BOTTOM" (right and bottom outside), or "none".
@@ -34,6 +37,10 @@ def main():
         share = off / (width * height)
         print(f"{off} pixels ({share:.2%}) off by more than 3, the largest difference {worst}")
         return 0 if share <= 0.005 and worst <= 48 else 1
+    if mode == "within":
+        worst = max(difference for _, _, difference in differences(a, b, width, height))
+        print(f"the largest difference {worst}")
+        return 0 if worst <= int(sys.argv[6]) else 1
     box = None
     for x, y, difference in differences(a, b, width, height):
         if difference > 3:

@@ -7,7 +7,8 @@
 #   a drag of 10 pixels up on the phase, a click on RIGHT, each changing only that control on
 #   the screen; the pointer off, the picture of the three settings; a second start with
 #   -c volume=128 shows that volume at once. Then on a desktop scaled by Xft.dpi 144 and 192 the
-#   editor comes up at 1.5x and 2x, drawn as `stervane snapshot --scale` draws it.
+#   editor comes up at 1.5x and 2x, drawn as `stervane snapshot --scale` draws it; and on a
+#   16-bit server it shows the same picture within the visual's steps.
 # STERVANE_E2E_DISPLAY (a display number) and STERVANE_E2E_JACK_SERVER name the servers to start
 # instead of a free display and a server named after the script's pid.
 # Every process is stopped by its pid, however the script ends.
@@ -32,7 +33,7 @@ if ! compgen -G "/usr/lib/*/suil-0/libsuil_x11_in_gtk3.so" >/dev/null; then
 fi
 
 scratch=$(mktemp -d)
-xvfb_pid="" jackd_pid="" jalv_pid=""
+xvfb_pid="" jackd_pid="" jalv_pid="" depth_xvfb_pid=""
 stop() {
   local pid=$1
   [[ -n $pid ]] || return 0
@@ -43,6 +44,7 @@ cleanup() {
   stop "$jalv_pid"
   stop "$jackd_pid"
   stop "$xvfb_pid"
+  stop "$depth_xvfb_pid"
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -311,6 +313,38 @@ run_desktop_density() {
   echo "Xft.dpi: 96" | xrdb -merge
 }
 
+# ---- another screen depth (old thin clients, some remote desktops)
+
+# run_screen_depth DEPTH LIMIT: on a server of that depth the editor shows what `stervane
+# snapshot` draws, every channel within LIMIT (the visual's steps).
+run_screen_depth() {
+  local depth=$1 limit=$2 main_display=$DISPLAY
+  echo "== depth $depth"
+  Xvfb -displayfd 4 -screen 0 "1280x1024x$depth" -nolisten tcp -noreset 4>"$scratch/display-$depth" \
+    >"$scratch/xvfb-$depth.log" 2>&1 &
+  depth_xvfb_pid=$!
+  for _ in $(seq 100); do [[ -s $scratch/display-$depth ]] && break; sleep 0.05; done
+  [[ -s $scratch/display-$depth ]] || fail "Xvfb at depth $depth did not start"
+  export DISPLAY=:$(head -n1 "$scratch/display-$depth")
+  STERVANE_REGISTRY=$(settings 96)
+  start_host
+  for _ in $(seq 250); do
+    read_panel_place
+    ((width == 400 && height == 110)) && break
+    sleep 0.02
+  done
+  ((width == 400 && height == 110)) || fail "at depth $depth the panel is ${width}x$height"
+  sleep 0.5
+  screen "depth-$depth"
+  snapshot "depth-$depth-expected" 96
+  python3 "$here/compare-pictures.py" within "$scratch/depth-$depth.rgb" "$scratch/depth-$depth-expected.rgb" \
+    "$width" "$height" "$limit" || fail "at depth $depth the screen is not what stervane snapshot draws"
+  stop_host
+  stop "$depth_xvfb_pid"
+  depth_xvfb_pid=""
+  export DISPLAY=$main_display
+}
+
 drawn=0
 if controls_drawn; then
   drawn=1
@@ -322,4 +356,6 @@ run 96
 run 192
 run_desktop_density 144 1.5
 run_desktop_density 192 2
+# 5-6-5: a 5-bit channel read back to 8 bits is within 5 of what was drawn.
+run_screen_depth 16 5
 echo "jalv showed the editor and the effect followed it ($((SECONDS - started)) s)"
