@@ -28,6 +28,7 @@ TQuickScrollerHandle::TQuickScrollerHandle(TQuickScroller& Scroller) : TQuickBtn
   // The scroller takes every press on its knob.
   SetQuickFlags((QuickFlags() & ~qcSolid) | qcDesignHitTest);
   SetParent(&Scroller);
+  SetParentColor(true);
 }
 
 TQuickScrollerBtn::TQuickScrollerBtn(TQuickScroller& Scroller, int32_t ATag) : TQuickBtn(&Scroller), FScroller(Scroller) {
@@ -38,6 +39,7 @@ TQuickScrollerBtn::TQuickScrollerBtn(TQuickScroller& Scroller, int32_t ATag) : T
   // A wheel step flashes the arrow: down and up again, the highlight falling from full.
   SetFXType(FX_Blend);
   SetParent(&Scroller);
+  SetParentColor(true);
 }
 
 TQuickScrollerBtn::~TQuickScrollerBtn() { StopRepeatFor(this); }
