@@ -274,11 +274,11 @@ void TQuickScroller::RelativeMove(TShiftState Shift) {
   const double a = horizontal ? -delta.X : -delta.Y;
   const double c = horizontal ? -delta.Y : -delta.X;
   if (FLinkedScroller) {
+    // The linked scroller follows the travel across the axis; this one stays.
     TQuickScroller& linked = *FLinkedScroller;
     linked.FOrigin += c * linked.FMoveSpeed;
     linked.MoveTo(linked.FOrigin, true, smSmooth | smSample);
-  }
-  if (FOptions & nbCanSelect) {
+  } else if (FOptions & nbCanSelect) {
     // Zoom across the axis, pan along it: upward (horizontal) or rightward (vertical) zooms in.
     const double step = std::clamp(c, -32.0, 32.0);
     FZoomTravel += horizontal ? step : -step;
@@ -289,7 +289,7 @@ void TQuickScroller::RelativeMove(TShiftState Shift) {
     }
     const double centre = std::max(FMin + m, std::min(FOrigin, FMax - m));
     SetSelection(centre - m, centre + m, true, FSmoothingTime < 0 ? smSmooth : 0);
-  } else if (!FLinkedScroller) {
+  } else {
     FOrigin += a * FMoveSpeed;
     MoveTo(FOrigin, true, smSmooth | smSample);
   }

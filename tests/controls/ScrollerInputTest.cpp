@@ -41,6 +41,10 @@ TEST_F(ScrollerInputTest, PressesChooseModeGrabAndCursor) {
       {"the end edge adds the knob's inner length", nbSlideKnob | nbCanSelect, true, 178, WsButtonLeft, 0, 0,
        sdSelectionEnd, 1 - 59 + 60},
       {"the middle drags the whole selection", nbSlideKnob | nbCanSelect, true, 150, WsButtonLeft, 0, 0, sdKnob, -30},
+      {"beside a selection the mouse is on the track", nbSlideKnob | nbCanSelect, true, 100, WsButtonLeft, 0, 0, sdKnob,
+       -30},
+      {"a finger there takes the start edge", nbSlideKnob | nbCanSelect, true, 100, WsButtonLeft, 0, TouchInput,
+       sdSelectionStart, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Title);
