@@ -340,6 +340,11 @@ void TQuickScroller::SetStyle(TQuickScrollerStyle Value) {
   Invalidate();
 }
 
+void TQuickScroller::Loaded() {
+  TQuickBorderedControl::Loaded();
+  UpdateKnob();
+}
+
 void TQuickScroller::ChangeScale(int32_t M, int32_t D) {
   TQuickBorderedControl::ChangeScale(M, D);
   FArrowsWidth = MulDivRound(FArrowsWidth, M, D);

@@ -213,6 +213,8 @@ class TQuickScroller : public TQuickBorderedControl {
   void Paint() override;
   void WndProc(TMessage& Message) override;
   void ChangeScale(int32_t M, int32_t D) override;
+  // The layout once every property is read.
+  void Loaded() override;
 
  protected:
   friend class TQuickScrollerBtn;
