@@ -108,6 +108,8 @@ class TQuickScrollerBtn : public TQuickBtn {
 
  protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  // While a right press on the arrow drags the scroller, the moves are the scroller's.
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
 
  private:

@@ -69,6 +69,13 @@ void TQuickScrollerBtn::MouseDown(TMouseButton Button, TShiftState Shift, int32_
   if (Button == mbLeft && Enabled()) PressArrow();
 }
 
+void TQuickScrollerBtn::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  if (FScroller.DragMode() != sdNone)
+    FScroller.MouseMove(Shift, X + Left(), Y + Top());
+  else
+    TQuickBtn::MouseMove(Shift, X, Y);
+}
+
 void TQuickScrollerBtn::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   if (Button == mbRight) {
     FScroller.MouseUp(Button, Shift, X + Left(), Y + Top());
@@ -152,9 +159,11 @@ void TQuickScroller::Press(TMouseButton Button, TShiftState Shift, int32_t X, in
   if (FDragMode != sdNone || !KnobVisible()) return;
   if (Button == mbRight && PopupMenu()) return;  // the context menu runs
   const bool touch = Shift & ssTouch;
+  // A finger, or a machine whose pointing device is a touch screen, gets wider selection ends.
+  const bool wideEnds = touch || InputDeviceType == idtTouch;
   const int32_t lw = LineWidth();
   const int32_t p = AxisOf(X, Y);
-  const int32_t hot = (FOptions & nbCanSelect) ? static_cast<int32_t>(std::nearbyint(Scaled(touch ? 24 : 2))) : 0;
+  const int32_t hot = (FOptions & nbCanSelect) ? static_cast<int32_t>(std::nearbyint(Scaled(wideEnds ? 24 : 2))) : 0;
   const bool onKnob = p >= FKnobPos - hot && p < FKnobPos + FKnobLength + hot;
   if (onKnob)
     FGrabOffset = ((FOptions & nbSlideKnob) && !touch) ? lw - (p - FKnobPos) : -FKnobExtent / 2.0;
@@ -182,7 +191,7 @@ void TQuickScroller::Press(TMouseButton Button, TShiftState Shift, int32_t X, in
     FOrigin = PixelToValue(p);
   } else if ((FOptions & nbCanSelect) && onKnob) {
     const int32_t edge = std::min(static_cast<int32_t>(FKnobLength / 3),
-                                  static_cast<int32_t>(std::nearbyint(Scaled(touch ? 24 : 7))));
+                                  static_cast<int32_t>(std::nearbyint(Scaled(wideEnds ? 24 : 7))));
     if (p < FKnobPos + edge) {
       FDragMode = sdSelectionStart;
       FOrigin = FPosition + FSelLength;

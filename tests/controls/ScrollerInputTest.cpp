@@ -71,6 +71,31 @@ TEST_F(ScrollerInputTest, PressesChooseModeGrabAndCursor) {
   }
 }
 
+TEST_F(ScrollerInputTest, ARightPressOnAnArrowIsAPressOnTheScroller) {
+  auto* s = AddScroller(300, 17, nbNotPressed);
+  s->SetPosition(50);
+  MoveTo(*s, 290, 8);
+  Button(WsButtonRight, true);
+  EXPECT_EQ(s->DragMode(), sdRelative);
+  EXPECT_EQ(s->Position(), 50) << "the arrow does not step";
+  EXPECT_FALSE(s->Knob().Down()) << "nbNotPressed";
+  MoveScreen(Pointer().x - 5, Pointer().y);
+  EXPECT_EQ(s->Position(), 45);
+  Button(WsButtonRight, false);
+  EXPECT_EQ(s->DragMode(), sdNone);
+}
+
+TEST_F(ScrollerInputTest, ATouchScreenWidensTheSelectionEnds) {
+  auto* s = AddScroller(300, 17, nbHideArrows | nbSlideKnob | nbCanSelect);
+  s->SetSelection(40, 60, false, 0);
+  SetInputDeviceType(idtTouch, true);
+  MoveTo(*s, 100, 8);
+  Button(WsButtonLeft, true);
+  EXPECT_EQ(s->DragMode(), sdSelectionStart) << "19 pixels before the knob";
+  Button(WsButtonLeft, false);
+  SetInputDeviceType(idtMouse, true);
+}
+
 TEST_F(ScrollerInputTest, SelectionEdgesShowSizeCursors) {
   struct TCase {
     const char* Title;
@@ -102,6 +127,7 @@ TEST_F(ScrollerInputTest, KnobDragsFollowThePointerAndStopAtTheEnds) {
   MoveTo(*s, 145, 8);
   Button(WsButtonLeft, true);
   EXPECT_EQ(s->Position(), 50) << "grabbing the knob does not move it";
+  EXPECT_TRUE(s->Knob().Down()) << "the knob shows pressed while dragged";
   MoveTo(*s, 145 + 50, 8);
   EXPECT_NEAR(s->Position(), 50 + 50 * 100.0 / 278, 1e-9);
   MoveTo(*s, 400, 8);
