@@ -115,7 +115,8 @@ void TQuickScroller::SetRange(double AMin, double AMax, double ASelMin) {
   FSelMin = ASelMin;
   FMoveMin = std::max(AMin, FMin);
   FMoveMax = std::min(AMax, FMax);
-  if ((FOptions & nbAutoElastic) && FMax > FMin && AnimationLevel > 0) {
+  // A form text holds the range with its zone already.
+  if ((FOptions & nbAutoElastic) && FMax > FMin && AnimationLevel > 0 && !(ComponentState() & csLoading)) {
     const double zone = Scaled(300);
     FMin -= zone;
     FMax += zone;

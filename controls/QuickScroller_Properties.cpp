@@ -36,11 +36,15 @@ const TClassInfo& TQuickScroller::StaticClassInfo() {
   using C = TQuickScroller;
   static const TClassInfo info(
       "TQuickScroller", &TQuickBorderedControl::StaticClassInfo(), [](TComponent* Owner) -> TComponent* { return new C(Owner); },
-      {ValueProperty<double, C>("Min", &C::Min, &C::SetMin, 0.0),
+      // Options first: they decide what the values read after them may be.
+      {SetProperty<TNumBarOptions, C>("Options", &C::Options, &C::SetOptions, OptionNames(),
+                                      nbHideArrows | nbSlideKnob),
+       ValueProperty<double, C>("Min", &C::Min, &C::SetMin, 0.0),
        ValueProperty<double, C>("Max", &C::Max, &C::SetMax, 100.0),
        ValueProperty<double, C>("SelMin", &C::SelMin, &C::SetSelMin, 0.0),
-       ValueProperty<double, C>("MoveMin", &C::MoveMin, &C::SetMoveMin, 0.0),
-       ValueProperty<double, C>("MoveMax", &C::MoveMax, &C::SetMoveMax, 100.0),
+       // Always stored: reading Min and Max moves them.
+       ValueProperty<double, C>("MoveMin", &C::MoveMin, &C::SetMoveMin),
+       ValueProperty<double, C>("MoveMax", &C::MoveMax, &C::SetMoveMax),
        ValueProperty<double, C>("Position", &C::Position, &C::SetPosition, 0.0),
        ValueProperty<double, C>("SelLength", &C::SelLength, &C::SetSelLength, 0.0),
        ValueProperty<double, C>("LineSize", &C::LineSize, &C::SetLineSize, 1.0),
@@ -48,8 +52,6 @@ const TClassInfo& TQuickScroller::StaticClassInfo() {
        ValueProperty<float, C>("MoveSpeed", &C::MoveSpeed, &C::SetMoveSpeed, 1.0),
        EnumProperty<TTrackBarOrientation, C>("Orientation", &C::Orientation, &C::SetOrientation,
                                              {"trHorizontal", "trVertical"}, trHorizontal),
-       SetProperty<TNumBarOptions, C>("Options", &C::Options, &C::SetOptions, OptionNames(),
-                                      nbHideArrows | nbSlideKnob),
        ValueProperty<int32_t, C>("SmoothingTime", &C::SmoothingTime, &C::SetSmoothingTime, int64_t{0}),
        ValueProperty<int32_t, C>("InertiaTime", &C::InertiaTime, &C::SetInertiaTime, int64_t{0}),
        ValueProperty<int32_t, C>("ArrowsWidth", &C::ArrowsWidth, &C::SetArrowsWidth, int64_t{23}),
@@ -72,8 +74,8 @@ const TClassInfo& TNumBar::StaticClassInfo() {
       "TNumBar", &TQuickScroller::StaticClassInfo(), [](TComponent* Owner) -> TComponent* { return new C(Owner); },
       {ValueProperty<int32_t, C>("Min", &C::IntMin, &C::SetIntMin, int64_t{0}),
        ValueProperty<int32_t, C>("Max", &C::IntMax, &C::SetIntMax, int64_t{100}),
-       ValueProperty<int32_t, C>("MoveMin", &C::IntMoveMin, &C::SetIntMoveMin, int64_t{0}),
-       ValueProperty<int32_t, C>("MoveMax", &C::IntMoveMax, &C::SetIntMoveMax, int64_t{100}),
+       ValueProperty<int32_t, C>("MoveMin", &C::IntMoveMin, &C::SetIntMoveMin),
+       ValueProperty<int32_t, C>("MoveMax", &C::IntMoveMax, &C::SetIntMoveMax),
        ValueProperty<int32_t, C>("Position", &C::IntPosition, &C::SetIntPosition, int64_t{0}),
        ValueProperty<int32_t, C>("LineSize", &C::IntLineSize, &C::SetIntLineSize, int64_t{1}),
        ValueProperty<int32_t, C>("PageSize", &C::IntPageSize, &C::SetIntPageSize, int64_t{10})});

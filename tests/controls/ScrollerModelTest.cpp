@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ScrollerTestSupport.h"
+#include "platform/toolkit/FormText.h"
 
 namespace {
 
@@ -183,6 +184,45 @@ TEST_F(ScrollerModelTest, KnobWidthHookAndVisibility) {
   s->SetBounds(ScrollerLeft, ScrollerTop, 10, 17);
   EXPECT_FALSE(s->KnobVisible()) << "the minimum knob does not fit";
   EXPECT_FALSE(s->Knob().Visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScrollerModelTest, FormTextReadsBackSelectionsAndTheElasticZone) {
+  RegisterClass(TQuickScroller::StaticClassInfo());
+  RegisterClass(TNumBar::StaticClassInfo());
+  auto* s = AddScroller(300, 17, nbHideArrows | nbCanSelect | nbAutoElastic);
+  s->SetName(u"Range");
+  s->SetRange(0, 1000, 20);
+  s->SetMoveMax(800);
+  s->SetSelection(100, 250, false, 0);
+  auto* bar = AddScroller<TNumBar>(300, 17, nbShowNumber);
+  bar->SetName(u"Count");
+  bar->SetBounds(ScrollerLeft, ScrollerTop + 30, 300, 17);
+  bar->SetRange(-5, 60, 0);
+  bar->SetPosition(12);
+  const std::string written = WriteFormText(*Form);
+
+  TQuickCustomControl second(nullptr);
+  second.SetName(Form->Name());
+  ReadFormTextFrom(second, written, "written");
+  auto* range = dynamic_cast<TQuickScroller*>(second.FindComponent(u"Range"));
+  auto* count = dynamic_cast<TNumBar*>(second.FindComponent(u"Count"));
+  ASSERT_NE(range, nullptr);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(range->Min(), -300);
+  EXPECT_EQ(range->Max(), 1300);
+  EXPECT_EQ(range->MoveMin(), 0);
+  EXPECT_EQ(range->MoveMax(), 800);
+  EXPECT_EQ(range->SelMin(), 20);
+  EXPECT_EQ(range->Position(), 100);
+  EXPECT_EQ(range->SelLength(), 150);
+  EXPECT_EQ(count->IntPosition(), 12);
+  EXPECT_EQ(count->IntMin(), -5);
+  EXPECT_EQ(count->Options(), nbInteger | nbShowNumber);
+  EXPECT_EQ(WriteFormText(second), written);
 }
 
 }  // namespace
