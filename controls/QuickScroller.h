@@ -220,7 +220,6 @@ class TQuickScroller : public TQuickBorderedControl {
 
  protected:
   friend class TQuickScrollerBtn;
-  friend class TQuickScrollerHandle;
   void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
@@ -286,8 +285,8 @@ class TQuickScroller : public TQuickBorderedControl {
   double FStagePos[2] = {}, FStageLen[2] = {};
   double FCoefficient = 0;
   bool FSmoothing = false;
-  // Relative drags: the press point and the pointer at the last move (along the axis).
-  int32_t FPressPoint = 0, FLastAlong = 0;
+  // The pointer at the press, then at the last move (along the axis): content drags follow it.
+  int32_t FLastAlong = 0;
   // Inertia: velocity per tick and the last two samples (value, ms).
   bool FInertia = false;
   double FVelocity = 0;

@@ -170,7 +170,7 @@ void TQuickScroller::Press(TMouseButton Button, TShiftState Shift, int32_t X, in
   else
     FGrabOffset = ((FOptions & nbSlideKnobOnly) && !touch) ? lw + FKnobPos - p : -(FKnobLength - 2 * lw) / 2.0;
   FKnobPressedDirectly = onKnob;
-  FPressPoint = FLastAlong = p;
+  FLastAlong = p;
   if (FTabStop && CanFocus()) SetFocus();
   CaptureMouse(this);
 

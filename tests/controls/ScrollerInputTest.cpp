@@ -219,23 +219,28 @@ TEST_F(ScrollerInputTest, ArrowsStepThenRepeatOnTheSharedTimer) {
   struct TCase {
     const char* Title;
     WsButton Which;
-    int32_t X;
+    int32_t At;  // along the axis
+    bool Vertical;
     TNumBarOptions Options;
     std::vector<double> Values;  // at the press, at 240 ms, then every 30 ms
   };
   const TCase cases[] = {
-      {"the arrow towards Max", WsButtonLeft, 290, 0, {51, 52, 53, 54}},
-      {"the arrow towards Min", WsButtonLeft, 10, 0, {49, 48, 47, 46}},
-      {"reversed arrows step the other way", WsButtonLeft, 290, nbReversed, {49, 48, 47, 46}},
-      {"X2 presses the arrow towards Max", WsButtonX2, 150, 0, {51, 52, 53, 54}},
-      {"a track press with nbIncrementalScroll repeats like its arrow", WsButtonLeft, 250, nbIncrementalScroll,
-       {51, 52, 53, 54}},
+      {"the arrow towards Max", WsButtonLeft, 290, false, 0, {51, 52, 53, 54}},
+      {"the arrow towards Min", WsButtonLeft, 10, false, 0, {49, 48, 47, 46}},
+      {"reversed arrows step the other way", WsButtonLeft, 290, false, nbReversed, {49, 48, 47, 46}},
+      {"X2 presses the arrow towards Max", WsButtonX2, 150, false, 0, {51, 52, 53, 54}},
+      {"X1 on a vertical scroller too", WsButtonX1, 150, true, 0, {51, 52, 53, 54}},
+      {"a track press with nbIncrementalScroll repeats like its arrow", WsButtonLeft, 250, false,
+       nbIncrementalScroll, {51, 52, 53, 54}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Title);
-    auto* s = AddScroller(300, 17, c.Options);
+    auto* s = c.Vertical ? AddScroller(17, 300, c.Options) : AddScroller(300, 17, c.Options);
     s->SetPosition(50);
-    MoveTo(*s, c.X, 8);
+    if (c.Vertical)
+      MoveTo(*s, 8, c.At);
+    else
+      MoveTo(*s, c.At, 8);
     Button(c.Which, true);
     std::vector<double> values{s->Position()};
     for (int32_t interval : {240, 30, 30}) {
@@ -256,6 +261,17 @@ TEST_F(ScrollerInputTest, ArrowsStepThenRepeatOnTheSharedTimer) {
     Events.clear();
     delete s;
   }
+}
+
+TEST_F(ScrollerInputTest, AWheelStepFlashesTheArrowOnItsSide) {
+  auto* s = AddScroller(300, 17, 0);
+  s->SetPosition(50);
+  MoveTo(*s, 150, 8);
+  Notch(-120);
+  ASSERT_NE(s->Arrow(1), nullptr);
+  EXPECT_GT(s->Arrow(1)->FxLevel(), 0) << "towards Max";
+  EXPECT_EQ(s->Arrow(0)->FxLevel(), 0);
+  EXPECT_FALSE(s->Arrow(1)->Down()) << "a flash, not a press";
 }
 
 TEST_F(ScrollerInputTest, ANumberBarArrowStopsAtTheEnd) {
