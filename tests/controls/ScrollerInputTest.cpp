@@ -382,6 +382,26 @@ TEST_F(ScrollerInputTest, TheElasticZoneCompressesAndSpringsBack) {
   EXPECT_EQ(s->Position(), 3);
 }
 
+TEST_F(ScrollerInputTest, AFlingIntoTheElasticZoneDecaysFasterAndSpringsBack) {
+  auto* s = AddScroller(300, 17, nbHideArrows | nbElastic);
+  s->SetRange(0, 305, 0);
+  s->SetMoveMax(5);
+  s->SetInertiaTime(1000);
+  for (double position : {10.0, 20.0}) {
+    WinSysHeadlessAdvance(30);
+    Pump();
+    s->MoveTo(position, true, smSmooth | smSample);
+  }
+  s->Release();
+  const double velocity = 10.0 / 30 * 16;
+  EXPECT_NEAR(s->Velocity(), velocity, 1e-9);
+  Tick();
+  EXPECT_NEAR(s->Velocity(), velocity * std::pow(0.01, 16.0 / 250), 1e-9) << "at most 250 ms outside";
+  for (int i = 0; i < 100 && s->Velocity() != 0; ++i) Tick();
+  EXPECT_EQ(s->Velocity(), 0);
+  EXPECT_EQ(s->Position(), 5) << "it springs back when the inertia ends";
+}
+
 TEST_F(ScrollerInputTest, RightDragsZoomAcrossAndPanAlong) {
   auto* s = AddScroller(300, 17, nbHideArrows | nbCanSelect);
   s->SetSelection(40, 60, false, 0);
