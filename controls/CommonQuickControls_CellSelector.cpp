@@ -217,6 +217,8 @@ void TNoPaintSelector::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X
 }
 
 bool TNoPaintSelector::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) {
+  // The horizontal wheel is not the selector's: it goes on to the parent.
+  if (Shift & ssDouble) return false;
   bool handled = false;
   OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
   if (handled) return true;

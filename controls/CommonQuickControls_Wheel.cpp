@@ -403,6 +403,8 @@ void TCustomWheel::StepToPause(int32_t Direction) {
 }
 
 bool TCustomWheel::DoMouseWheel(TShiftState MessageShift, int32_t WheelDelta, TPoint MousePos) {
+  // The horizontal wheel is not the knob's: it goes on to the parent.
+  if (MessageShift & ssDouble) return false;
   if (FDragState != 0 || WsGetCapture()) return true;
   const TShiftState shift = FullShift(MessageShift);
   const int32_t s = WheelDelta < 0 ? -1 : 1;

@@ -333,10 +333,13 @@ void TControl::WndProc(TMessage& Message) {
       MouseMove(Message.WParam & 0xFFFF, WsGET_X_LPARAM(Message.LParam),
                 WsGET_Y_LPARAM(Message.LParam));
       break;
-    case WsWM_MOUSEWHEEL: {
+    case WsWM_MOUSEWHEEL:
+    case WsWM_MOUSEHWHEEL: {
       // Not handled here: the parent has its turn.
       TPoint position{WsGET_X_LPARAM(Message.LParam), WsGET_Y_LPARAM(Message.LParam)};
-      if (DoMouseWheel(Message.WParam & 0xFFFF, WsGET_WHEEL_DELTA(Message.WParam), position))
+      TShiftState shift = Message.WParam & 0xFFFF;
+      if (Message.Msg == WsWM_MOUSEHWHEEL) shift |= ssDouble;
+      if (DoMouseWheel(shift, WsGET_WHEEL_DELTA(Message.WParam), position))
         Message.Result = 1;
       else
         PassToParent(Message);

@@ -48,6 +48,9 @@ using TControlState = uint32_t;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 // WsMK_ flags of the message.
 using TShiftState = uint32_t;
+// A wheel event from the horizontal wheel (a tilt): positive towards the right. Above the
+// window system's MK_ flags and clear of the controls' own touch and pen marks (bits 16, 17).
+constexpr TShiftState ssDouble = 1u << 18;
 
 // Cursor slots of Screen.Cursors; 0 is the default (ask the parent).
 using TCursor = int16_t;

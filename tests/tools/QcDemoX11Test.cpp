@@ -1,7 +1,7 @@
 // qcdemo x11 under a real X server: the window shows exactly the headless picture at every
 // scale, a dragged card moves, Q quits, and --embed puts the scene into another program's
 // window. The knobs page logs what a pointer does to its knobs and selectors; the buttons page
-// shows what the workbench draws of it.
+// shows what the workbench draws of it; the scrollers page logs drags, arrows, wheel and keys.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -280,6 +280,39 @@ TEST_F(QcDemoX11, KnobsPageLogsDragsWheelResetsAndCellClicks) {
       EXPECT_EQ(Output("xdotool getmouselocation --shell | head -2"),
                 "X=" + std::to_string(left + 39) + "\nY=" + std::to_string(top + 149) + "\n");
     }
+  }
+  ASSERT_EQ(Run("xdotool key q"), 0);
+  EXPECT_EQ(Demo->Exit(), 0) << "Q quits";
+}
+
+TEST_F(QcDemoX11, ScrollersPageLogsADragAnArrowTheWheelAndAKey) {
+  const uint32_t window = Start({"--page", "scrollers"});
+  ASSERT_NE(window, 0u);
+  ASSERT_FALSE(ShotUntil(window, [](const TPicture&) { return true; }).Pixels.empty());
+  const auto [left, top] = ScreenPosition(window);
+  const auto at = [&](int32_t X, int32_t Y) {
+    return "mousemove " + std::to_string(left + X) + " " + std::to_string(top + Y) + " sleep 0.3 ";
+  };
+  // The first scroller (10, 10, 300 x 17, range 0 ... 100) has arrows 23 long: its track starts
+  // at 24 and is 252 long, its knob 22 long at 23. The number bar (560, 50, 300 x 20) shows 42.
+  struct TStep {
+    std::string Xdotool;
+    std::vector<std::string> Lines;
+  };
+  const TStep steps[] = {
+      {at(44, 18) + "mousedown 1 sleep 0.3", {}},
+      {"mousemove_relative -- 58 0", {"OnChange HDefault 25 0"}},
+      {"mouseup 1", {"OnRelease HDefault 25"}},
+      {at(300, 18) + "click 1", {"OnChange HDefault 26 0", "OnRelease HDefault 26"}},
+      {"key End", {"OnChange HDefault 100 0", "OnRelease HDefault 100"}},
+      {at(700, 60) + "click 5", {"OnChange Number 45 0", "OnRelease Number 45"}},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Xdotool);
+    ASSERT_EQ(Run("xdotool " + step.Xdotool), 0);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < step.Lines.size(); ++i) lines.push_back(Demo->Line());
+    EXPECT_EQ(lines, step.Lines);
   }
   ASSERT_EQ(Run("xdotool key q"), 0);
   EXPECT_EQ(Demo->Exit(), 0) << "Q quits";

@@ -213,5 +213,6 @@ std::vector<TSheet> DrawSheets(int32_t Scale) {
   sheets.push_back({"bevels", BevelSheet(Scale)});
   sheets.push_back({"spotlight", SpotlightSheet(Scale)});
   sheets.push_back({"buttons", ButtonSheet(Scale)});
+  sheets.push_back({"scrollers", ScrollerSheet(Scale)});
   return sheets;
 }

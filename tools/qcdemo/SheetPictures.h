@@ -1,8 +1,8 @@
 #pragma once
 // The control sheets: the editor's knobs in their states, one row of knobs per style
 // enumeration and a row of randomised ones, labels in every style and option, every bevel
-// style, the spotlight over flat grey and over a checker, and the buttons in their states. The
-// framework must be running.
+// style, the spotlight over flat grey and over a checker, the buttons in their states and the
+// scrollers in their styles. The framework must be running.
 
 #include <cstdint>
 #include <memory>
@@ -23,3 +23,5 @@ std::vector<TSheet> DrawSheets(int32_t Scale);
 std::vector<std::unique_ptr<TDIB>> ButtonStyleRows(int32_t Scale);
 // The button rows, then every border style.
 std::unique_ptr<TDIB> ButtonSheet(int32_t Scale);
+// Scrollers in every track style and their special cases.
+std::unique_ptr<TDIB> ScrollerSheet(int32_t Scale);

@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "Workbench.h"
+#include "WorkbenchScrollers.h"
 #include "controls/CommonQuickControls_Wheel.h"
 #include "controls/MyTransBtn.h"
+#include "controls/QuickScroller.h"
 #include "framework/AnimRegistrations.h"
 #include "platform/toolkit/ClassInfo.h"
 #include "platform/toolkit/Screen.h"
@@ -89,6 +91,8 @@ std::string StateJson(TComponent& Component) {
     out += ",\"FxLevel\":" + std::to_string(button->FxLevel());
   } else if (auto* knob = dynamic_cast<TCustomWheel*>(&Component)) {
     out += "\"DragState\":" + std::to_string(knob->DragState());
+  } else if (auto* scroller = dynamic_cast<TQuickScroller*>(&Component)) {
+    out += ScrollerStateJson(*scroller);
   }
   return "{" + out + "}";
 }

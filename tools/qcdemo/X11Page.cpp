@@ -4,7 +4,8 @@
 // outlines the paint list. The knobs page (--page knobs): drag, wheel and click the knobs and
 // selectors; every event prints a line. The buttons page (--page buttons): every frame style,
 // toggles, a glyph and a drop-down button, the border styles and two knobs; every click prints a
-// line. Q quits any of them. With --embed the window is the one child
+// line. The scrollers page (--page scrollers): scrollers of every style, a number bar, a selection,
+// an elastic strip and a linked pair; every change and release prints a line. Q quits any of them. With --embed the window is the one child
 // of another program's window. The X window id goes to stdout as "window ID" once the page is
 // shown.
 
@@ -19,6 +20,7 @@
 
 #include "ButtonsPage.h"
 #include "KnobsPage.h"
+#include "ScrollersPage.h"
 #include "QcDemo.h"
 #include "SceneModel.h"
 #include "framework/QuickDispMetrics.h"
@@ -109,7 +111,7 @@ int RunX11(const TX11Options& Options) {
   TDemoEnvironment environment(TScreenOptions{});
   ConnectX11();
   TFrameworkRun framework;
-  if (Options.Page == "knobs" || Options.Page == "buttons") {
+  if (Options.Page == "knobs" || Options.Page == "buttons" || Options.Page == "scrollers") {
     const int32_t ppi = static_cast<int32_t>(std::lround(96 * Options.Scale));
     ApplyDisplaySettings(ppi, 0, 0, 0, 0);
     // On its own it stands away from the screen's corner; in another window it fills the corner.
@@ -117,6 +119,10 @@ int RunX11(const TX11Options& Options) {
     TPointerPageKeys keys;
     if (Options.Page == "buttons") {
       TButtonsPage page(at, at, ppi, true);
+      return RunLive(page.Root(), Options.Embed, keys);
+    }
+    if (Options.Page == "scrollers") {
+      TScrollersPage page(at, at, ppi, true);
       return RunLive(page.Root(), Options.Embed, keys);
     }
     TKnobsPage page(at, at, ppi);
@@ -133,8 +139,8 @@ int RunX11(const TX11Options& Options) {
 void AddX11Page(CLI::App& App, TDemoRun& Run) {
   auto options = std::make_shared<TX11Options>();
   CLI::App* command = App.add_subcommand("x11", "show a page live in an X window");
-  command->add_option("--page", options->Page, "scene (the default), knobs or buttons")
-      ->check(CLI::IsMember({"scene", "knobs", "buttons"}));
+  command->add_option("--page", options->Page, "scene (the default), knobs, buttons or scrollers")
+      ->check(CLI::IsMember({"scene", "knobs", "buttons", "scrollers"}));
   command->add_option("--scale", options->Scale, "1, 1.5 or 2")->check(CLI::IsMember({1.0, 1.5, 2.0}));
   command->add_option("--embed", options->Embed, "the X window to live in");
   command->callback([&Run, options] { Run = [options] { return RunX11(*options); }; });
