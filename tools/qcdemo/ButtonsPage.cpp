@@ -7,23 +7,13 @@
 #include "framework/QuickDispMetrics.h"
 #include "graphics/DIBmp.h"
 #include "graphics/QuickFont.h"
+#include "PageBackground.h"
 
 namespace {
 
 constexpr int32_t PageWidth = 940, PageHeight = 500;
-constexpr uint32_t PanelColour = 0xFF7B8489;
-constexpr TColor Face = 0x00A89E94;
+constexpr TColor Face = DemoFace;
 constexpr int32_t Rows = 13, GroupWidth = 310, BtnWidth = 96, BtnHeight = 24, RowHeight = 28;
-
-class TPageBackground : public TQuickCustomControl {
- public:
-  using TQuickCustomControl::TQuickCustomControl;
-  void Paint() override {
-    if (TDIB* target = QuickCanvas()->Target) target->FillRect({0, 0, Width(), Height()}, PanelColour, 256);
-  }
-  // What the bordered controls take their colours from.
-  TColor GetBackColor() const override { return 0x0089847B; }
-};
 
 // A bordered control showing its face inside the border.
 class TBorderSample : public TQuickBorderedControl {

@@ -7,12 +7,12 @@
 #include "framework/QuickDispMetrics.h"
 #include "graphics/DIBmp.h"
 #include "graphics/QuickFont.h"
+#include "PageBackground.h"
 
 namespace {
 
 constexpr int32_t PageWidth = 900, PageHeight = 560;
-constexpr uint32_t PanelColour = 0xFF7B8489;
-constexpr TColor Face = 0x00A89E94;
+constexpr TColor Face = DemoFace;
 constexpr int32_t StyleCount = ssRoundedEnds + 1;
 constexpr int32_t StripCells = 40, StripCell = 60;
 
@@ -20,15 +20,6 @@ const char* const StyleNames[StyleCount] = {"Default", "Simple",   "SimpleOpaque
                                             "Sober",   "SoberOpaque", "ArrowEnds", "RoundedEnds"};
 
 std::u16string Text(const std::string& S) { return std::u16string(S.begin(), S.end()); }
-
-class TPageBackground : public TQuickCustomControl {
- public:
-  using TQuickCustomControl::TQuickCustomControl;
-  void Paint() override {
-    if (TDIB* target = QuickCanvas()->Target) target->FillRect({0, 0, Width(), Height()}, PanelColour, 256);
-  }
-  TColor GetBackColor() const override { return 0x0089847B; }
-};
 
 // A long strip of numbered cells, shifted left by Offset pixels.
 class TStrip : public TQuickGraphicControl {
