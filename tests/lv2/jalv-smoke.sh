@@ -7,7 +7,7 @@
 # Usage: jalv-smoke.sh DIST_DIR
 set -euo pipefail
 dist=$1
-for needed in jackd jalv; do
+for needed in jackd jack_wait jalv; do
   if ! command -v "$needed" >/dev/null; then
     echo "$needed is not installed (jackd2, jalv)"
     exit 77
@@ -26,11 +26,8 @@ export JACK_DEFAULT_SERVER=stervane-lv2-$$
 export STERVANE_REGISTRY=$scratch/registry.reg  # empty: the bundle must lead the module itself
 jackd --no-realtime -d dummy -r 44100 -p 256 >"$scratch/jackd.log" 2>&1 &
 jackd_pid=$!
-for _ in $(seq 50); do
-  grep -q "starting" "$scratch/jackd.log" 2>/dev/null && break
-  sleep 0.1
-done
-sleep 0.5
+# Beside other tests on a busy machine the server can take seconds to come up.
+jack_wait -w -t 20 >/dev/null 2>&1 || { echo "the JACK server did not start:"; cat "$scratch/jackd.log"; exit 1; }
 
 {
   echo "phase = 226"
