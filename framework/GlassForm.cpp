@@ -4,6 +4,7 @@
 #include "framework/GlassForm.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/DIBmp.h"
 #include "platform/toolkit/Application.h"
@@ -187,16 +188,38 @@ void TBaseGlassForm::Paint() {
   ScaleByAlpha(*target, all, FAlpha);
 }
 
+namespace {
+
+// Sixteen channels at a time in 16-bit lanes, then the rest one by one.
+using TByteLanes = uint8_t __attribute__((vector_size(16)));
+using TWordLanes = uint16_t __attribute__((vector_size(32)));
+
+// x × Alpha / 255 rounded: t = x × Alpha + 128, then (t + t / 256) / 256.
+void ScaleRow(uint8_t* P, size_t Bytes, uint8_t Alpha) {
+  size_t i = 0;
+  for (; i + 16 <= Bytes; i += 16) {
+    TByteLanes bytes;
+    std::memcpy(&bytes, P + i, sizeof bytes);
+    TWordLanes t = __builtin_convertvector(bytes, TWordLanes) * Alpha + 128;
+    t = (t + (t >> 8)) >> 8;
+    bytes = __builtin_convertvector(t, TByteLanes);
+    std::memcpy(P + i, &bytes, sizeof bytes);
+  }
+  for (; i < Bytes; ++i) {
+    const uint16_t t = static_cast<uint16_t>(P[i] * Alpha + 128);
+    P[i] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+  }
+}
+
+}  // namespace
+
 void ScaleByAlpha(TDIB& Surface, const TRect& R, uint8_t Alpha) {
   if (Alpha == 255) return;
   TRect r = R;
   if (!Surface.ClipToClip(r)) return;
-  // Alpha / 255 in 16.16 fixed point, rounded: x × 255 / 255 stays x, 255 × 128 / 255 is 128.
-  const uint32_t factor = (static_cast<uint32_t>(Alpha) * 65536u + 127u) / 255u;
-  for (int32_t y = r.Top; y < r.Bottom; ++y) {
-    auto* p = reinterpret_cast<uint8_t*>(Surface.PixelAddress(r.Left, y));
-    for (int32_t n = (r.Right - r.Left) * 4; n > 0; --n, ++p) *p = static_cast<uint8_t>((*p * factor + 32768u) >> 16);
-  }
+  // White at 128 becomes (128, 128, 128, 128).
+  const size_t bytes = static_cast<size_t>(r.Right - r.Left) * 4;
+  for (int32_t y = r.Top; y < r.Bottom; ++y) ScaleRow(Surface.PixelAddress(r.Left, y), bytes, Alpha);
 }
 
 const TClassInfo& TBaseGlassForm::StaticClassInfo() {

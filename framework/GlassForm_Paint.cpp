@@ -66,6 +66,9 @@ void TVectorForm::PaintFrame(TDIB& Surface) {
   }
 
   TRasterizer& r = Surface.Rasterizer();
+  // The rasterizer clips and places by what the surface says now, not by its last user.
+  Surface.SetClip(Surface.GetClip(), 1);
+  Surface.MoveOrigin(0, 0, 1);
   // The ring between the window's edge and the inner rectangle (the hole runs the other way
   // round), with the grip's triangle in the bottom-right corner. Coordinates map through X.
   const auto ringPath = [&](auto X) {

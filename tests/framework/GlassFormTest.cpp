@@ -360,6 +360,7 @@ TEST_F(VectorFormTest, BackgroundFrameAndFillOpacityFollowFocusAndGlass) {
     EXPECT_EQ(PixelAt(*form, 150, 100), fill) << "the inside";
     const TColor frame = OffsetColor(back, -static_cast<int32_t>(std::nearbyint(Luma(back) * 76 / 256.0)));
     EXPECT_EQ(PixelAt(*form, 0, 100), SwapRB(frame) | 0xFF000000u) << "the frame, resting";
+    EXPECT_EQ(PixelAt(*form, 298, 198), SwapRB(frame) | 0xFF000000u) << "the grip in the bottom-right corner";
     form->Hide();
   }
 }

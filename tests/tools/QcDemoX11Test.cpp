@@ -286,3 +286,57 @@ TEST_F(QcDemoX11, KnobsPageLogsDragsWheelResetsAndCellClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The size xwininfo reports of a window, or 0 × 0.
+std::pair<int32_t, int32_t> WindowSize(const TX11Session& Session, uint32_t Window) {
+  const std::string info = Session.Output("xwininfo -id " + std::to_string(Window));
+  const auto field = [&](const std::string& Name) {
+    const size_t at = info.find(Name);
+    return at == std::string::npos ? 0 : std::stoi(info.substr(at + Name.size()));
+  };
+  return {field("Width: "), field("Height: ")};
+}
+
+}  // namespace
+
+// The vector form sizes itself from its own frame: a drag of its bottom-right corner grows the
+// X window by the drag, and with Shift held it stays square.
+TEST_F(QcDemoX11, FormsPageSizesTheVectorFormFromItsCorner) {
+  struct TCase {
+    const char* Title;
+    const char* Modifier;  // held by xdotool during the drag
+    int32_t Dx, Dy;
+    std::pair<int32_t, int32_t> Expected;
+  };
+  // The form is 360 × 240 with a 6-pixel border; its bottom-right pixel is the corner zone.
+  const TCase cases[] = {
+      {"plain", nullptr, 60, 40, {420, 280}},
+      {"Shift: square from the width", "shift", 60, 10, {420, 420}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    const uint32_t window = Start({"--page", "forms"});
+    ASSERT_NE(window, 0u);
+    ASSERT_FALSE(ShotUntil(window, [](const TPicture&) { return true; }).Pixels.empty());
+    ASSERT_EQ(WindowSize(*this, window), (std::pair<int32_t, int32_t>{360, 240}));
+    const auto [left, top] = ScreenPosition(window);
+    const int32_t x = left + 358, y = top + 238;
+    std::ostringstream drag;
+    drag << "xdotool mousemove " << x << " " << y << " sleep 0.2";
+    if (c.Modifier) drag << " keydown " << c.Modifier;
+    drag << " mousedown 1";
+    for (int step = 1; step <= 4; ++step)
+      drag << " sleep 0.1 mousemove " << x + c.Dx * step / 4 << " " << y + c.Dy * step / 4;
+    drag << " sleep 0.2 mouseup 1";
+    if (c.Modifier) drag << " keyup " << c.Modifier;
+    ASSERT_EQ(Run(drag.str()), 0);
+    std::pair<int32_t, int32_t> size;
+    for (int i = 0; i < 50 && (size = WindowSize(*this, window)) != c.Expected; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(size, c.Expected);
+    ASSERT_EQ(Run("xdotool key q"), 0);
+    EXPECT_EQ(Demo->Exit(), 0);
+  }
+}

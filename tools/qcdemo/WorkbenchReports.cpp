@@ -11,6 +11,7 @@
 #include "controls/CommonQuickControls_Wheel.h"
 #include "controls/MyTransBtn.h"
 #include "framework/AnimRegistrations.h"
+#include "framework/GlassForm.h"
 #include "platform/toolkit/ClassInfo.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Utf.h"
@@ -89,6 +90,8 @@ std::string StateJson(TComponent& Component) {
     out += ",\"FxLevel\":" + std::to_string(button->FxLevel());
   } else if (auto* knob = dynamic_cast<TCustomWheel*>(&Component)) {
     out += "\"DragState\":" + std::to_string(knob->DragState());
+  } else if (auto* form = dynamic_cast<TUnpaintedWPForm*>(&Component)) {
+    out += FormStateJson(*form);
   }
   return "{" + out + "}";
 }

@@ -4,7 +4,7 @@
 // outlines the paint list. The knobs page (--page knobs): drag, wheel and click the knobs and
 // selectors; every event prints a line. The buttons page (--page buttons): every frame style,
 // toggles, a glyph and a drop-down button, the border styles and two knobs; every click prints a
-// line. Q quits any of them. With --embed the window is the one child
+// line. The forms page (--page forms): three windows, see FormsPage.h. Q quits any of them. With --embed the window is the one child
 // of another program's window. The X window id goes to stdout as "window ID" once the page is
 // shown.
 
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "ButtonsPage.h"
+#include "FormsPage.h"
 #include "KnobsPage.h"
 #include "QcDemo.h"
 #include "SceneModel.h"
@@ -109,6 +110,7 @@ int RunX11(const TX11Options& Options) {
   TDemoEnvironment environment(TScreenOptions{});
   ConnectX11();
   TFrameworkRun framework;
+  if (Options.Page == "forms") return RunFormsLive(static_cast<int32_t>(std::lround(96 * Options.Scale)));
   if (Options.Page == "knobs" || Options.Page == "buttons") {
     const int32_t ppi = static_cast<int32_t>(std::lround(96 * Options.Scale));
     ApplyDisplaySettings(ppi, 0, 0, 0, 0);
@@ -133,8 +135,8 @@ int RunX11(const TX11Options& Options) {
 void AddX11Page(CLI::App& App, TDemoRun& Run) {
   auto options = std::make_shared<TX11Options>();
   CLI::App* command = App.add_subcommand("x11", "show a page live in an X window");
-  command->add_option("--page", options->Page, "scene (the default), knobs or buttons")
-      ->check(CLI::IsMember({"scene", "knobs", "buttons"}));
+  command->add_option("--page", options->Page, "scene (the default), knobs, buttons or forms")
+      ->check(CLI::IsMember({"scene", "knobs", "buttons", "forms"}));
   command->add_option("--scale", options->Scale, "1, 1.5 or 2")->check(CLI::IsMember({1.0, 1.5, 2.0}));
   command->add_option("--embed", options->Embed, "the X window to live in");
   command->callback([&Run, options] { Run = [options] { return RunX11(*options); }; });

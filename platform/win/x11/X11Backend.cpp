@@ -85,6 +85,7 @@ bool TX11Backend::Connect(bool retry) {
   NetWmName = Atom("_NET_WM_NAME");
   Utf8String = Atom("UTF8_STRING");
   NetWmOpacity = Atom("_NET_WM_WINDOW_OPACITY");
+  MotifWmHints = Atom("_MOTIF_WM_HINTS");
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
   ShmPresent = shm && shm->present;
   if (const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
@@ -206,13 +207,37 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
       static constexpr char WindowClass[] = "stervane\0Stervane";
       xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                           sizeof WindowClass, WindowClass);
+      if (window.Kind == WsKindTopLevel) {
+        // Frameless: the program draws its own frame and moves and sizes the window itself, so a
+        // window manager adds no decorations (flags: decorations given; decorations: none).
+        const uint32_t hints[] = {2, 0, 0, 0, 0};
+        xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, MotifWmHints, MotifWmHints, 32, 5, hints);
+      }
+      xwindow.X = at.x;
+      xwindow.Y = at.y;
       xwindow.Width = width;
       xwindow.Height = height;
-    } else if (xwindow.Width != width || xwindow.Height != height) {
-      const uint32_t size[] = {uint32_t(width), uint32_t(height)};
-      xcb_configure_window(Connection, xwindow.Id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-      xwindow.Width = width;
-      xwindow.Height = height;
+    } else {
+      // Configure requests for what the program changed: the size, and a top-level's place.
+      uint16_t mask = 0;
+      uint32_t values[4];
+      int count = 0;
+      const bool moved = window.Kind == WsKindTopLevel && (xwindow.X != window.Rect.left || xwindow.Y != window.Rect.top);
+      if (moved) {
+        mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+        values[count++] = uint32_t(window.Rect.left);
+        values[count++] = uint32_t(window.Rect.top);
+        xwindow.X = window.Rect.left;
+        xwindow.Y = window.Rect.top;
+      }
+      if (xwindow.Width != width || xwindow.Height != height) {
+        mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+        values[count++] = uint32_t(width);
+        values[count++] = uint32_t(height);
+        xwindow.Width = width;
+        xwindow.Height = height;
+      }
+      if (mask) xcb_configure_window(Connection, xwindow.Id, mask, values);
     }
     xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, NetWmName, Utf8String, 8,
                         uint32_t(window.Title.size()), window.Title.data());

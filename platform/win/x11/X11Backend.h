@@ -62,8 +62,10 @@ class TX11Backend final : public TBackend {
  private:
   struct TXWindow {
     xcb_window_t Id = 0;
+    int32_t X = 0, Y = 0;  // a top-level's place as last asked for or reported
     int32_t Width = 0, Height = 0;
     bool Mapped = false;
+    bool Reparented = false;  // a window manager's frame holds it: its events are frame-relative
     uint32_t ShmSegment = 0;  // 0: none attached
     int ShmId = -1;
     void* ShmPixels = nullptr;
@@ -101,6 +103,10 @@ class TX11Backend final : public TBackend {
   bool ShmAllowed = true;
   bool ShmPresent = false;
   xcb_atom_t WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, NetWmOpacity = 0;
+  xcb_atom_t MotifWmHints = 0;
+  // A focus change of a top-level seen while draining: the program's activation, told after the
+  // lock is let go (-1: none).
+  int PendingActivation = -1;
   WsSCREEN Facts{};
   TX11Keys Keys;
   TServerClock ServerClock;
