@@ -140,7 +140,7 @@ TEST(QcDemoWorkbench, WithoutAScriptEveryDemoFormIsWrittenAtBothScales) {
   const std::string folder = TestFolder();
   const TQcDemoRun run = RunQcDemo("run --out " + folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  for (const char* name : {"buttons", "knobs"}) {
+  for (const char* name : {"buttons", "knobs", "forms"}) {
     SCOPED_TRACE(name);
     const TPicture one = ReadPng(folder + "/" + name + "@1x.png");
     const TPicture two = ReadPng(folder + "/" + name + "@2x.png");
@@ -148,6 +148,45 @@ TEST(QcDemoWorkbench, WithoutAScriptEveryDemoFormIsWrittenAtBothScales) {
     EXPECT_EQ(two.Width, 2 * one.Width);
     EXPECT_EQ(two.Height, 2 * one.Height);
   }
+}
+
+// The forms picture: the vector form active, the child form inactive in its panel, the glass
+// form over the stripes, a form mid-glow and one mid-sweep.
+TEST(QcDemoWorkbench, TheFormsPictureMatchesItsGoldenImages) {
+  const std::string folder = TestFolder();
+  const TQcDemoRun run = RunQcDemo("run --out " + folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  for (const char* name : {"forms@1x.png", "forms@2x.png"}) {
+    SCOPED_TRACE(name);
+    const TPicture made = ReadPng(folder + "/" + name);
+    const TPicture golden = ReadPng(std::string(STERVANE_SOURCE_DIR) + "/tests/golden/" + name);
+    ASSERT_FALSE(made.Pixels.empty());
+    ASSERT_EQ(golden.Width, made.Width);
+    ASSERT_EQ(golden.Height, made.Height);
+    // Channels may move by 2 anywhere; caption text edges more, on no more than 1 pixel in 500.
+    size_t far = 0;
+    for (size_t i = 0; i < made.Pixels.size(); ++i) far += ChannelDistance(made.Pixels[i], golden.Pixels[i]) > 2;
+    EXPECT_LE(far, made.Pixels.size() / 500);
+  }
+}
+
+// The forms page: a corner drag of the vector form shows in its dump while it runs and after.
+TEST(QcDemoWorkbench, AVectorFormsCornerDragShowsInItsDump) {
+  const std::string folder = TestFolder();
+  // The vector form covers (100, 100, 360 × 240): its bottom-right pixel is the corner zone.
+  std::ofstream(folder + "/script.txt") << "press left 459 339\nmove 479 359\nwait 400\ndump VectorForm\n"
+                                           "release left 479 359\nwait 600\ndump VectorForm\n";
+  const TQcDemoRun run = RunQcDemo("run --forms --script " + folder + "/script.txt --out " + folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  std::vector<std::string> dumps;
+  std::istringstream in(run.Output);
+  for (std::string line; std::getline(in, line);)
+    if (Contains(line, "\"components\"")) dumps.push_back(line);
+  ASSERT_EQ(dumps.size(), 2u) << run.Output;
+  EXPECT_TRUE(Contains(dumps[0], "\"bounds\":[100,100,380,260]")) << dumps[0];
+  EXPECT_TRUE(Contains(dumps[0], "\"SizingLevel\":1,\"ShowProgress\":1,\"Zone\":8,\"DragState\":8")) << dumps[0];
+  EXPECT_TRUE(Contains(dumps[1], "\"SizingLevel\":0,\"ShowProgress\":1,\"Zone\":8,\"DragState\":-2")) << dumps[1];
+  EXPECT_TRUE(Contains(dumps[1], "\"GlassState\":0,\"Alpha\":255")) << dumps[1];
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TFormsPage::TFormsPage(int32_t Left, int32_t Top, int32_t Ppi)
   SetUpVectorForm(*FVector, u"VectorForm", FormColour, {Left, Top, Left + 360, Top + 240});
   AddCaptionLabel(*FVector, u"Vector form");
 
-  SetUpVectorForm(*FGlass, u"GlassForm", GlassColour, {Left + 300, Top + 160, Left + 560, Top + 340});
+  SetUpVectorForm(*FGlass, u"GlassForm", GlassColour, {Left + 200, Top + 250, Left + 460, Top + 430});
   FGlass->SetAlpha(160);
   FGlass->SetFormStyle(fsStayOnTop);
   AddCaptionLabel(*FGlass, u"Glass form");
