@@ -15,6 +15,7 @@
 #include "framework/QuickDispMetrics.h"
 #include "framework/QuickTimers.h"
 #include "graphics/Colors.h"
+#include "graphics/DIBmp.h"
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/win/WinSysHeadless.h"
@@ -363,6 +364,26 @@ TEST_F(VectorFormTest, BackgroundFrameAndFillOpacityFollowFocusAndGlass) {
     EXPECT_EQ(PixelAt(*form, 298, 198), SwapRB(frame) | 0xFF000000u) << "the grip in the bottom-right corner";
     form->Hide();
   }
+}
+
+// The paint list paints a form once per rectangle of its clip: the grip (drawn by the
+// rasterizer) must follow the surface's clip of each one, not the first one's.
+TEST_F(VectorFormTest, TheGripIsDrawnInALaterClipRectangle) {
+  TVectorForm form(nullptr);
+  form.SetColor(0x604830);
+  form.SetWindowBorder({4, 4, 4, 4});
+  form.SetBounds(0, 0, 300, 200);
+  TDIB surface(300, 200);
+  surface.FillRect(surface.BoundsRect(), 0xFF000000u);
+  form.QuickCanvas()->Target = &surface;
+  surface.SetClip({0, 0, 10, 10});
+  form.Paint();
+  surface.SetClip({280, 180, 300, 200});
+  form.Paint();
+  form.QuickCanvas()->Target = nullptr;
+  const TColor back = form.GetBackColor();
+  const TColor frame = OffsetColor(back, -static_cast<int32_t>(std::nearbyint(Luma(back) * 76 / 256.0)));
+  EXPECT_EQ(surface.ReadPixel(298, 198), SwapRB(frame) | 0xFF000000u);
 }
 
 TEST_F(VectorFormTest, TheSoberStyleAddsLightAlongTheTopTheFlatOneDoesNot) {

@@ -289,14 +289,15 @@ TEST_F(QcDemoX11, KnobsPageLogsDragsWheelResetsAndCellClicks) {
 
 namespace {
 
-// The size xwininfo reports of a window, or 0 × 0.
-std::pair<int32_t, int32_t> WindowSize(const TX11Session& Session, uint32_t Window) {
+// A number xwininfo reports of a window ("Width: ", "Depth: "), or 0.
+int32_t WindowFact(const TX11Session& Session, uint32_t Window, const std::string& Name) {
   const std::string info = Session.Output("xwininfo -id " + std::to_string(Window));
-  const auto field = [&](const std::string& Name) {
-    const size_t at = info.find(Name);
-    return at == std::string::npos ? 0 : std::stoi(info.substr(at + Name.size()));
-  };
-  return {field("Width: "), field("Height: ")};
+  const size_t at = info.find(Name);
+  return at == std::string::npos ? 0 : std::stoi(info.substr(at + Name.size()));
+}
+
+std::pair<int32_t, int32_t> WindowSize(const TX11Session& Session, uint32_t Window) {
+  return {WindowFact(Session, Window, "Width: "), WindowFact(Session, Window, "Height: ")};
 }
 
 }  // namespace
@@ -321,6 +322,7 @@ TEST_F(QcDemoX11, FormsPageSizesTheVectorFormFromItsCorner) {
     ASSERT_NE(window, 0u);
     ASSERT_FALSE(ShotUntil(window, [](const TPicture&) { return true; }).Pixels.empty());
     ASSERT_EQ(WindowSize(*this, window), (std::pair<int32_t, int32_t>{360, 240}));
+    EXPECT_EQ(WindowFact(*this, window, "Depth: "), 24) << "no compositing manager: the root visual";
     const auto [left, top] = ScreenPosition(window);
     const int32_t x = left + 358, y = top + 238;
     std::ostringstream drag;
@@ -339,4 +341,34 @@ TEST_F(QcDemoX11, FormsPageSizesTheVectorFormFromItsCorner) {
     ASSERT_EQ(Run("xdotool key q"), 0);
     EXPECT_EQ(Demo->Exit(), 0);
   }
+}
+
+// While a compositing manager runs, the forms' windows take the 32-bit visual, so that their
+// premultiplied pixels show translucent. The test stands in for the manager: it owns the
+// screen's compositing selection.
+TEST_F(QcDemoX11, UnderACompositingManagerTheFormsTakeTheArgbVisual) {
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(Probe)).data;
+  const xcb_window_t owner = xcb_generate_id(Probe);
+  xcb_create_window(Probe, 0, owner, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                    0, nullptr);
+  const std::string name = "_NET_WM_CM_S0";
+  auto* atom = xcb_intern_atom_reply(Probe, xcb_intern_atom(Probe, 0, uint16_t(name.size()), name.c_str()), nullptr);
+  ASSERT_NE(atom, nullptr);
+  xcb_set_selection_owner(Probe, owner, atom->atom, XCB_CURRENT_TIME);
+  std::free(atom);
+  xcb_flush(Probe);
+
+  const uint32_t window = Start({"--page", "forms"});
+  ASSERT_NE(window, 0u);
+  const std::string panel = Demo->Line(), glass = Demo->Line();
+  ASSERT_EQ(glass.rfind("glass ", 0), 0u) << glass;
+  ASSERT_FALSE(ShotUntil(window, [](const TPicture&) { return true; }).Pixels.empty());
+  EXPECT_EQ(WindowFact(*this, window, "Depth: "), 32);
+  EXPECT_EQ(WindowFact(*this, static_cast<uint32_t>(std::stoul(glass.substr(6))), "Depth: "), 32);
+  // Keys go to the window under the pointer.
+  const auto [left, top] = ScreenPosition(window);
+  ASSERT_EQ(Run("xdotool mousemove " + std::to_string(left + 100) + " " + std::to_string(top + 100) + " key q"), 0);
+  EXPECT_EQ(Demo->Exit(), 0);
+  xcb_destroy_window(Probe, owner);
+  xcb_flush(Probe);
 }
