@@ -503,4 +503,30 @@ TEST_F(VectorFormTest, ARightPressOnTheFrameCancelsThroughTheHookOfTheOutermostR
   }
 }
 
+// A stay-on-top form runs modally as a normal one; the modal form is the active window.
+TEST_F(VectorFormTest, AStayOnTopFormRunsModallyAsANormalOne) {
+  auto* form = MakeForm<TWPForm>();
+  form->Hide();
+  form->SetFormStyle(fsStayOnTop);
+  struct TSeen {
+    TWPForm* Form;
+    TFormStyle Style = fsStayOnTop;
+    bool Active = false;
+  } seen{form};
+  // The modal loop asks the feeder when nothing is queued: it notes what it sees and closes.
+  const auto feeder = [](void* Context) {
+    auto& s = *static_cast<TSeen*>(Context);
+    s.Style = s.Form->FormStyle();
+    s.Active = WsGetActiveWindow() == s.Form->Handle();
+    s.Form->SetModalResult(mrOk);
+    return true;
+  };
+  ASSERT_TRUE(WinSysHeadlessSetFeeder(feeder, &seen));
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  WinSysHeadlessSetFeeder(nullptr, nullptr);
+  EXPECT_EQ(seen.Style, fsNormal);
+  EXPECT_TRUE(seen.Active);
+  EXPECT_FALSE(form->CancelHookInstalled()) << "the run is over";
+}
+
 }  // namespace

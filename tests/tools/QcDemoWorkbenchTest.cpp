@@ -189,4 +189,36 @@ TEST(QcDemoWorkbench, AVectorFormsCornerDragShowsInItsDump) {
   EXPECT_TRUE(Contains(dumps[1], "\"GlassState\":0,\"Alpha\":255")) << dumps[1];
 }
 
+// The glass frame extends only while the compositor composes; vector forms that are not glass
+// forms need the program-wide switch besides. The workbench's compositor is off by default.
+TEST(QcDemoWorkbench, GlassFollowsTheCompositorAndTheSwitch) {
+  struct TCase {
+    const char* Options;
+    bool VectorGlass, GlassGlass;
+  };
+  const TCase cases[] = {
+      {"", false, false},
+      {"--glass on", false, false},
+      {"--compositor none --glass on", false, false},
+      {"--compositor 60/1", false, true},
+      {"--compositor 60/1 --glass on", true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Options);
+    const std::string folder = TestFolder();
+    std::ofstream(folder + "/script.txt") << "dump VectorForm\ndump GlassForm\n";
+    const TQcDemoRun run =
+        RunQcDemo("run --forms " + std::string(c.Options) + " --script " + folder + "/script.txt --out " + folder);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    std::vector<std::string> dumps;
+    std::istringstream in(run.Output);
+    for (std::string line; std::getline(in, line);)
+      if (Contains(line, "\"components\"")) dumps.push_back(line);
+    ASSERT_EQ(dumps.size(), 2u) << run.Output;
+    EXPECT_TRUE(Contains(dumps[0], std::string("\"GlassState\":") + (c.VectorGlass ? "1" : "0"))) << dumps[0];
+    EXPECT_TRUE(Contains(dumps[1], std::string("\"GlassState\":") + (c.GlassGlass ? "1" : "0"))) << dumps[1];
+    EXPECT_TRUE(Contains(dumps[1], "\"Alpha\":160")) << dumps[1];
+  }
+}
+
 }  // namespace
