@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -527,6 +528,42 @@ TEST_F(VectorFormTest, AStayOnTopFormRunsModallyAsANormalOne) {
   EXPECT_EQ(seen.Style, fsNormal);
   EXPECT_TRUE(seen.Active);
   EXPECT_FALSE(form->CancelHookInstalled()) << "the run is over";
+}
+
+// The caption control is any control: it hears the form's caption, the margins of the current
+// state and the active level while the focus fades.
+class TCaptionRecorder : public TControl {
+ public:
+  using TControl::TControl;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == CM_CAPTIONTEXT) Text = *reinterpret_cast<const std::u16string*>(Message.LParam);
+    if (Message.Msg == CM_CAPTIONLEVEL) Levels.push_back(static_cast<int32_t>(Message.WParam));
+    if (Message.Msg == CM_CAPTIONMARGINS) Margins = *reinterpret_cast<const TPoint*>(Message.LParam);
+    TControl::WndProc(Message);
+  }
+  std::u16string Text;
+  std::vector<int32_t> Levels;
+  TPoint Margins{};
+};
+
+TEST_F(VectorFormTest, TheCaptionControlHearsTextMarginsAndLevel) {
+  TVectorForm* form = MakeForm();
+  form->SetCaption(u"Before");
+  auto* caption = new TCaptionRecorder(form);
+  caption->SetParent(form);
+  form->SetCaptionControl(caption);
+  EXPECT_EQ(caption->Text, u"Before") << "told when it becomes the caption";
+  form->SetCaption(u"After");
+  EXPECT_EQ(caption->Text, u"After");
+  form->SetCaptionMargins(0, {3, 18});
+  EXPECT_EQ(caption->Margins, TPoint(3, 18));
+  form->Perform(WsWM_NCACTIVATE, 1);
+  Tick(40);
+  ASSERT_FALSE(caption->Levels.empty());
+  EXPECT_TRUE(std::is_sorted(caption->Levels.begin(), caption->Levels.end())) << "rising";
+  EXPECT_EQ(caption->Levels.back(), 65536) << "fully active";
+  EXPECT_EQ(caption->Levels.size(), 34u) << "one per frame of the fade";
+  form->SetCaptionControl(nullptr);
 }
 
 }  // namespace
