@@ -68,6 +68,12 @@ bool TUnpaintedWPForm::CancelOnRightPress(void*, const WsMSG* Message) {
 }
 
 void TUnpaintedWPForm::WndProc(TMessage& Message) {
+  // A form shown inside another control takes the focus, as a control the user goes to would.
+  if (Message.Msg == CM_VISIBLECHANGED && Message.WParam && Parent() && !(FQuickFlags & qcNoAutoFocus)) {
+    TCustomWPForm::WndProc(Message);
+    if (Parent()->HandleAllocated() && CanFocus()) SetFocus();
+    return;
+  }
   // Only the outermost modal run cancels on a right click: nested runs have their own ways out.
   if (Message.Msg == WsWM_ACTIVATE && Application().ModalLevel() == 1) {
     if (Message.WParam && !FCancelHook) {

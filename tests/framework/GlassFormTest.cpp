@@ -566,4 +566,24 @@ TEST_F(VectorFormTest, TheCaptionControlHearsTextMarginsAndLevel) {
   form->SetCaptionControl(nullptr);
 }
 
+// A child form shown in a panel takes the focus and looks active, unless it asks not to.
+TEST_F(VectorFormTest, AChildFormShownInAPanelTakesTheFocus) {
+  for (const bool noAutoFocus : {false, true}) {
+    SCOPED_TRACE(noAutoFocus ? "qcNoAutoFocus" : "plain");
+    TWPControl panel(nullptr);
+    panel.SetBounds(FormLeft, FormTop, 400, 300);
+    WsShowWindow(panel.Handle(), WsSW_SHOWNA);
+    WsSetFocus(panel.Handle());
+    auto* child = new TChildVectorForm(&panel);
+    child->SetOptions(child->Options() | wpNoFocusAnim);
+    if (noAutoFocus) child->SetQuickFlags(child->QuickFlags() | qcNoAutoFocus);
+    child->SetBounds(20, 20, 200, 150);
+    child->SetParent(&panel);
+    child->SetVisible(true);
+    Pump();
+    EXPECT_EQ(WsGetFocus() == child->Handle(), !noAutoFocus);
+    EXPECT_EQ(child->ActiveLevel(), noAutoFocus ? 0.0f : 1.0f);
+  }
+}
+
 }  // namespace
