@@ -189,6 +189,15 @@ TEST(QcDemoWorkbench, AVectorFormsCornerDragShowsInItsDump) {
   EXPECT_TRUE(Contains(dumps[1], "\"GlassState\":0,\"Alpha\":255")) << dumps[1];
 }
 
+// Pressing on the caption (a label over the form) moves the form like its empty client area.
+TEST(QcDemoWorkbench, ADragOnTheCaptionMovesTheVectorForm) {
+  const std::string folder = TestFolder();
+  std::ofstream(folder + "/script.txt") << "press left 120 115\nmove 160 135\nrelease left 160 135\ndump VectorForm\n";
+  const TQcDemoRun run = RunQcDemo("run --forms --script " + folder + "/script.txt --out " + folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_TRUE(Contains(run.Output, "\"bounds\":[140,120,360,240]")) << run.Output;
+}
+
 // The glass frame extends only while the compositor composes; vector forms that are not glass
 // forms need the program-wide switch besides. The workbench's compositor is off by default.
 TEST(QcDemoWorkbench, GlassFollowsTheCompositorAndTheSwitch) {

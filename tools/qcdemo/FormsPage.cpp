@@ -83,7 +83,7 @@ void AddCaptionLabel(TVectorForm& Form, const char16_t* Caption) {
   auto* label = new TCaptionLabel(&Form);
   label->SetName(u"Caption");
   label->SetBounds(Form.NCBorder().Left + 4, Form.NCBorder().Top + 2, 200, 18);
-  label->SetOptions(loTransparent);
+  label->SetOptions(loTransparent | loNoClicks);  // a press on the caption moves the form
   label->QuickFont().SetName("P_SmallBold");
   label->QuickFont().SetColor(DimTextOn(Form.Color()));
   label->SetParent(&Form);
