@@ -192,6 +192,9 @@ class TWPControlForm : public TWPControl {
 // Posted by a form to itself after a sizing step that held its parent's updates: lets go of them.
 constexpr uint32_t WM_SIZINGDONE = 1388;
 
+// The program-wide setting that keeps moved quick forms reachable (on unless the program clears it).
+extern bool ConstrainFormPositions;
+
 class TCustomWPForm : public TForm, public TQuickComposer {
  public:
   explicit TCustomWPForm(TComponent* AOwner);
@@ -209,13 +212,13 @@ class TCustomWPForm : public TForm, public TQuickComposer {
   const TBorderWidths& WindowBorder() const { return FWindowBorder; }
   // Keeps the client area where it is: unless maximized the bounds change by the border change,
   // half on each side.
-  void SetWindowBorder(const TBorderWidths& Value);
+  virtual void SetWindowBorder(const TBorderWidths& Value);
   const TBorderWidths& MaximizedBorder() const { return FMaximizedBorder; }
   void SetMaximizedBorder(const TBorderWidths& Value);
   const TBorderWidths& NCBorder() const { return FNCBorder; }
   bool Bordered() const { return FBordered; }
   // Applies the matching border; a change refreshes the frame.
-  void SetBordered(bool Value);
+  virtual void SetBordered(bool Value);
   // The border in effect changed: the client area is worked out again (children realign) and
   // the whole window repaints. Without a window it happens when the window is made.
   virtual void RefreshFrame();
@@ -259,6 +262,10 @@ class TCustomWPForm : public TForm, public TQuickComposer {
   // Moves R against Targets (rectangles of other forms, or the container's sides) when it comes
   // nearer than the snap buffer; with an edge only that edge moves.
   void Snap(int32_t Edge, TRect& R, const std::vector<TRect>& Targets) const;
+  // A moved form keeps 32 pixels across and 16 down inside its container (the parent's client
+  // area, else the work area of its monitor), its top edge not above the container's, while
+  // ConstrainFormPositions is on.
+  virtual void ConstrainPosition(int32_t& ALeft, int32_t& ATop, int32_t AWidth) const;
 
   bool Captionized() const;
   void SetCaptionized(bool Value, bool KeepRightEdge = false);
@@ -267,7 +274,7 @@ class TCustomWPForm : public TForm, public TQuickComposer {
   // Maximized, the form covers its container (the parent's client area, else the work area of
   // its monitor) without its border; restored, it goes back to the restored placement. A form
   // shown in a parent holds the parent's drawing during the switch and repaints it after.
-  void SetMaximized(bool Value);
+  virtual void SetMaximized(bool Value);
   // Where the form goes when it is restored (its bounds while not maximized).
   TRect RestoredBounds() const { return FMaximized ? FRestoredBounds : BoundsRect(); }
 
@@ -283,12 +290,12 @@ class TCustomWPForm : public TForm, public TQuickComposer {
   // Children move one by one: the paint list waits until they stand still.
   void AlignControls(TControl* AControl, TRect& Rect) override;
   void ChildRestacked(TControl* Child) override;
+  // The area a maximized form covers.
+  TRect ContainerArea() const;
 
   uint32_t FQuickFlags = qcSolid | qcPaintRoot | qcNoFlicker;
 
  private:
-  // The area a maximized form covers.
-  TRect ContainerArea() const;
 
   std::unique_ptr<TQuickControlCanvasEx> FCanvas;
   TBorderWidths FWindowBorder{};
@@ -320,6 +327,8 @@ class TPluginSupportForm : public TCustomWPForm {
 
   // Fills the whole form with its colour into the target surface.
   void Paint() override;
+  // Never constrained: the host places it.
+  void ConstrainPosition(int32_t&, int32_t&, int32_t) const override {}
   void WndProc(TMessage& Message) override;
   bool MouseWheelHandler(TMessage& Message) override;
 

@@ -269,6 +269,17 @@ void TCustomWPForm::Snap(int32_t Edge, TRect& R, const std::vector<TRect>& Targe
   }
 }
 
+bool ConstrainFormPositions = true;
+
+void TCustomWPForm::ConstrainPosition(int32_t& ALeft, int32_t& ATop, int32_t AWidth) const {
+  if (!ConstrainFormPositions || (!Parent() && Screen().MonitorCount() == 0)) return;
+  const TRect area = ContainerArea();
+  // Right and bottom bounds first, so that a container narrower than the margins keeps the left
+  // and top edges inside it.
+  ALeft = std::max(std::min(ALeft, area.Right - 32), area.Left + 32 - AWidth);
+  ATop = std::max(std::min(ATop, area.Bottom - 16), area.Top);
+}
+
 bool TCustomWPForm::Captionized() const {
   return FCaptionSize.Y < FMinMax.Top && InnerSize().Y <= FCaptionSize.Y;
 }

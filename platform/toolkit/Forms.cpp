@@ -100,6 +100,8 @@ int TForm::ShowModal() {
   FModalResult = 0;
   Application().ModalStarted();
   Show();
+  // The modal form is the one the user deals with: it becomes the active window.
+  if (HandleAllocated()) WsSetActiveWindow(Handle());
   while (FModalResult == 0 && !Application().Terminated()) Application().HandleMessage();
   Application().ModalFinished();
   Hide();

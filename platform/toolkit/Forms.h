@@ -18,6 +18,9 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = TEvent<void*, TCloseAction&>;
 using TCloseQueryEvent = TEvent<void*, bool&>;
 
+// Modal results.
+constexpr int mrNone = 0, mrOk = 1, mrCancel = 2;
+
 // A private message: the form frees itself when it takes it.
 constexpr uint32_t CM_RELEASE = CM_BASE + 0x100;
 
@@ -29,7 +32,7 @@ class TForm : public TWinControl {
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   const std::u16string& Caption() const { return FCaption; }
-  void SetCaption(const std::u16string& Value);
+  virtual void SetCaption(const std::u16string& Value);
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle Value) { FBorderStyle = Value; }
   TFormStyle FormStyle() const { return FFormStyle; }

@@ -98,6 +98,8 @@ void TWinControl::CreateParams(WsCREATEWINDOW& Params) {
 void TWinControl::CreateWnd() {
   WsCREATEWINDOW params{};
   CreateParams(params);
+  // Asking for the parent's window made the parent's children's windows, ours among them.
+  if (FHandle) return;
   std::string title = Utf16ToUtf8(Name());
   params.title = title.c_str();
   TWinControl* outer = Creating;

@@ -102,6 +102,8 @@ void SendSetCursor(const THit& hit, uint32_t message) {
     WsSendMessage(hit.Window, WsWM_SETCURSOR, WsWPARAM(hit.Window), WsMAKELPARAM(hit.Code, message));
 }
 
+bool IsFrameCode(int32_t code) { return code >= WsHT_LEFT && code <= WsHT_BOTTOMRIGHT; }
+
 uint32_t ButtonMessage(int32_t button, bool down) {
   switch (button) {
     case 0: return down ? WsWM_LBUTTONDOWN : WsWM_LBUTTONUP;
@@ -205,6 +207,13 @@ void DeliverButton(int32_t button, bool down, uint64_t time) {
   THit hit;
   if (!Target(message, hit)) return;
   const WsPOINT point = PointerPosition();
+  // A press on a frame the window answers for itself is a non-client press: the hit code and
+  // the screen point, no double-click pairing.
+  if (down && button <= 2 && IsFrameCode(hit.Code)) {
+    Queue(hit.Window, WsWM_NCLBUTTONDOWN + 3 * uint32_t(button), WsWPARAM(hit.Code), WsMAKELPARAM(point.x, point.y),
+          time, ButtonKeys[button], down);
+    return;
+  }
   // Double-click messages follow their press: WM_xBUTTONDOWN + 2.
   if (down && IsDoubleClick(hit.Window, message, point, time)) message += 2;
   const WsWPARAM xButton = button >= 3 ? WsWPARAM(button - 2) << 16 : 0;
@@ -262,20 +271,26 @@ void DeliverExtraInfo(uintptr_t extraInfo) {
 }
 
 void DeliverApplicationActive(bool active) {
-  std::vector<WsHWND> roots;
+  std::vector<WsHWND> roots, activeRoots;
   {
     std::lock_guard lock(Books().Lock);
     if (Books().ApplicationActive == active) return;
     Books().ApplicationActive = active;
     for (TWindow* root : Books().Roots)
-      if (root->Kind == WsKindTopLevel) roots.push_back(root->Handle);
+      if (root->Kind == WsKindTopLevel) {
+        roots.push_back(root->Handle);
+        if (root->Queue && root->Queue->Active == root->Handle) activeRoots.push_back(root->Handle);
+      }
   }
-  for (const WsHWND root : roots) {
+  const auto tell = [](WsHWND root, uint32_t message, WsWPARAM wParam) {
     if (OnThisThread(root))
-      WsSendMessage(root, WsWM_ACTIVATEAPP, active ? 1 : 0, 0);
+      WsSendMessage(root, message, wParam, 0);
     else
-      WsPostMessage(root, WsWM_ACTIVATEAPP, active ? 1 : 0, 0);
-  }
+      WsPostMessage(root, message, wParam, 0);
+  };
+  for (const WsHWND root : roots) tell(root, WsWM_ACTIVATEAPP, active ? 1 : 0);
+  // The active window of each thread looks active only while the program is.
+  for (const WsHWND root : activeRoots) tell(root, WsWM_NCACTIVATE, active ? 1 : 0);
 }
 
 void ApplyInputState(TQueue& queue, const TInputMessage& input) {
@@ -415,9 +430,15 @@ WsHWND WsSetActiveWindow(WsHWND hwnd) {
   if (hwnd && !FindOwnWindow(hwnd, "WsSetActiveWindow")) return nullptr;
   const WsHWND previous = Exchange(&TQueue::Active, hwnd);
   if (previous == hwnd) return previous;
-  // WM_ACTIVATE: 0 inactive, 1 active.
-  if (previous) CallProcedure(previous, WsWM_ACTIVATE, 0, WsLPARAM(hwnd));
-  if (hwnd) CallProcedure(hwnd, WsWM_ACTIVATE, 1, WsLPARAM(previous));
+  // WM_NCACTIVATE (the look) then WM_ACTIVATE: 0 inactive, 1 active.
+  if (previous) {
+    CallProcedure(previous, WsWM_NCACTIVATE, 0, 0);
+    CallProcedure(previous, WsWM_ACTIVATE, 0, WsLPARAM(hwnd));
+  }
+  if (hwnd) {
+    CallProcedure(hwnd, WsWM_NCACTIVATE, 1, 0);
+    CallProcedure(hwnd, WsWM_ACTIVATE, 1, WsLPARAM(previous));
+  }
   return previous;
 }
 

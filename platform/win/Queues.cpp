@@ -105,7 +105,10 @@ bool ForWindow(WsHWND target, WsHWND filter) {
   return false;
 }
 
-bool IsMouse(uint32_t message) { return message >= WsWM_MOUSEFIRST && message <= WsWM_MOUSELAST; }
+bool IsMouse(uint32_t message) {
+  return (message >= WsWM_MOUSEFIRST && message <= WsWM_MOUSELAST) || message == WsWM_NCLBUTTONDOWN ||
+         message == WsWM_NCRBUTTONDOWN || message == WsWM_NCMBUTTONDOWN;
+}
 
 // The window of this thread whose WM_PAINT comes next: one whose ancestors have none pending.
 TWindow* NextToPaint(TQueue& queue, WsHWND filter) {

@@ -78,6 +78,10 @@ enum {
   WsWM_DISPLAYCHANGE = 126,
   WsWM_NCDESTROY = 130,
   WsWM_NCHITTEST = 132,
+  WsWM_NCACTIVATE = 134,   // wParam: 1 the window looks active, 0 inactive
+  WsWM_NCLBUTTONDOWN = 161,  // a press on a frame: wParam the hit code, lParam the screen point
+  WsWM_NCRBUTTONDOWN = 164,
+  WsWM_NCMBUTTONDOWN = 167,
   WsWM_KEYDOWN = 256,
   WsWM_KEYUP = 257,
   WsWM_CHAR = 258,
@@ -622,9 +626,10 @@ typedef enum WsDpiAwareness {
   WsDpiAware = 1,
 } WsDpiAwareness;
 typedef struct WsCOMPOSITOR {
-  bool active;
+  bool active;     // a compositing manager draws the windows now
   bool hasTiming;
   uint32_t refreshNumerator, refreshDenominator;  // the refresh as a fraction, e.g. 60000/1001
+  bool available;  // the display can composite (whether or not a manager runs)
 } WsCOMPOSITOR;
 // The pointing devices the system has besides a mouse.
 typedef struct WsINPUTDEVICES {

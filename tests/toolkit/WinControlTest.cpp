@@ -334,4 +334,18 @@ TEST_F(WinControlInput, HintFollowsTheMouseControlAndFiresOnChangeOnly) {
   EXPECT_EQ(Application().MouseControl(), nullptr) << "forgotten when freed";
 }
 
+// A child asked for its window first makes its parent's, which makes the windows of all its
+// children: the child must not make a second one of its own.
+TEST(WinControlWindows, AChildMadeBeforeItsParentHasOneWindow) {
+  TWinControl parent(nullptr);
+  parent.SetBounds(0, 0, 200, 100);
+  auto* child = new TWinControl(&parent);
+  child->SetBounds(10, 10, 50, 50);
+  child->SetParent(&parent);
+  const WsHWND window = child->Handle();
+  ASSERT_TRUE(parent.HandleAllocated());
+  EXPECT_EQ(WsGetWindow(parent.Handle(), WsGW_CHILD), window);
+  EXPECT_EQ(WsGetWindow(window, WsGW_HWNDNEXT), nullptr) << "no orphaned second window";
+}
+
 }  // namespace

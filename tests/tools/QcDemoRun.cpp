@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -64,4 +66,10 @@ std::string TestFolder() {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder.string();
+}
+
+int32_t ChannelDistance(uint32_t A, uint32_t B) {
+  int32_t most = 0;
+  for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int32_t((A >> shift) & 255) - int32_t((B >> shift) & 255)));
+  return most;
 }

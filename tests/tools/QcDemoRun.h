@@ -15,6 +15,8 @@ struct TPicture {
 TPicture ReadPng(const std::string& Path);
 // A binary portable pixmap (P6, maxval 255), as xwdtopnm writes.
 TPicture ReadPpm(const std::string& Path);
+// The largest difference of the red, green and blue channels of two 0x00RRGGBB pixels.
+int32_t ChannelDistance(uint32_t A, uint32_t B);
 
 // "qcdemo ARGUMENTS": the exit code and stdout with stderr.
 struct TQcDemoRun {

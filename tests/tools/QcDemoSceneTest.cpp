@@ -17,12 +17,6 @@ struct TBox {
   bool Contains(int32_t X, int32_t Y) const { return X >= Left && X < Right && Y >= Top && Y < Bottom; }
 };
 
-int32_t ChannelDistance(uint32_t A, uint32_t B) {
-  int32_t most = 0;
-  for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int32_t((A >> shift) & 255) - int32_t((B >> shift) & 255)));
-  return most;
-}
-
 // Pixels of two equal-sized pictures that differ at all.
 std::vector<std::pair<int32_t, int32_t>> Differences(const TPicture& A, const TPicture& B) {
   std::vector<std::pair<int32_t, int32_t>> found;

@@ -141,13 +141,93 @@ TEST(QcDemoWorkbench, WithoutAScriptEveryDemoFormIsWrittenAtBothScales) {
   const std::string folder = TestFolder();
   const TQcDemoRun run = RunQcDemo("run --out " + folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  for (const char* name : {"buttons", "knobs"}) {
+  for (const char* name : {"buttons", "knobs", "forms"}) {
     SCOPED_TRACE(name);
     const TPicture one = ReadPng(folder + "/" + name + "@1x.png");
     const TPicture two = ReadPng(folder + "/" + name + "@2x.png");
     ASSERT_FALSE(one.Pixels.empty());
     EXPECT_EQ(two.Width, 2 * one.Width);
     EXPECT_EQ(two.Height, 2 * one.Height);
+  }
+}
+
+// The forms picture: the vector form active, the child form inactive in its panel, the glass
+// form over the stripes, a form mid-glow and one mid-sweep.
+TEST(QcDemoWorkbench, TheFormsPictureMatchesItsGoldenImages) {
+  const std::string folder = TestFolder();
+  const TQcDemoRun run = RunQcDemo("run --out " + folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  for (const char* name : {"forms@1x.png", "forms@2x.png"}) {
+    SCOPED_TRACE(name);
+    const TPicture made = ReadPng(folder + "/" + name);
+    const TPicture golden = ReadPng(std::string(STERVANE_SOURCE_DIR) + "/tests/golden/" + name);
+    ASSERT_FALSE(made.Pixels.empty());
+    ASSERT_EQ(golden.Width, made.Width);
+    ASSERT_EQ(golden.Height, made.Height);
+    // Channels may move by 2 anywhere; caption text edges more, on no more than 1 pixel in 500.
+    size_t far = 0;
+    for (size_t i = 0; i < made.Pixels.size(); ++i) far += ChannelDistance(made.Pixels[i], golden.Pixels[i]) > 2;
+    EXPECT_LE(far, made.Pixels.size() / 500);
+  }
+}
+
+// The forms page: a corner drag of the vector form shows in its dump while it runs and after.
+TEST(QcDemoWorkbench, AVectorFormsCornerDragShowsInItsDump) {
+  const std::string folder = TestFolder();
+  // The vector form covers (100, 100, 360 × 240): its bottom-right pixel is the corner zone.
+  std::ofstream(folder + "/script.txt") << "press left 459 339\nmove 479 359\nwait 400\ndump VectorForm\n"
+                                           "release left 479 359\nwait 600\ndump VectorForm\n";
+  const TQcDemoRun run = RunQcDemo("run --forms --script " + folder + "/script.txt --out " + folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  std::vector<std::string> dumps;
+  std::istringstream in(run.Output);
+  for (std::string line; std::getline(in, line);)
+    if (Contains(line, "\"components\"")) dumps.push_back(line);
+  ASSERT_EQ(dumps.size(), 2u) << run.Output;
+  EXPECT_TRUE(Contains(dumps[0], "\"bounds\":[100,100,380,260]")) << dumps[0];
+  EXPECT_TRUE(Contains(dumps[0], "\"SizingLevel\":1,\"ShowProgress\":1,\"Zone\":8,\"DragState\":8")) << dumps[0];
+  EXPECT_TRUE(Contains(dumps[1], "\"SizingLevel\":0,\"ShowProgress\":1,\"Zone\":8,\"DragState\":-2")) << dumps[1];
+  EXPECT_TRUE(Contains(dumps[1], "\"GlassState\":0,\"Alpha\":255")) << dumps[1];
+}
+
+// Pressing on the caption (a label over the form) moves the form like its empty client area.
+TEST(QcDemoWorkbench, ADragOnTheCaptionMovesTheVectorForm) {
+  const std::string folder = TestFolder();
+  std::ofstream(folder + "/script.txt") << "press left 120 115\nmove 160 135\nrelease left 160 135\ndump VectorForm\n";
+  const TQcDemoRun run = RunQcDemo("run --forms --script " + folder + "/script.txt --out " + folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_TRUE(Contains(run.Output, "\"bounds\":[140,120,360,240]")) << run.Output;
+}
+
+// The glass frame extends only while the compositor composes; vector forms that are not glass
+// forms need the program-wide switch besides. The workbench's compositor is off by default.
+TEST(QcDemoWorkbench, GlassFollowsTheCompositorAndTheSwitch) {
+  struct TCase {
+    const char* Options;
+    bool VectorGlass, GlassGlass;
+  };
+  const TCase cases[] = {
+      {"", false, false},
+      {"--glass on", false, false},
+      {"--compositor none --glass on", false, false},
+      {"--compositor 60/1", false, true},
+      {"--compositor 60/1 --glass on", true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Options);
+    const std::string folder = TestFolder();
+    std::ofstream(folder + "/script.txt") << "dump VectorForm\ndump GlassForm\n";
+    const TQcDemoRun run =
+        RunQcDemo("run --forms " + std::string(c.Options) + " --script " + folder + "/script.txt --out " + folder);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    std::vector<std::string> dumps;
+    std::istringstream in(run.Output);
+    for (std::string line; std::getline(in, line);)
+      if (Contains(line, "\"components\"")) dumps.push_back(line);
+    ASSERT_EQ(dumps.size(), 2u) << run.Output;
+    EXPECT_TRUE(Contains(dumps[0], std::string("\"GlassState\":") + (c.VectorGlass ? "1" : "0"))) << dumps[0];
+    EXPECT_TRUE(Contains(dumps[1], std::string("\"GlassState\":") + (c.GlassGlass ? "1" : "0"))) << dumps[1];
+    EXPECT_TRUE(Contains(dumps[1], "\"Alpha\":160")) << dumps[1];
   }
 }
 

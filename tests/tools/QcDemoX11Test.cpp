@@ -319,3 +319,89 @@ TEST_F(QcDemoX11, ScrollersPageLogsADragAnArrowTheWheelAndAKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// A number xwininfo reports of a window ("Width: ", "Depth: "), or 0.
+int32_t WindowFact(const TX11Session& Session, uint32_t Window, const std::string& Name) {
+  const std::string info = Session.Output("xwininfo -id " + std::to_string(Window));
+  const size_t at = info.find(Name);
+  return at == std::string::npos ? 0 : std::stoi(info.substr(at + Name.size()));
+}
+
+std::pair<int32_t, int32_t> WindowSize(const TX11Session& Session, uint32_t Window) {
+  return {WindowFact(Session, Window, "Width: "), WindowFact(Session, Window, "Height: ")};
+}
+
+}  // namespace
+
+// The vector form sizes itself from its own frame: a drag of its bottom-right corner grows the
+// X window by the drag, and with Shift held it stays square.
+TEST_F(QcDemoX11, FormsPageSizesTheVectorFormFromItsCorner) {
+  struct TCase {
+    const char* Title;
+    const char* Modifier;  // held by xdotool during the drag
+    int32_t Dx, Dy;
+    std::pair<int32_t, int32_t> Expected;
+  };
+  // The form is 360 × 240 with a 6-pixel border; its bottom-right pixel is the corner zone.
+  const TCase cases[] = {
+      {"plain", nullptr, 60, 40, {420, 280}},
+      {"Shift: square from the width", "shift", 60, 10, {420, 420}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    const uint32_t window = Start({"--page", "forms"});
+    ASSERT_NE(window, 0u);
+    ASSERT_FALSE(ShotUntil(window, [](const TPicture&) { return true; }).Pixels.empty());
+    ASSERT_EQ(WindowSize(*this, window), (std::pair<int32_t, int32_t>{360, 240}));
+    EXPECT_EQ(WindowFact(*this, window, "Depth: "), 24) << "no compositing manager: the root visual";
+    const auto [left, top] = ScreenPosition(window);
+    const int32_t x = left + 358, y = top + 238;
+    std::ostringstream drag;
+    drag << "xdotool mousemove " << x << " " << y << " sleep 0.2";
+    if (c.Modifier) drag << " keydown " << c.Modifier;
+    drag << " mousedown 1";
+    for (int step = 1; step <= 4; ++step)
+      drag << " sleep 0.1 mousemove " << x + c.Dx * step / 4 << " " << y + c.Dy * step / 4;
+    drag << " sleep 0.2 mouseup 1";
+    if (c.Modifier) drag << " keyup " << c.Modifier;
+    ASSERT_EQ(Run(drag.str()), 0);
+    std::pair<int32_t, int32_t> size;
+    for (int i = 0; i < 50 && (size = WindowSize(*this, window)) != c.Expected; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(size, c.Expected);
+    ASSERT_EQ(Run("xdotool key q"), 0);
+    EXPECT_EQ(Demo->Exit(), 0);
+  }
+}
+
+// While a compositing manager runs, the forms' windows take the 32-bit visual, so that their
+// premultiplied pixels show translucent. The test stands in for the manager: it owns the
+// screen's compositing selection.
+TEST_F(QcDemoX11, UnderACompositingManagerTheFormsTakeTheArgbVisual) {
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(Probe)).data;
+  const xcb_window_t owner = xcb_generate_id(Probe);
+  xcb_create_window(Probe, 0, owner, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                    0, nullptr);
+  const std::string name = "_NET_WM_CM_S0";
+  auto* atom = xcb_intern_atom_reply(Probe, xcb_intern_atom(Probe, 0, uint16_t(name.size()), name.c_str()), nullptr);
+  ASSERT_NE(atom, nullptr);
+  xcb_set_selection_owner(Probe, owner, atom->atom, XCB_CURRENT_TIME);
+  std::free(atom);
+  xcb_flush(Probe);
+
+  const uint32_t window = Start({"--page", "forms"});
+  ASSERT_NE(window, 0u);
+  const std::string panel = Demo->Line(), glass = Demo->Line();
+  ASSERT_EQ(glass.rfind("glass ", 0), 0u) << glass;
+  ASSERT_FALSE(ShotUntil(window, [](const TPicture&) { return true; }).Pixels.empty());
+  EXPECT_EQ(WindowFact(*this, window, "Depth: "), 32);
+  EXPECT_EQ(WindowFact(*this, static_cast<uint32_t>(std::stoul(glass.substr(6))), "Depth: "), 32);
+  // Keys go to the window under the pointer.
+  const auto [left, top] = ScreenPosition(window);
+  ASSERT_EQ(Run("xdotool mousemove " + std::to_string(left + 100) + " " + std::to_string(top + 100) + " key q"), 0);
+  EXPECT_EQ(Demo->Exit(), 0);
+  xcb_destroy_window(Probe, owner);
+  xcb_flush(Probe);
+}

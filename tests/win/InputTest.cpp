@@ -369,4 +369,59 @@ TEST_F(InputTest, ApplicationActivationReachesTheTopLevels) {
   EXPECT_TRUE(LoggedNumbers(A, {WsWM_ACTIVATEAPP}).empty());
 }
 
+// A press where the window answers a frame code is a non-client press with that code and the
+// screen point; the client area, the client answer and a capture keep client presses.
+TEST_F(InputTest, PressesOnAFrameTheWindowAnswersAreNonClient) {
+  SetUpScene();
+  HitAnswers[B] = WsHT_BOTTOMRIGHT;
+  struct TCase {
+    const char* Title;
+    WsButton Button;
+    uint32_t Message;
+  };
+  const TCase cases[] = {
+      {"left", WsButtonLeft, WsWM_NCLBUTTONDOWN},
+      {"right", WsButtonRight, WsWM_NCRBUTTONDOWN},
+      {"middle", WsButtonMiddle, WsWM_NCMBUTTONDOWN},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    Log.clear();
+    Click(150, 140, c.Button);
+    Pump();
+    const std::vector<TLogged> presses = Logged({c.Message, WsWM_LBUTTONDOWN, WsWM_RBUTTONDOWN, WsWM_MBUTTONDOWN});
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].Window, B);
+    EXPECT_EQ(presses[0].Message, c.Message);
+    EXPECT_EQ(presses[0].WParam, WsWPARAM(WsHT_BOTTOMRIGHT));
+    EXPECT_EQ(WsGET_X_LPARAM(presses[0].LParam), 150) << "the screen point";
+    EXPECT_EQ(WsGET_Y_LPARAM(presses[0].LParam), 140);
+  }
+  Log.clear();
+  HitAnswers[B] = WsHT_CLIENT;
+  Click(150, 140);
+  Pump();
+  EXPECT_EQ(Seen(), (std::vector<std::string>{M("B", WsWM_MOUSEMOVE), M("B", WsWM_LBUTTONDOWN), M("B", WsWM_LBUTTONUP)}));
+}
+
+// Each window looks active or inactive on its own: WM_NCACTIVATE before WM_ACTIVATE, and the
+// active window looks inactive while the program is.
+TEST_F(InputTest, ActivationChangesTheLookOfEachWindow) {
+  const WsHWND first = Create(WsKindTopLevel, {0, 0, 100, 100});
+  const WsHWND second = Create(WsKindTopLevel, {200, 0, 300, 100});
+  WinSysHeadlessActivateApp(true);
+  WsSetActiveWindow(first);
+  Pump();
+  Log.clear();
+  WsSetActiveWindow(second);
+  WinSysHeadlessActivateApp(false);
+  WinSysHeadlessActivateApp(true);
+  Pump();
+  std::vector<std::string> seen;
+  for (const TLogged& entry : Logged({WsWM_NCACTIVATE, WsWM_ACTIVATE}))
+    seen.push_back((entry.Window == first ? "1:" : "2:") + std::to_string(entry.Message) + "=" +
+                   std::to_string(entry.WParam));
+  EXPECT_EQ(seen, (std::vector<std::string>{"1:134=0", "1:6=0", "2:134=1", "2:6=1", "2:134=0", "2:134=1"}));
+}
+
 }  // namespace

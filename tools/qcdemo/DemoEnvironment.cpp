@@ -29,7 +29,7 @@ void AddScreenOptions(CLI::App& Command, TScreenOptions& Options) {
   Command.add_option("--ppi", Options.Ppi, "screen pixels per inch (headless)");
   Command.add_option("--raw-dpi", Options.RawDpi, "first monitor's raw density XxY (headless)");
   auto* refresh = Command.add_option("--refresh", Options.RefreshHz, "display mode refresh in Hz (headless)");
-  Command.add_option("--compositor", Options.Compositor, "compositor refresh NUM/DEN (headless)")->excludes(refresh);
+  Command.add_option("--compositor", Options.Compositor, "compositor: none, off or composing at refresh NUM/DEN (headless)")->excludes(refresh);
   Command.add_option("--set", Options.Settings, "a setting under General, NAME=VALUE");
 }
 
@@ -71,7 +71,12 @@ TDemoEnvironment::TDemoEnvironment(const TScreenOptions& Options) {
     screen.monitors[0].rawDpiY = screen.monitors[0].effectiveDpiY = static_cast<float>(y);
   }
   if (Options.RefreshHz > 0) screen.refreshHz = static_cast<uint32_t>(Options.RefreshHz);
-  if (!Options.Compositor.empty()) {
+  // none: the display cannot composite; off: it can, but no compositing manager runs.
+  if (Options.Compositor == "none") {
+    screen.compositor = WsCOMPOSITOR{false, false, 0, 0, false};
+  } else if (Options.Compositor == "off") {
+    screen.compositor = WsCOMPOSITOR{false, false, 0, 0, true};
+  } else if (!Options.Compositor.empty()) {
     const auto [numerator, denominator] = Pair(Options.Compositor, '/');
     WinSysHeadlessSetCompositor(&screen, static_cast<uint32_t>(numerator), static_cast<uint32_t>(denominator));
   }

@@ -19,7 +19,7 @@ struct TScreenOptions {
   int32_t Ppi = 0;
   std::string RawDpi;   // "XxY"
   int32_t RefreshHz = 0;
-  std::string Compositor;  // "NUM/DEN"
+  std::string Compositor;  // "none", "off" or "NUM/DEN"
   std::vector<std::string> Settings;  // "NAME=VALUE"
   // Any screen option means a headless screen of these facts.
   bool Headless() const { return !Screen.empty() || Ppi > 0 || !RawDpi.empty() || RefreshHz > 0 || !Compositor.empty(); }

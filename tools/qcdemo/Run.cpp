@@ -1,6 +1,8 @@
 // qcdemo run: the workbench, always headless. Loads form texts (--form, else the built-in demo
-// forms), plays an input script (--script) and prints what happened; without a script, --out
-// gets every built-in demo form at 1× and 2×. The screen is its work area, 1280 × 800 at 96 PPI
+// forms, or the forms page with --forms), plays an input script (--script) and prints what
+// happened; without a script, --out gets every built-in demo form and the forms picture at 1×
+// and 2×. The headless compositor is off (possible, not running) unless --compositor says
+// otherwise; --glass on sets the program-wide glass switch. The screen is its work area, 1280 × 800 at 96 PPI
 // times --scale, unless the screen options say otherwise.
 
 #include <CLI/CLI.hpp>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "ButtonsPage.h"
+#include "FormsPage.h"
 #include "KnobsPage.h"
 #include "QcDemo.h"
 #include "Workbench.h"
@@ -36,6 +39,8 @@ struct TRunOptions {
   std::string Script;
   double Scale = 1;
   std::string Device = "mouse";  // the pointing device the headless screen says it has
+  std::string Glass = "off";     // the program-wide glass switch
+  bool FormsPage = false;        // the forms page instead of the buttons page
   TScreenOptions Screen;
 };
 
@@ -73,11 +78,11 @@ void Show(TComponent& Root) {
 }
 
 // The headless screen of a scale: the work area is the whole screen.
-void SetScreen(double Scale) {
+void SetScreen(double Scale, int32_t Width = 1280, int32_t Height = 800) {
   WsSCREEN screen{};
   WinSysHeadlessDefaultScreen(&screen);
-  screen.desktopWidth = static_cast<int32_t>(std::lround(1280 * Scale));
-  screen.desktopHeight = static_cast<int32_t>(std::lround(800 * Scale));
+  screen.desktopWidth = static_cast<int32_t>(std::lround(Width * Scale));
+  screen.desktopHeight = static_cast<int32_t>(std::lround(Height * Scale));
   screen.ppi = static_cast<int32_t>(std::lround(96 * Scale));
   screen.monitors[0].bounds = screen.monitors[0].workArea = {0, 0, screen.desktopWidth, screen.desktopHeight};
   WinSysHeadlessSetScreen(&screen);
@@ -116,6 +121,13 @@ int WritePictures(const std::string& Out) {
       WsShowWindow(root->Handle(), WsSW_HIDE);
       std::printf("%s\n", path.c_str());
     }
+    SetScreen(scale, 800, 560);
+    const std::string forms = Out + "/forms" + suffix;
+    if (!WriteFormsPicture(96 * scale, forms)) {
+      std::fprintf(stderr, "qcdemo run: cannot write %s\n", forms.c_str());
+      return 1;
+    }
+    std::printf("%s\n", forms.c_str());
   }
   return 0;
 }
@@ -126,6 +138,8 @@ int RunWorkbench(TRunOptions Options) {
                             std::to_string(std::lround(800 * Options.Scale));
   }
   if (Options.Screen.Ppi == 0) Options.Screen.Ppi = static_cast<int32_t>(std::lround(96 * Options.Scale));
+  if (Options.Screen.Compositor.empty()) Options.Screen.Compositor = "off";
+  GlassSwitch = Options.Glass == "on" ? 1 : 0;
   TDemoEnvironment environment(Options.Screen);
   SetDevice(Options.Device);
   TFrameworkRun framework;
@@ -137,7 +151,12 @@ int RunWorkbench(TRunOptions Options) {
   TWorkbench bench(out);
   std::vector<std::unique_ptr<TComponent>> forms;
   std::unique_ptr<TButtonsPage> buttons;
-  if (Options.Forms.empty()) {
+  std::unique_ptr<TFormsPage> formsPage;
+  if (Options.Forms.empty() && Options.FormsPage) {
+    formsPage = std::make_unique<TFormsPage>(PageLeft, PageTop, Options.Screen.Ppi);
+    for (TWinControl* root : formsPage->Roots()) bench.AddRoot(*root);
+    formsPage->Show();
+  } else if (Options.Forms.empty()) {
     buttons = std::make_unique<TButtonsPage>(PageLeft, PageTop, Options.Screen.Ppi, false);
     bench.AddRoot(buttons->Root());
     Show(buttons->Root());
@@ -167,6 +186,10 @@ void AddRunPage(CLI::App& App, TDemoRun& Run) {
   command->add_option("--device", options->Device, "the pointing device the screen has: mouse, pen or touch")
       ->check(CLI::IsMember({"mouse", "pen", "touch"}))
       ->capture_default_str();
+  command->add_option("--glass", options->Glass, "the program-wide glass switch: on or off")
+      ->check(CLI::IsMember({"on", "off"}))
+      ->capture_default_str();
+  command->add_flag("--forms", options->FormsPage, "the forms page instead of the buttons page");
   AddScreenOptions(*command, options->Screen);
   command->callback([&Run, options] { Run = [options] { return RunWorkbench(*options); }; });
 }

@@ -67,5 +67,7 @@ void TraceTouches(const TWorkbench* Bench);
 // Reports (WorkbenchReports.cpp).
 std::string DumpJson(const TWorkbench& Bench, const std::string& Name);
 std::string WindowsJson(const TWorkbench& Bench);
+// The state fields of a form of ours, without braces (WorkbenchForms.cpp).
+std::string FormStateJson(const class TUnpaintedWPForm& Form);
 // Every component of Root, Root first.
 void ForEachComponent(TComponent& Root, const std::function<void(TComponent&)>& Visit);

@@ -13,6 +13,7 @@
 #include "controls/MyTransBtn.h"
 #include "controls/QuickScroller.h"
 #include "framework/AnimRegistrations.h"
+#include "framework/GlassForm.h"
 #include "platform/toolkit/ClassInfo.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Utf.h"
@@ -93,6 +94,8 @@ std::string StateJson(TComponent& Component) {
     out += "\"DragState\":" + std::to_string(knob->DragState());
   } else if (auto* scroller = dynamic_cast<TQuickScroller*>(&Component)) {
     out += ScrollerStateJson(*scroller);
+  } else if (auto* form = dynamic_cast<TUnpaintedWPForm*>(&Component)) {
+    out += FormStateJson(*form);
   }
   return "{" + out + "}";
 }

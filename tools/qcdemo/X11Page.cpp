@@ -5,9 +5,10 @@
 // selectors; every event prints a line. The buttons page (--page buttons): every frame style,
 // toggles, a glyph and a drop-down button, the border styles and two knobs; every click prints a
 // line. The scrollers page (--page scrollers): scrollers of every style, a number bar, a selection,
-// an elastic strip and a linked pair; every change and release prints a line. Q quits any of them. With --embed the window is the one child
-// of another program's window. The X window id goes to stdout as "window ID" once the page is
-// shown.
+// an elastic strip and a linked pair; every change and release prints a line. The forms page
+// (--page forms): three windows, see FormsPage.h. Q quits any of them. With --embed the window
+// is the one child of another program's window. The X window id goes to stdout as "window ID"
+// once the page is shown.
 
 #include <CLI/CLI.hpp>
 
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "ButtonsPage.h"
+#include "FormsPage.h"
 #include "KnobsPage.h"
 #include "ScrollersPage.h"
 #include "QcDemo.h"
@@ -111,6 +113,7 @@ int RunX11(const TX11Options& Options) {
   TDemoEnvironment environment(TScreenOptions{});
   ConnectX11();
   TFrameworkRun framework;
+  if (Options.Page == "forms") return RunFormsLive(static_cast<int32_t>(std::lround(96 * Options.Scale)));
   if (Options.Page == "knobs" || Options.Page == "buttons" || Options.Page == "scrollers") {
     const int32_t ppi = static_cast<int32_t>(std::lround(96 * Options.Scale));
     ApplyDisplaySettings(ppi, 0, 0, 0, 0);
@@ -139,8 +142,8 @@ int RunX11(const TX11Options& Options) {
 void AddX11Page(CLI::App& App, TDemoRun& Run) {
   auto options = std::make_shared<TX11Options>();
   CLI::App* command = App.add_subcommand("x11", "show a page live in an X window");
-  command->add_option("--page", options->Page, "scene (the default), knobs, buttons or scrollers")
-      ->check(CLI::IsMember({"scene", "knobs", "buttons", "scrollers"}));
+  command->add_option("--page", options->Page, "scene (the default), knobs, buttons, scrollers or forms")
+      ->check(CLI::IsMember({"scene", "knobs", "buttons", "scrollers", "forms"}));
   command->add_option("--scale", options->Scale, "1, 1.5 or 2")->check(CLI::IsMember({1.0, 1.5, 2.0}));
   command->add_option("--embed", options->Embed, "the X window to live in");
   command->callback([&Run, options] { Run = [options] { return RunX11(*options); }; });

@@ -42,7 +42,7 @@ void WinSysHeadlessDefaultScreen(WsSCREEN* screen) {
   // The work area leaves a 40-pixel strip for a panel at the bottom.
   screen->monitors[0] = WsMONITOR{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true, 0, 0, 0, 0};
   screen->refreshHz = 60;
-  screen->compositor = WsCOMPOSITOR{false, false, 0, 0};
+  screen->compositor = WsCOMPOSITOR{false, false, 0, 0, false};
   screen->cursorWidth = screen->cursorHeight = 32;
   screen->cursorShadow = false;
   screen->dragWidth = screen->dragHeight = 4;
@@ -64,7 +64,7 @@ bool WinSysHeadlessSetScreen(const WsSCREEN* screen) {
 
 void WinSysHeadlessSetCompositor(WsSCREEN* screen, uint32_t numerator, uint32_t denominator) {
   if (!screen) return;
-  screen->compositor = WsCOMPOSITOR{true, numerator && denominator, numerator, denominator};
+  screen->compositor = WsCOMPOSITOR{true, numerator && denominator, numerator, denominator, true};
 }
 
 bool WinSysHeadlessAdvance(uint32_t ms) {

@@ -85,6 +85,7 @@ bool TX11Backend::Connect(bool retry) {
   NetWmName = Atom("_NET_WM_NAME");
   Utf8String = Atom("UTF8_STRING");
   NetWmOpacity = Atom("_NET_WM_WINDOW_OPACITY");
+  MotifWmHints = Atom("_MOTIF_WM_HINTS");
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
   ShmPresent = shm && shm->present;
   if (const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
@@ -92,6 +93,7 @@ bool TX11Backend::Connect(bool retry) {
     std::free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
   if (xcb_cursor_context_new(connection, Screen, &CursorContext) < 0) CursorContext = nullptr;
   FindArgbFormat();
+  FindArgbVisual();
   if (!Keys.Load(connection)) DebugLine("WinSys: no XKB keymap; keys are not delivered");
   Touch.Connect(connection);
   ReadX11Screen(connection, *Screen, screenNumber, Facts);
@@ -182,6 +184,12 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
         }
       }
       xwindow.Id = xcb_generate_id(Connection);
+      // While a compositing manager runs, our own top-levels and popups take the 32-bit visual,
+      // so premultiplied pixels show translucent; the root visual otherwise.
+      xwindow.Argb = ArgbVisual && Facts.compositor.active && parent == Screen->root;
+      const uint8_t depth = xwindow.Argb ? 32 : Screen->root_depth;
+      const xcb_visualid_t visual = xwindow.Argb ? ArgbVisual : Screen->root_visual;
+      const xcb_colormap_t colormap = xwindow.Argb ? ArgbColormap : Screen->default_colormap;
       // Border and colormap given, not copied from the parent: a host's window may have another
       // visual (toolkits pick a 32-bit one), and copying from it then fails with BadMatch.
       const uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT |
@@ -191,13 +199,17 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
           XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
               XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS |
               XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE,
-          Screen->default_colormap};
-      if (!Checked(xcb_create_window_checked(Connection, Screen->root_depth, xwindow.Id, parent, int16_t(at.x),
-                                             int16_t(at.y), uint16_t(width), uint16_t(height), 0,
-                                             XCB_WINDOW_CLASS_INPUT_OUTPUT, Screen->root_visual, mask, values),
+          colormap};
+      if (!Checked(xcb_create_window_checked(Connection, depth, xwindow.Id, parent, int16_t(at.x), int16_t(at.y),
+                                             uint16_t(width), uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                                             visual, mask, values),
                    "CreateWindow")) {
         Windows.erase(window.Handle);
         return;
+      }
+      if (xwindow.Argb && !ArgbGc) {
+        ArgbGc = xcb_generate_id(Connection);
+        Checked(xcb_create_gc_checked(Connection, ArgbGc, xwindow.Id, 0, nullptr), "CreateGC");
       }
       xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, WmProtocols, XCB_ATOM_ATOM, 32, 1,
                           &WmDeleteWindow);
@@ -206,13 +218,37 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
       static constexpr char WindowClass[] = "stervane\0Stervane";
       xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                           sizeof WindowClass, WindowClass);
+      if (window.Kind == WsKindTopLevel) {
+        // Frameless: the program draws its own frame and moves and sizes the window itself, so a
+        // window manager adds no decorations (flags: decorations given; decorations: none).
+        const uint32_t hints[] = {2, 0, 0, 0, 0};
+        xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, MotifWmHints, MotifWmHints, 32, 5, hints);
+      }
+      xwindow.X = at.x;
+      xwindow.Y = at.y;
       xwindow.Width = width;
       xwindow.Height = height;
-    } else if (xwindow.Width != width || xwindow.Height != height) {
-      const uint32_t size[] = {uint32_t(width), uint32_t(height)};
-      xcb_configure_window(Connection, xwindow.Id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-      xwindow.Width = width;
-      xwindow.Height = height;
+    } else {
+      // Configure requests for what the program changed: the size, and a top-level's place.
+      uint16_t mask = 0;
+      uint32_t values[4];
+      int count = 0;
+      const bool moved = window.Kind == WsKindTopLevel && (xwindow.X != window.Rect.left || xwindow.Y != window.Rect.top);
+      if (moved) {
+        mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+        values[count++] = uint32_t(window.Rect.left);
+        values[count++] = uint32_t(window.Rect.top);
+        xwindow.X = window.Rect.left;
+        xwindow.Y = window.Rect.top;
+      }
+      if (xwindow.Width != width || xwindow.Height != height) {
+        mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+        values[count++] = uint32_t(width);
+        values[count++] = uint32_t(height);
+        xwindow.Width = width;
+        xwindow.Height = height;
+      }
+      if (mask) xcb_configure_window(Connection, xwindow.Id, mask, values);
     }
     xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, NetWmName, Utf8String, 8,
                         uint32_t(window.Title.size()), window.Title.data());
@@ -236,6 +272,26 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
     xcb_flush(Connection);
   }
   if (announce) Connected();
+}
+
+void TX11Backend::FindArgbVisual() {
+  ArgbVisual = 0;
+  ArgbColormap = 0;
+  ArgbGc = 0;
+  // Our pixels are 0xAARRGGBB in the machine's order: the server must read them the same way.
+  const xcb_setup_t* setup = xcb_get_setup(Connection);
+  if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return;
+  for (auto depths = xcb_screen_allowed_depths_iterator(Screen); depths.rem; xcb_depth_next(&depths)) {
+    if (depths.data->depth != 32) continue;
+    for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals))
+      if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && visuals.data->red_mask == 0xFF0000 &&
+          visuals.data->green_mask == 0xFF00 && visuals.data->blue_mask == 0xFF) {
+        ArgbVisual = visuals.data->visual_id;
+        ArgbColormap = xcb_generate_id(Connection);
+        xcb_create_colormap(Connection, XCB_COLORMAP_ALLOC_NONE, ArgbColormap, Screen->root, ArgbVisual);
+        return;
+      }
+  }
 }
 
 void TX11Backend::RealWindowDestroyed(TWindow& window) {
@@ -284,18 +340,23 @@ void TX11Backend::PutPixels(TXWindow& xwindow, const TWindow& window, const WsRE
   if (area.left >= area.right || area.top >= area.bottom) return;
   if (window.Store.size() < size_t(storeWidth) * size_t(window.Height())) return;
   const int32_t width = area.right - area.left, height = area.bottom - area.top;
-  // Rows in the visual's own format, each padded as the server expects.
-  const size_t rowBytes = Format.RowBytes(width);
+  // Rows in the visual's own format, each padded as the server expects; the 32-bit visual takes
+  // the store's premultiplied pixels as they are.
+  const size_t rowBytes = xwindow.Argb ? size_t(width) * 4 : Format.RowBytes(width);
+  const uint8_t depth = xwindow.Argb ? 32 : Screen->root_depth;
+  const xcb_gcontext_t gc = xwindow.Argb ? ArgbGc : Gc;
   auto copyRows = [&](uint8_t* into, int32_t firstRow, int32_t rows) {
-    Format.Convert(&window.Store[size_t(area.top + firstRow) * size_t(storeWidth) + size_t(area.left)],
-                   size_t(storeWidth), width, rows, into);
+    const uint32_t* from = &window.Store[size_t(area.top + firstRow) * size_t(storeWidth) + size_t(area.left)];
+    if (!xwindow.Argb) return Format.Convert(from, size_t(storeWidth), width, rows, into);
+    for (int32_t row = 0; row < rows; ++row)
+      std::memcpy(into + size_t(row) * rowBytes, from + size_t(row) * size_t(storeWidth), rowBytes);
   };
   if (ShmAllowed && ShmPresent && EnsureShm(xwindow, rowBytes * size_t(height))) {
     // One put for the whole area; the server is done reading when it answers the next request,
     // so the segment is refilled only after the completion round trip below.
     copyRows(static_cast<uint8_t*>(xwindow.ShmPixels), 0, height);
-    xcb_shm_put_image(Connection, xwindow.Id, Gc, uint16_t(width), uint16_t(height), 0, 0, uint16_t(width),
-                      uint16_t(height), int16_t(area.left), int16_t(area.top), Screen->root_depth,
+    xcb_shm_put_image(Connection, xwindow.Id, gc, uint16_t(width), uint16_t(height), 0, 0, uint16_t(width),
+                      uint16_t(height), int16_t(area.left), int16_t(area.top), depth,
                       XCB_IMAGE_FORMAT_Z_PIXMAP, 0, xwindow.ShmSegment, 0);
     std::free(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
     return;
@@ -307,8 +368,8 @@ void TX11Backend::PutPixels(TXWindow& xwindow, const TWindow& window, const WsRE
   for (int32_t first = 0; first < height; first += rowsPerPut) {
     const int32_t rows = std::min(rowsPerPut, height - first);
     copyRows(chunk.data(), first, rows);
-    xcb_put_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, xwindow.Id, Gc, uint16_t(width), uint16_t(rows),
-                  int16_t(area.left), int16_t(area.top + first), 0, Screen->root_depth,
+    xcb_put_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, xwindow.Id, gc, uint16_t(width), uint16_t(rows),
+                  int16_t(area.left), int16_t(area.top + first), 0, depth,
                   uint32_t(rowBytes * size_t(rows)), chunk.data());
   }
   xcb_flush(Connection);

@@ -62,8 +62,11 @@ class TX11Backend final : public TBackend {
  private:
   struct TXWindow {
     xcb_window_t Id = 0;
+    int32_t X = 0, Y = 0;  // a top-level's place as last asked for or reported
     int32_t Width = 0, Height = 0;
     bool Mapped = false;
+    bool Reparented = false;  // a window manager's frame holds it: its events are frame-relative
+    bool Argb = false;        // made on the 32-bit visual: the store's pixels go out as they are
     uint32_t ShmSegment = 0;  // 0: none attached
     int ShmId = -1;
     void* ShmPixels = nullptr;
@@ -88,6 +91,8 @@ class TX11Backend final : public TBackend {
   void SeenAt(xcb_window_t id, int32_t x, int32_t y) const;
   // Cursors (X11Cursors.cpp).
   void FindArgbFormat();
+  // The 32-bit TrueColor visual whose alpha is the byte above red, green and blue.
+  void FindArgbVisual();
   xcb_cursor_t MakeImageCursor(const TCursorPicture& picture);
 
   mutable std::recursive_mutex Lock;
@@ -97,10 +102,19 @@ class TX11Backend final : public TBackend {
   uint32_t Losses = 0;
   xcb_screen_t* Screen = nullptr;
   xcb_gcontext_t Gc = 0;
-  TPixelFormat Format;  // the root visual's, which every window of ours has
+  TPixelFormat Format;  // the root visual's, which every window of ours has but the ARGB ones
+  // The screen's 32-bit visual with alpha (0: none), its colormap, and a context for windows of
+  // that depth (made with the first one).
+  xcb_visualid_t ArgbVisual = 0;
+  xcb_colormap_t ArgbColormap = 0;
+  xcb_gcontext_t ArgbGc = 0;
   bool ShmAllowed = true;
   bool ShmPresent = false;
   xcb_atom_t WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, NetWmOpacity = 0;
+  xcb_atom_t MotifWmHints = 0;
+  // A focus change of a top-level seen while draining: the program's activation, told after the
+  // lock is let go (-1: none).
+  int PendingActivation = -1;
   WsSCREEN Facts{};
   TX11Keys Keys;
   TServerClock ServerClock;

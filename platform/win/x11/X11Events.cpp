@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/win/Core_p.h"
 #include "platform/win/Input_p.h"
@@ -47,7 +48,7 @@ void TX11Backend::SyncServerTime() {
 }
 
 void TX11Backend::Drain() {
-  int lost = -1;
+  int lost = -1, activation = -1;
   {
     std::lock_guard lock(Lock);
     if (!Connection) return;
@@ -59,10 +60,14 @@ void TX11Backend::Drain() {
     Touch.EndPass(TouchTime);
     if (!xcb_connection_has_error(Connection)) {
       xcb_flush(Connection);
-      return;
+      activation = std::exchange(PendingActivation, -1);
+    } else {
+      lost = xcb_get_file_descriptor(Connection);
     }
-    lost = xcb_get_file_descriptor(Connection);
   }
+  // Windows hear the activation now: their handlers may call back into the backend.
+  if (activation >= 0) DeliverApplicationActive(activation == 1);
+  if (lost < 0) return;
   WatchConnection(lost, false);
   uint32_t loss = 0;
   {
@@ -178,6 +183,35 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
       const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
       if (message.type == WmProtocols && message.data.data32[0] == WmDeleteWindow)
         if (const WsHWND hwnd = HandleOf(message.window)) WsPostMessage(hwnd, WsWM_CLOSE, 0, 0);
+      break;
+    }
+    case XCB_REPARENT_NOTIFY: {
+      const auto& reparent = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
+      if (const WsHWND hwnd = HandleOf(reparent.window)) Windows[hwnd].Reparented = reparent.parent != Screen->root;
+      break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      // Where a top-level now stands: root coordinates when the window sits on the root or the
+      // window manager says so itself (a synthetic event); inside a frame the pointer events tell.
+      const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+      const WsHWND hwnd = HandleOf(configure.window);
+      if (!hwnd) break;
+      TXWindow& xwindow = Windows[hwnd];
+      if ((event.response_type & 0x80) || !xwindow.Reparented) {
+        xwindow.X = configure.x;
+        xwindow.Y = configure.y;
+        RealWindowSeenAt(hwnd, WsPOINT{configure.x, configure.y});
+      }
+      break;
+    }
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: {
+      // Focus moving between our own windows, or a grab's, changes nothing.
+      const auto& focus = reinterpret_cast<const xcb_focus_in_event_t&>(event);
+      if (focus.mode == XCB_NOTIFY_MODE_GRAB || focus.mode == XCB_NOTIFY_MODE_UNGRAB ||
+          focus.detail == XCB_NOTIFY_DETAIL_INFERIOR || !HandleOf(focus.event))
+        break;
+      PendingActivation = (event.response_type & 0x7F) == XCB_FOCUS_IN ? 1 : 0;
       break;
     }
     case XCB_DESTROY_NOTIFY: {

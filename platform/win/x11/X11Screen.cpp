@@ -1,5 +1,6 @@
 #include "platform/win/x11/X11Screen.h"
 
+#include <xcb/composite.h>
 #include <xcb/randr.h>
 
 #include <algorithm>
@@ -135,7 +136,10 @@ void ReadX11Screen(xcb_connection_t* connection, const xcb_screen_t& screen, int
     facts.monitors[index].effectiveDpiX = facts.monitors[index].effectiveDpiY = float(facts.ppi);
   facts.monitorDensities = true;
   facts.refreshHz = hasRandr ? RefreshHz(connection, screen.root) : 0;
-  facts.compositor = WsCOMPOSITOR{CompositorRuns(connection, screenNumber), false, 0, 0};
+  // The Composite extension makes compositing possible; a manager owning the screen's
+  // selection does it.
+  const xcb_query_extension_reply_t* composite = xcb_get_extension_data(connection, &xcb_composite_id);
+  facts.compositor = WsCOMPOSITOR{CompositorRuns(connection, screenNumber), false, 0, 0, composite && composite->present};
   facts.provisional = false;
 }
 

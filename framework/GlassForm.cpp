@@ -1,0 +1,237 @@
+// The unpainted form (caption control, cancel on right click), the wallpaper form, the child
+// vector form, the glass form and the class information of all of them.
+
+#include "framework/GlassForm.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/DIBmp.h"
+#include "platform/toolkit/Application.h"
+
+int32_t GlassSwitch = 0;
+
+// ---- TUnpaintedWPForm
+
+TUnpaintedWPForm::TUnpaintedWPForm(TComponent* AOwner) : TCustomWPForm(AOwner) {}
+
+TUnpaintedWPForm::~TUnpaintedWPForm() {
+  if (FCancelHook) WsUnhookHook(FCancelHook);
+}
+
+void TUnpaintedWPForm::SetCaptionControl(TControl* Value) {
+  if (Value == FCaptionControl) return;
+  if (FCaptionControl) FCaptionControl->RemoveFreeNotification(this);
+  FCaptionControl = Value;
+  if (!Value) return;
+  Value->FreeNotification(this);
+  Value->Perform(CM_CAPTIONTEXT, 0, reinterpret_cast<WsLPARAM>(&Caption()));
+}
+
+void TUnpaintedWPForm::SetCaption(const std::u16string& Value) {
+  TCustomWPForm::SetCaption(Value);
+  if (FCaptionControl) FCaptionControl->Perform(CM_CAPTIONTEXT, 0, reinterpret_cast<WsLPARAM>(&Caption()));
+}
+
+void TUnpaintedWPForm::TellCaptionLevel(float Level) {
+  if (FCaptionControl)
+    FCaptionControl->Perform(CM_CAPTIONLEVEL, static_cast<WsWPARAM>(std::clamp(Level, 0.0f, 1.0f) * 65536.0f + 0.5f));
+}
+
+void TUnpaintedWPForm::TellCaptionMargins(TPoint Margins) {
+  if (FCaptionControl) FCaptionControl->Perform(CM_CAPTIONMARGINS, 0, reinterpret_cast<WsLPARAM>(&Margins));
+}
+
+void TUnpaintedWPForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomWPForm::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FCaptionControl) FCaptionControl = nullptr;
+}
+
+int TUnpaintedWPForm::ShowModal() {
+  if (FormStyle() == fsStayOnTop) SetFormStyle(fsNormal);
+  FInModalRun = true;
+  const int result = TCustomWPForm::ShowModal();
+  FInModalRun = false;
+  // The run is over: nothing is left for the hook to cancel.
+  if (FCancelHook && Application().ModalLevel() == 0) {
+    WsUnhookHook(FCancelHook);
+    FCancelHook = nullptr;
+  }
+  return result;
+}
+
+bool TUnpaintedWPForm::CancelOnRightPress(void*, const WsMSG* Message) {
+  if (Message->message != WsWM_NCRBUTTONDOWN) return false;
+  auto* form = dynamic_cast<TUnpaintedWPForm*>(TWinControl::FindControl(WsGetActiveWindow()));
+  if (form && (form->FFormOptions & ufCancelOnRightClick)) form->SetModalResult(mrCancel);
+  return false;
+}
+
+void TUnpaintedWPForm::WndProc(TMessage& Message) {
+  // A form shown inside another control takes the focus, as a control the user goes to would.
+  if (Message.Msg == CM_VISIBLECHANGED && Message.WParam && Parent() && !(FQuickFlags & qcNoAutoFocus)) {
+    TCustomWPForm::WndProc(Message);
+    if (Parent()->HandleAllocated() && CanFocus()) SetFocus();
+    return;
+  }
+  // Only the outermost modal run cancels on a right click: nested runs have their own ways out.
+  if (Message.Msg == WsWM_ACTIVATE && Application().ModalLevel() == 1) {
+    if (Message.WParam && !FCancelHook) {
+      FCancelHook = WsSetMouseHook(&CancelOnRightPress, this);
+    } else if (!Message.WParam && FCancelHook) {
+      WsUnhookHook(FCancelHook);
+      FCancelHook = nullptr;
+    }
+  }
+  TCustomWPForm::WndProc(Message);
+}
+
+const TClassInfo& TUnpaintedWPForm::StaticClassInfo() {
+  static const TClassInfo info(
+      "TUnpaintedWPForm", &TCustomWPForm::StaticClassInfo(),
+      [](TComponent* Owner) -> TComponent* { return new TUnpaintedWPForm(Owner); }, {});
+  return info;
+}
+
+// ---- TWPForm
+
+TWPForm::TWPForm(TComponent* AOwner) : TUnpaintedWPForm(AOwner) {
+  FTiling.Owner = this;
+  FTiling.BorderValid = 1;
+}
+
+TWPForm::~TWPForm() = default;
+
+void TWPForm::SetBmp(TDIB* Value) {
+  FBmp = Value;
+  FTiling.Bitmap = Value;
+  Invalidate();
+}
+
+void TWPForm::SetBorder(const TBorderWidths& Value) {
+  FTiling.Border = Value;
+  Invalidate();
+}
+
+void TWPForm::SetWindowBorder(const TBorderWidths& Value) {
+  FTiling.SourceOffset = {-Value.Left, -Value.Top};
+  TUnpaintedWPForm::SetWindowBorder(Value);
+}
+
+void TWPForm::Paint() {
+  TDIB* target = QuickCanvas()->Target;
+  if (!target || target->ClipIsEmpty()) return;
+  if ((Options() & wpPlainBackground) || !FBmp) {
+    target->FillRect(target->GetClip(), ColorToPixel(Color()) | 0xFF000000u);
+  } else {
+    // The tiling margins are the form's border while the whole form is covered.
+    TWallpaperTiling tiling = FTiling;
+    tiling.Border = NCBorder();
+    TileWallpaper(*target, tiling, Width(), Height());
+  }
+  OnPaint(this);
+}
+
+void TWPForm::WndProc(TMessage& Message) {
+  if (Message.Msg == WsWM_NCACTIVATE) TellCaptionLevel(Message.WParam ? 1.0f : 0.0f);
+  TUnpaintedWPForm::WndProc(Message);
+}
+
+const TClassInfo& TWPForm::StaticClassInfo() {
+  static const TClassInfo info("TWPForm", &TUnpaintedWPForm::StaticClassInfo(),
+                               [](TComponent* Owner) -> TComponent* { return new TWPForm(Owner); }, {});
+  return info;
+}
+
+// ---- TChildVectorForm
+
+TChildVectorForm::TChildVectorForm(TComponent* AOwner) : TVectorForm(AOwner) {
+  SetOptions(Options() | wpNoFlickerSizing);
+}
+
+void TChildVectorForm::WndProc(TMessage& Message) {
+  const bool embedded = Parent() != nullptr;
+  if (embedded && Message.Msg == WsWM_SETFOCUS) {
+    // Inside another control the form is its own activation: it looks active and comes forward.
+    TVectorForm::WndProc(Message);
+    Perform(WsWM_NCACTIVATE, 1);
+    if (Visible()) Parent()->BringToFront(this);
+    return;
+  }
+  if (embedded && Message.Msg == WsWM_KILLFOCUS) {
+    TVectorForm::WndProc(Message);
+    Perform(WsWM_NCACTIVATE, 0);
+    return;
+  }
+  if (embedded && Message.Msg == WsWM_SIZE)
+    SetAnchors(Maximized() ? akLeft | akTop | akRight | akBottom : akLeft | akTop);
+  TVectorForm::WndProc(Message);
+}
+
+const TClassInfo& TChildVectorForm::StaticClassInfo() {
+  static const TClassInfo info(
+      "TChildVectorForm", &TVectorForm::StaticClassInfo(),
+      [](TComponent* Owner) -> TComponent* { return new TChildVectorForm(Owner); }, {});
+  return info;
+}
+
+// ---- TBaseGlassForm
+
+TBaseGlassForm::TBaseGlassForm(TComponent* AOwner) : TChildVectorForm(AOwner) {}
+
+void TBaseGlassForm::SetAlpha(uint8_t Value) {
+  FAlpha = Value;
+  FAlphaFactor = Value / 255.0f;
+  Invalidate();
+}
+
+void TBaseGlassForm::Paint() {
+  TDIB* target = QuickCanvas()->Target;
+  if (!target) return;
+  const TRect all{0, 0, Width(), Height()};
+  target->FillRect(all, ColorToPixel(GetBackColor()) | 0xFF000000u);
+  OnPaint(this);
+  ScaleByAlpha(*target, all, FAlpha);
+}
+
+namespace {
+
+// Sixteen channels at a time in 16-bit lanes, then the rest one by one.
+using TByteLanes = uint8_t __attribute__((vector_size(16)));
+using TWordLanes = uint16_t __attribute__((vector_size(32)));
+
+// x × Alpha / 255 rounded: t = x × Alpha + 128, then (t + t / 256) / 256.
+void ScaleRow(uint8_t* P, size_t Bytes, uint8_t Alpha) {
+  size_t i = 0;
+  for (; i + 16 <= Bytes; i += 16) {
+    TByteLanes bytes;
+    std::memcpy(&bytes, P + i, sizeof bytes);
+    TWordLanes t = __builtin_convertvector(bytes, TWordLanes) * Alpha + 128;
+    t = (t + (t >> 8)) >> 8;
+    bytes = __builtin_convertvector(t, TByteLanes);
+    std::memcpy(P + i, &bytes, sizeof bytes);
+  }
+  for (; i < Bytes; ++i) {
+    const uint16_t t = static_cast<uint16_t>(P[i] * Alpha + 128);
+    P[i] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+  }
+}
+
+}  // namespace
+
+void ScaleByAlpha(TDIB& Surface, const TRect& R, uint8_t Alpha) {
+  if (Alpha == 255) return;
+  TRect r = R;
+  if (!Surface.ClipToClip(r)) return;
+  // White at 128 becomes (128, 128, 128, 128).
+  const size_t bytes = static_cast<size_t>(r.Right - r.Left) * 4;
+  for (int32_t y = r.Top; y < r.Bottom; ++y) ScaleRow(Surface.PixelAddress(r.Left, y), bytes, Alpha);
+}
+
+const TClassInfo& TBaseGlassForm::StaticClassInfo() {
+  using F = TBaseGlassForm;
+  static const TClassInfo info("TBaseGlassForm", &TChildVectorForm::StaticClassInfo(),
+                               [](TComponent* Owner) -> TComponent* { return new TBaseGlassForm(Owner); },
+                               {ValueProperty<uint8_t, F>("Alpha", &F::Alpha, &F::SetAlpha, int64_t{255})});
+  return info;
+}
