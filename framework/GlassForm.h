@@ -127,6 +127,7 @@ class TVectorForm : public TUnpaintedWPForm {
 
   // The whole window is the client area; the frame is the form's own.
   TRect GetClientRect() const override;
+  void CreateParams(WsCREATEWINDOW& Params) override;
   // Nothing to refresh: there is no system frame.
   void RefreshFrame() override {}
   void SetBordered(bool Value) override;

@@ -21,6 +21,11 @@ TVectorForm::TVectorForm(TComponent* AOwner) : TUnpaintedWPForm(AOwner) {
 
 TVectorForm::~TVectorForm() { UnregisterAnimObject(this); }
 
+void TVectorForm::CreateParams(WsCREATEWINDOW& Params) {
+  TUnpaintedWPForm::CreateParams(Params);
+  Params.exStyle |= WsWS_EX_OWNFRAME;
+}
+
 void TVectorForm::SetStyle(TVectorFormStyle Value) {
   FStyle = Value;
   Invalidate();

@@ -256,8 +256,9 @@ enum {
   WsWS_VISIBLE = 0x10000000, WsWS_DISABLED = 0x08000000,
   WsWS_CLIPSIBLINGS = 0x04000000, WsWS_CLIPCHILDREN = 0x02000000,
 };
-enum { WsWS_EX_TOPMOST = 0x8, WsWS_EX_TRANSPARENT = 0x20, WsWS_EX_LAYERED = 0x80000 };
-// WsWS_EX_TRANSPARENT is click-through: routing skips the window.
+enum { WsWS_EX_TOPMOST = 0x8, WsWS_EX_TRANSPARENT = 0x20, WsWS_EX_OWNFRAME = 0x100, WsWS_EX_LAYERED = 0x80000 };
+// WsWS_EX_TRANSPARENT is click-through: routing skips the window. WsWS_EX_OWNFRAME: a top-level
+// that draws its own frame and moves and sizes itself; a window manager decorates it with nothing.
 
 typedef struct WsCREATEWINDOW {
   WsHINSTANCE instance;   // the class's module; NULL looks the name up in every module

@@ -57,8 +57,9 @@ void TX11Session::TearDown() {
   if (Probe) xcb_disconnect(Probe);
 }
 
-WsHWND TX11Session::Create(WsWindowKind kind, WsRECT rect, WsHWND parent) {
+WsHWND TX11Session::Create(WsWindowKind kind, WsRECT rect, WsHWND parent, uint32_t exStyle) {
   WsCREATEWINDOW options = WindowOptions(PainterClass, kind, rect, parent, WsWS_VISIBLE);
+  options.exStyle = exStyle;
   options.title = "Stervane test";
   const WsHWND hwnd = WsCreateWindow(&options);
   EXPECT_NE(hwnd, nullptr);

@@ -17,7 +17,7 @@ class TX11Session : public ::testing::Test {
   void TearDown() override;
 
   // A top-level (or other kind) of the painting class, shown.
-  WsHWND Create(WsWindowKind kind, WsRECT rect, WsHWND parent = nullptr);
+  WsHWND Create(WsWindowKind kind, WsRECT rect, WsHWND parent = nullptr, uint32_t exStyle = 0);
   // Dispatches what is due until the condition holds or two seconds pass.
   bool PumpUntil(const std::function<bool()>& done);
   // Lets the server and our queue settle for a moment.

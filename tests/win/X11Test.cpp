@@ -286,6 +286,7 @@ TEST_F(TX11Test, EmbeddingIntoAMissingWindowFailsCleanly) {
 TEST_F(TX11Test, RealWindowsCarryTheirTitleAndPopupsBypassTheWindowManager) {
   const WsHWND top = Create(WsKindTopLevel, WsRECT{0, 0, 100, 100});
   const WsHWND popup = Create(WsKindPopup, WsRECT{120, 0, 220, 100}, top);
+  const WsHWND ownFrame = Create(WsKindTopLevel, WsRECT{0, 120, 100, 220}, nullptr, WsWS_EX_OWNFRAME);
   ASSERT_TRUE(PumpUntil([&] { return Painted(*this, popup); }));
   auto overrides = [&](WsHWND hwnd) {
     xcb_get_window_attributes_reply_t* reply =
@@ -296,6 +297,10 @@ TEST_F(TX11Test, RealWindowsCarryTheirTitleAndPopupsBypassTheWindowManager) {
   };
   EXPECT_FALSE(overrides(top));
   EXPECT_TRUE(overrides(popup));
+  // Only a window that draws its own frame asks the window manager for no decorations.
+  const auto hints = [&](WsHWND hwnd) { return Output("xprop -id " + std::to_string(WinSysX11WindowId(hwnd)) + " _MOTIF_WM_HINTS"); };
+  EXPECT_EQ(hints(top), "_MOTIF_WM_HINTS:  not found.\n");
+  EXPECT_EQ(hints(ownFrame), "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x0, 0x0, 0x0, 0x0\n");
   xcb_intern_atom_reply_t* name = xcb_intern_atom_reply(Probe, xcb_intern_atom(Probe, 0, 12, "_NET_WM_NAME"), nullptr);
   ASSERT_NE(name, nullptr);
   xcb_get_property_reply_t* title = xcb_get_property_reply(

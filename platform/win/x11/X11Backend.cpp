@@ -218,9 +218,9 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
       static constexpr char WindowClass[] = "stervane\0Stervane";
       xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                           sizeof WindowClass, WindowClass);
-      if (window.Kind == WsKindTopLevel) {
-        // Frameless: the program draws its own frame and moves and sizes the window itself, so a
-        // window manager adds no decorations (flags: decorations given; decorations: none).
+      if (window.Kind == WsKindTopLevel && (window.ExStyle & WsWS_EX_OWNFRAME)) {
+        // The program draws its own frame and moves and sizes the window itself, so a window
+        // manager adds no decorations (flags: decorations given; decorations: none).
         const uint32_t hints[] = {2, 0, 0, 0, 0};
         xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, MotifWmHints, MotifWmHints, 32, 5, hints);
       }
