@@ -50,7 +50,9 @@ fail() {
   exit 1
 }
 
-export JACK_DEFAULT_SERVER=stervane_live_e2e_$$
+# One name for every run: the server this test kills stays in JACK's registry of servers, which
+# has room for eight, until a server of the same name starts again and takes its place.
+export JACK_DEFAULT_SERVER=stervane_live_e2e
 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
 jackd_pid=$!
 jack_wait -w -t 10 >/dev/null 2>&1 || fail "the JACK server did not start"

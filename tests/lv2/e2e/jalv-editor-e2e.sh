@@ -8,7 +8,7 @@
 #   the screen; the pointer off, the picture of the three settings; a second start with
 #   -c volume=128 shows that volume at once. Then on a desktop scaled by Xft.dpi 144 and 192 the
 #   editor comes up at 1.5x and 2x, drawn as `stervane snapshot --scale` draws it; and on a
-#   16-bit server it shows the same picture within the visual's steps.
+#   server of depth 16, 15, 30 or 8 it shows the same picture within the visual's steps.
 # STERVANE_E2E_DISPLAY (a display number) and STERVANE_E2E_JACK_SERVER name the servers to start
 # instead of a free display and a server named after the script's pid.
 # Every process is stopped by its pid, however the script ends.
@@ -356,6 +356,10 @@ run 96
 run 192
 run_desktop_density 144 1.5
 run_desktop_density 192 2
-# 5-6-5: a 5-bit channel read back to 8 bits is within 5 of what was drawn.
+# A channel of 5 bits read back to 8 is within 5 of what was drawn, of 10 bits within 1; an 8-bit
+# screen shows a colour cube of five levels beside the cells the server holds, within 32.
 run_screen_depth 16 5
+run_screen_depth 15 5
+run_screen_depth 30 1
+run_screen_depth 8 32
 echo "jalv showed the editor and the effect followed it ($((SECONDS - started)) s)"
