@@ -25,6 +25,49 @@ uint16_t TakeCommand(TMenuItem* Item) {
 
 }  // namespace
 
+namespace {
+
+std::u16string KeyName(uint16_t Key) {
+  if ((Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z')) return std::u16string(1, static_cast<char16_t>(Key));
+  if (Key >= 0x60 && Key <= 0x69) return u"Num " + std::u16string(1, static_cast<char16_t>(u'0' + Key - 0x60));
+  if (Key >= 0x70 && Key <= 0x87) {
+    const int number = Key - 0x70 + 1;
+    std::u16string name = u"F";
+    if (number >= 10) name += static_cast<char16_t>(u'0' + number / 10);
+    return name + static_cast<char16_t>(u'0' + number % 10);
+  }
+  switch (Key) {
+    case 8: return u"BkSp";
+    case 9: return u"Tab";
+    case 13: return u"Enter";
+    case 27: return u"Esc";
+    case 32: return u"Space";
+    case 33: return u"PgUp";
+    case 34: return u"PgDn";
+    case 35: return u"End";
+    case 36: return u"Home";
+    case 37: return u"Left";
+    case 38: return u"Up";
+    case 39: return u"Right";
+    case 40: return u"Down";
+    case 45: return u"Ins";
+    case 46: return u"Del";
+    default: return u"";
+  }
+}
+
+}  // namespace
+
+std::u16string ShortCutToText(TShortCut ShortCut) {
+  const std::u16string key = KeyName(ShortCut & 0xFF);
+  if (key.empty()) return key;
+  std::u16string text;
+  if (ShortCut & scShift) text += u"Shift+";
+  if (ShortCut & scCtrl) text += u"Ctrl+";
+  if (ShortCut & scAlt) text += u"Alt+";
+  return text + key;
+}
+
 TShortCut ShortCutOfKeyMessage(const TMessage& Key) {
   TShortCut result = static_cast<TShortCut>(Key.WParam & 0xFF);
   if (WsGetKeyState(WsVK_SHIFT) < 0) result |= scShift;
@@ -74,8 +117,17 @@ void TMenuItem::Remove(TMenuItem* Item) {
   Item->FParent = nullptr;
 }
 
+void TMenuItem::SetChecked(bool Value) {
+  FChecked = Value;
+  if (!Value || !FRadioItem || !FParent) return;
+  for (TMenuItem* sibling : FParent->FItems)
+    if (sibling != this && sibling->FRadioItem && sibling->FGroupIndex == FGroupIndex) sibling->FChecked = false;
+}
+
 void TMenuItem::Click() {
-  if (FEnabled) OnClick(this);
+  if (!FEnabled) return;
+  if (FAutoCheck) SetChecked(!FChecked);
+  OnClick(this);
 }
 
 TComponent* TMenuItem::GetParentComponent() const {

@@ -18,6 +18,8 @@ using TShortCut = uint16_t;
 constexpr TShortCut scShift = 0x2000;
 constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
+// "Ctrl+Shift+F5": the modifiers, then the key's name; empty for no key or a key without a name.
+std::u16string ShortCutToText(TShortCut ShortCut);
 // The shortcut a key-down message stands for: its key, the Shift and Control keys held now, Alt
 // from the message's context bit.
 TShortCut ShortCutOfKeyMessage(const TMessage& Key);
@@ -46,7 +48,8 @@ class TMenuItem : public TComponent {
   const std::u16string& Hint() const { return FHint; }
   void SetHint(const std::u16string& Value) { FHint = Value; }
   bool Checked() const { return FChecked; }
-  void SetChecked(bool Value) { FChecked = Value; }
+  // Checking a radio item unchecks the radio items of its group among its siblings.
+  void SetChecked(bool Value);
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value) { FEnabled = Value; }
   bool Visible() const { return FVisible; }
@@ -81,7 +84,7 @@ class TMenuItem : public TComponent {
   void Add(TMenuItem* Item);
   void Insert(int Index, TMenuItem* Item);
   void Remove(TMenuItem* Item);
-  // Fires OnClick.
+  // An enabled item toggles Checked when it is AutoCheck, then fires OnClick.
   virtual void Click();
   // A caption of "-" is a separator line.
   virtual bool IsLine() const { return FCaption == u"-"; }

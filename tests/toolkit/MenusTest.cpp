@@ -173,4 +173,21 @@ TEST_F(MenusTest, ShortCutClicksTheFirstItemThatMayTakeIt) {
   }
 }
 
+TEST_F(MenusTest, ShortCutTexts) {
+  struct TCase {
+    TShortCut ShortCut;
+    const char16_t* Text;
+  };
+  const TCase cases[] = {
+      {scCtrl | 'C', u"Ctrl+C"},       {scShift | scCtrl | 0x74, u"Shift+Ctrl+F5"},
+      {scAlt | 0x7B, u"Alt+F12"},      {46, u"Del"},
+      {0x60 + 7, u"Num 7"},            {'5', u"5"},
+      {scCtrl, u""},                   {scCtrl | 0xBA, u""},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.ShortCut);
+    EXPECT_EQ(ShortCutToText(test.ShortCut), test.Text);
+  }
+}
+
 }  // namespace
