@@ -1,6 +1,7 @@
 #include "menus/MenuDecisions.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 TActivation ActivateLeaf(const TMenuItem& Item, uint32_t Flags) {
   if (Flags & afDouble) return TActivation::Ignore;
@@ -42,4 +43,18 @@ TSubMenuPlace PlaceSubMenu(const TRect& Window, const TRect& ParentItem, int32_t
   if (!overlaps) return {Window.Left, Flip};
   // On the left it ends at the item's left edge; on the right it starts at the item's right edge.
   return Flip ? TSubMenuPlace{ParentItem.Right, false} : TSubMenuPlace{ParentItem.Left - Window.Width(), true};
+}
+
+bool LeavesRightButtonZone(TPoint PopupPoint, TPoint Pointer) {
+  return std::abs(Pointer.X - PopupPoint.X) > 16 || std::abs(Pointer.Y - PopupPoint.Y) > 16;
+}
+
+bool StartsDrag(TPoint Press, TPoint Pointer) {
+  return std::abs(Pointer.X - Press.X) > 8 || std::abs(Pointer.Y - Press.Y) > 8;
+}
+
+int32_t HoverTimerInterval(bool HasSubMenu, bool Enabled, bool SubMenuOpenOnLevel, THoverTimer Timer) {
+  if (HasSubMenu && Enabled) return 300;
+  const bool other = Timer.Waiting && !Timer.ForThisItem;
+  return SubMenuOpenOnLevel || other || (Timer.Waiting && Timer.ForLeaf) ? 450 : 0;
 }

@@ -45,3 +45,19 @@ struct TSubMenuPlace {
 // A laid-out sub-menu window (screen) that, less its frame, overlaps the parent item (screen)
 // moves to the item's other side and toggles Flip.
 TSubMenuPlace PlaceSubMenu(const TRect& Window, const TRect& ParentItem, int32_t FrameWidth, bool Flip);
+
+// The release of the right button that opened the menu chooses nothing until the pointer has
+// moved more than 16 pixels from the popup point on either axis.
+bool LeavesRightButtonZone(TPoint PopupPoint, TPoint Pointer);
+// A press on a draggable item becomes a drag after more than 8 pixels on either axis.
+bool StartsDrag(TPoint Press, TPoint Pointer);
+
+// The hover timer when the pointer makes an item hot: an enabled item with a sub-menu opens it
+// after 300 ms; a leaf closes the deeper levels after 450 ms when a sub-menu is open on its level
+// or the timer was waiting for another item or for a leaf. Interval 0: the timer is left alone.
+struct THoverTimer {
+  bool Waiting = false;      // the timer runs
+  bool ForThisItem = false;  // for the item now hot
+  bool ForLeaf = false;      // for an item without a sub-menu
+};
+int32_t HoverTimerInterval(bool HasSubMenu, bool Enabled, bool SubMenuOpenOnLevel, THoverTimer Timer);

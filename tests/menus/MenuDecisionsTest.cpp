@@ -104,4 +104,43 @@ TEST(MenuDecisions, SubMenusOpenBesideTheItemAndFlip) {
   }
 }
 
+TEST(MenuDecisions, PointerThresholds) {
+  struct TCase {
+    TPoint Pointer;
+    bool LeavesZone, Drags;
+  };
+  const TCase cases[] = {
+      {{100, 100}, false, false}, {{108, 92}, false, false}, {{109, 100}, false, true},
+      {{100, 91}, false, true},   {{116, 84}, false, true},  {{117, 100}, true, true},
+      {{100, 83}, true, true},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(::testing::Message() << test.Pointer.X << "," << test.Pointer.Y);
+    EXPECT_EQ(LeavesRightButtonZone({100, 100}, test.Pointer), test.LeavesZone);
+    EXPECT_EQ(StartsDrag({100, 100}, test.Pointer), test.Drags);
+  }
+}
+
+TEST(MenuDecisions, HoverTimer) {
+  struct TCase {
+    const char* Name;
+    bool HasSubMenu, Enabled, SubMenuOpen;
+    THoverTimer Timer;
+    int32_t Interval;
+  };
+  const TCase cases[] = {
+      {"a sub-menu item opens after 300 ms", true, true, false, {}, 300},
+      {"even while the timer waits for it", true, true, false, {true, true, false}, 300},
+      {"a disabled sub-menu item counts as a leaf", true, false, true, {}, 450},
+      {"a leaf beside an open sub-menu closes it after 450 ms", false, true, true, {}, 450},
+      {"a leaf after another item's wait", false, true, false, {true, false, false}, 450},
+      {"a leaf restarts a leaf's wait", false, true, false, {true, true, true}, 450},
+      {"a leaf with nothing open and no wait leaves the timer", false, true, false, {}, 0},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    EXPECT_EQ(HoverTimerInterval(test.HasSubMenu, test.Enabled, test.SubMenuOpen, test.Timer), test.Interval);
+  }
+}
+
 }  // namespace
