@@ -88,6 +88,7 @@ enum {
   WsWM_DEADCHAR = 259,
   WsWM_SYSKEYDOWN = 260,
   WsWM_SYSKEYUP = 261,
+  WsWM_COMMAND = 273,  // a menu command: its number in the low word of wParam
   WsWM_MOUSEMOVE = 512,
   WsWM_LBUTTONDOWN = 513,
   WsWM_LBUTTONUP = 514,

@@ -1,0 +1,116 @@
+#pragma once
+// The framework's popup menu and its items. A TQuickMenuItem adds flags and reads its image
+// index as a gutter mark and an icon glyph; a TQuickPopupMenu adds the options, the events of
+// its levels and its shortcut test around the toolkit's. Only one quick menu is open in the
+// process at a time. The chosen item's command is posted (framework/MenuCommands), so its OnClick
+// runs after Popup has returned. User-interface thread only.
+
+#include <cstdint>
+
+#include "platform/toolkit/Menus.h"
+
+class TQuickPopupMenuWindow;
+
+enum TQuickMenuItemFlag : uint16_t {
+  qmfNormalCaption = 1 << 0,      // no "&" accelerator, "-" is not a separator
+  qmfStartEllipsis = 1 << 1,      // a long header loses its start; its width is not measured
+  qmfEndEllipsis = 1 << 2,        // a long header loses its end; its width is not measured
+  qmfClickIfInvisible = 1 << 3,   // the shortcut works while the item or a parent is hidden or disabled
+  qmfNoAnim = 1 << 4,             // no flash when chosen
+  qmfHideIfChild = 1 << 5,        // shown only in a menu opened as the top level
+  qmfDraggable = 1 << 6,          // can be dragged out of the menu
+  qmfNoClick = 1 << 7,            // button releases on it are ignored
+  qmfNoClose = 1 << 8,            // chosen with the right button, touch or pen, the menu stays
+  qmfCloseOnAutoCheck = 1 << 9,   // an auto-check item chosen so closes the menu anyway
+};
+using TQuickMenuItemFlags = uint16_t;
+
+// What a caption makes of an item.
+enum TSeparatorKind : uint8_t { skNone = 0, skLine = 1, skHeader = 2 };
+
+// An image index read as the gutter shows it and as the icon left of the caption.
+struct TMenuImage {
+  enum TGutter : uint8_t { None, Mark, Glyph };
+  TGutter Gutter = None;
+  int32_t GutterCode = 0;  // a stock mark (0 … 11) or a glyph's character code
+  bool HasIcon = false;    // an icon slot is kept; its glyph is IconCode of the glyph font
+  char16_t IconCode = 0;
+  bool operator==(const TMenuImage&) const = default;
+};
+// -1: nothing. 0 or more: the low word is a glyph of the small glyph font in the gutter. Below
+// -1: the low word chooses the gutter (0xFFFF none, 0 … 11 a stock mark, else a glyph). Any high
+// word but 0xFFFF is an icon glyph.
+TMenuImage ReadImageIndex(int32_t ImageIndex);
+
+class TQuickMenuItem : public TMenuItem {
+ public:
+  explicit TQuickMenuItem(TComponent* AOwner);
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+  TQuickMenuItemFlags Flags() const { return FFlags; }
+  void SetFlags(TQuickMenuItemFlags Value) { FFlags = Value; }
+  bool HasFlag(TQuickMenuItemFlag Flag) const { return (FFlags & Flag) != 0; }
+
+  bool IsLine() const override;
+  bool ShortCutAvailable() const override;
+  // A checked radio item stays as it is and fires nothing.
+  void Click() override;
+
+ private:
+  TQuickMenuItemFlags FFlags = 0;
+};
+
+// The flags of any item: a plain menu item has none.
+TQuickMenuItemFlags MenuItemFlags(const TMenuItem& Item);
+// A line ("-"), a header ("-" and its text) or a normal item; a qmfNormalCaption item is always
+// normal.
+TSeparatorKind SeparatorKindOf(const TMenuItem& Item);
+
+enum TQuickPopupOption : uint16_t {
+  poHideGutter = 1 << 0,
+  poHideSubArrows = 1 << 1,
+  poMultiAlphaBlend = 1 << 2,
+  poSingleColumn = 1 << 3,
+  poScrollOnMouseWheel = 1 << 4,
+  poClickAnyOutside = 1 << 5,
+  poEatClicks = 1 << 6,
+};
+using TQuickPopupOptions = uint16_t;
+
+using TOnOpenWindow = TEvent<void*, TQuickPopupMenuWindow*>;
+using TOnSelectItem = TEvent<void*, TMenuItem*>;
+using TOnIsShortCut = TEvent<void*, const TMessage&, bool&>;
+
+class TQuickPopupMenu : public TPopupMenu {
+ public:
+  explicit TQuickPopupMenu(TComponent* AOwner);
+  ~TQuickPopupMenu() override;
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+  TQuickPopupOptions Options() const { return FOptions; }
+  void SetOptions(TQuickPopupOptions Value) { FOptions = Value; }
+  bool HasOption(TQuickPopupOption Option) const { return (FOptions & Option) != 0; }
+
+  // OnBeforeIsShortCut may take the key; else the toolkit's search; else OnIsShortCut may.
+  bool IsShortCut(const TMessage& Key) override;
+
+  TOnOpenWindow OnOpenWindow;   // a level's window exists, before its layout
+  TOnOpenWindow OnCloseWindow;  // a level closes
+  TOnSelectItem OnSelectItem;   // the hot item changed; no item when the menu closes
+  TNotifyEvent OnCloseMenu;     // the whole menu closed
+  TOnIsShortCut OnIsShortCut, OnBeforeIsShortCut;
+
+ private:
+  TQuickPopupOptions FOptions = poMultiAlphaBlend | poScrollOnMouseWheel;
+};
+
+// The program-wide switch that gives items without a hint their caption as hint when a menu
+// opens. Off unless a program turns it on.
+extern bool MenuHintsFromCaptions;
+// Every enabled, visible item under Root (all levels) without a hint, whose caption is longer
+// than one character and is not a separator, gets its caption without "&" as hint.
+void GiveHintsFromCaptions(TMenuItem& Root);
+// The caption without its accelerator marks: "&&" stays a single "&".
+std::u16string StripAccelerators(const std::u16string& Caption);
