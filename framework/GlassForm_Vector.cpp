@@ -112,6 +112,9 @@ void TVectorForm::UpdateGlass() {
 void TVectorForm::ChangeScale(int32_t M, int32_t D) {
   SetPixelsPerInch(MulDivRound(PixelsPerInch(), M, D));
   for (TPoint& margins : FCaptionMargins) margins = {MulDivRound(margins.X, M, D), MulDivRound(margins.Y, M, D)};
+  // The children scale with the form, their offset from the client origin included: the origin
+  // scales too instead of moving them a second time.
+  FClientOrigin = {MulDivRound(FClientOrigin.X, M, D), MulDivRound(FClientOrigin.Y, M, D)};
   TUnpaintedWPForm::ChangeScale(M, D);
 }
 

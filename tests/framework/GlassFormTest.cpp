@@ -424,6 +424,8 @@ TEST_F(VectorFormTest, ABorderChangeKeepsTheInsideAndMovesTheChildren) {
   EXPECT_EQ(TPoint(child->Left(), child->Top()), TPoint(24, 38));
   form->SetCaptionMargins(0, {0, 10});
   EXPECT_EQ(TPoint(child->Left(), child->Top()), TPoint(24, 48)) << "below the caption's margin";
+  form->ChangeScale(192, 96);
+  EXPECT_EQ(TPoint(child->Left(), child->Top()), TPoint(48, 96)) << "at twice the scale, twice as far in";
 }
 
 TEST_F(VectorFormTest, PanSizesFromTheTopCornersAndMovesElsewhereTwoFingersCloseOrMaximize) {
