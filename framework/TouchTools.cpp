@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/QuickDispMetrics.h"
+#include "framework/QuickFramework.h"
 #include "platform/toolkit/WinControl.h"
 
 namespace {
@@ -53,9 +54,25 @@ bool TTouchContact::Displacement(float& Dx, float& Dy) const {
 
 TTouchEngine::TTouchEngine() : TComponent(nullptr) {}
 
+namespace {
+
+TTouchEngine* Engine = nullptr;
+
+void FreeTouchEngine() {
+  delete Engine;
+  Engine = nullptr;
+}
+
+}  // namespace
+
 TTouchEngine& TouchEngine() {
-  static TTouchEngine* const engine = new TTouchEngine;
-  return *engine;
+  // Made at the first touch and gone when the framework stops: a module that is unloaded leaves
+  // nothing behind.
+  if (!Engine) {
+    Engine = new TTouchEngine;
+    AtFrameworkStop(&FreeTouchEngine);
+  }
+  return *Engine;
 }
 
 void TTouchEngine::SetObserver(TObserver Observer, void* Context) {

@@ -5,11 +5,20 @@
 
 namespace {
 
-// The living items by command number. Never destroyed: items of static objects may outlive
-// this unit's statics.
+// Set when the book below is gone: items of static objects may outlive it. A plain flag, so it
+// can be read at any time.
+bool CommandsGone = false;
+
+// The living items by command number. A static object, not one on the heap: a module that is
+// unloaded must leave nothing behind.
+struct TCommandBook {
+  std::unordered_map<uint16_t, TMenuItem*> Items;
+  ~TCommandBook() { CommandsGone = true; }
+};
+
 std::unordered_map<uint16_t, TMenuItem*>& Commands() {
-  static auto* commands = new std::unordered_map<uint16_t, TMenuItem*>;
-  return *commands;
+  static TCommandBook book;
+  return book.Items;
 }
 
 // The next free number after the last one given, so a freed number is not reused at once (a
@@ -90,7 +99,7 @@ bool TMenuItem::ShortCutAvailable() const {
 }
 
 TMenuItem::~TMenuItem() {
-  Commands().erase(FCommand);
+  if (!CommandsGone) Commands().erase(FCommand);
   // Sub-items belong to the item whether or not a form owns them as components.
   while (!FItems.empty()) {
     TMenuItem* item = FItems.back();
