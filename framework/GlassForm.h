@@ -77,7 +77,7 @@ class TWPForm : public TUnpaintedWPForm {
   void SetBorder(const TBorderWidths& Value);
   const TWallpaperTiling& Tiling() const { return FTiling; }
   // The wallpaper continues under the border: the tiling origin moves by minus its left and top.
-  void SetWindowBorder(const TBorderWidths& Value);
+  void SetWindowBorder(const TBorderWidths& Value) override;
 
   void Paint() override;
   void WndProc(TMessage& Message) override;
