@@ -181,17 +181,17 @@ void EditorLabelControls(benchmark::State& State) {
   RunFramework();
   const TQuickLabelOptions options = loVCenterUpper | loEndEllipsis | loTransparent | loNoClicks | loNoMoveUp;
   std::vector<std::unique_ptr<TQuickLabel>> labels;
-  for (const TEditorLabel& spec : EditorLabels()) {
+  for (const TEditorLabel& entry : EditorLabels()) {
     auto label = std::make_unique<TQuickLabel>(nullptr);
-    label->QuickFont().SetName(spec.Font);
-    label->QuickFont().SetSize(spec.Points);
-    label->QuickFont().SetItalic(spec.Italic);
+    label->QuickFont().SetName(entry.Font);
+    label->QuickFont().SetSize(entry.Points);
+    label->QuickFont().SetItalic(entry.Italic);
     label->QuickFont().SetColor(0xFFFFFF);
-    label->SetBounds(spec.Left, spec.Top, spec.Right - spec.Left, spec.Bottom - spec.Top);
+    label->SetBounds(entry.Left, entry.Top, entry.Right - entry.Left, entry.Bottom - entry.Top);
     label->SetOptions(options);
-    label->SetAlignment(spec.Alignment == QTF_Center ? taCenter : spec.Alignment == QTF_Right ? taRightJustify
+    label->SetAlignment(entry.Alignment == QTF_Center ? taCenter : entry.Alignment == QTF_Right ? taRightJustify
                                                                                               : taLeftJustify);
-    label->SetCaption(spec.Text);
+    label->SetCaption(entry.Text);
     labels.push_back(std::move(label));
   }
   TDIB surface(EditorWidth, EditorHeight);

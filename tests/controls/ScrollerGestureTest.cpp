@@ -134,19 +134,19 @@ TEST_F(ScrollerGestureTest, TheRepeatOfAnotherOwnerSurvivesAnArrowRelease) {
 
 TEST_F(ScrollerGestureTest, ThePaintHookTakesThePartsItIsGiven) {
   struct THook {
-    std::vector<int32_t> Parts;
-    void Paint(void*, TDIB&, const TRect&, int32_t Part, bool) { Parts.push_back(Part); }
+    std::vector<int32_t> Painted;
+    void Paint(void*, TDIB&, const TRect&, int32_t Part, bool) { Painted.push_back(Part); }
   } hook;
   auto* s = AddScroller(300, 17, nbPaint_Background | nbPaint_Handle | nbPaint_Arrows);
   s->OnPaintKnob = MakeEvent<&THook::Paint>(&hook);
   TDIB surface(300, 17);
   PaintControlTo(*s, surface, 0, 0);
-  std::sort(hook.Parts.begin(), hook.Parts.end());
-  EXPECT_EQ(hook.Parts, (std::vector<int32_t>{-2, -1, 0, 1}));
-  hook.Parts.clear();
+  std::sort(hook.Painted.begin(), hook.Painted.end());
+  EXPECT_EQ(hook.Painted, (std::vector<int32_t>{-2, -1, 0, 1}));
+  hook.Painted.clear();
   s->SetOptions(nbPaint_Handle);
   PaintControlTo(*s, surface, 0, 0);
-  EXPECT_EQ(hook.Parts, (std::vector<int32_t>{-2})) << "only the knob";
+  EXPECT_EQ(hook.Painted, (std::vector<int32_t>{-2})) << "only the knob";
 }
 
 }  // namespace

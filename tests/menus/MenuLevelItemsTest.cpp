@@ -9,7 +9,7 @@
 
 namespace {
 
-struct TItemSpec {
+struct TItemSetup {
   const char16_t* Caption;
   TQuickMenuItemFlags Flags = 0;
   bool Visible = true, Enabled = true, Default = false, Radio = false, Checked = false, AutoCheck = false;
@@ -20,7 +20,7 @@ struct TItemSpec {
 TEST(MenuLevelItems, ColumnsRecordsAndTheHotItem) {
   struct TCase {
     const char* Name;
-    std::vector<TItemSpec> Items;
+    std::vector<TItemSetup> Items;
     int32_t Level = 0;
     TQuickPopupOptions Options = 0;
     TMenuColumns Shown;
@@ -92,19 +92,19 @@ TEST(MenuLevelItems, ColumnsRecordsAndTheHotItem) {
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.Name);
     TQuickPopupMenu menu(nullptr);
-    for (const TItemSpec& spec : test.Items) {
+    for (const TItemSetup& setup : test.Items) {
       auto* item = new TQuickMenuItem(nullptr);
       menu.Items()->Add(item);
-      item->SetCaption(spec.Caption);
-      item->SetFlags(spec.Flags);
-      item->SetVisible(spec.Visible);
-      item->SetEnabled(spec.Enabled);
-      item->SetDefault(spec.Default);
-      item->SetRadioItem(spec.Radio);
-      item->SetChecked(spec.Checked);
-      item->SetAutoCheck(spec.AutoCheck);
-      item->SetImageIndex(spec.ImageIndex);
-      if (spec.WithChild) item->Add(new TQuickMenuItem(nullptr));
+      item->SetCaption(setup.Caption);
+      item->SetFlags(setup.Flags);
+      item->SetVisible(setup.Visible);
+      item->SetEnabled(setup.Enabled);
+      item->SetDefault(setup.Default);
+      item->SetRadioItem(setup.Radio);
+      item->SetChecked(setup.Checked);
+      item->SetAutoCheck(setup.AutoCheck);
+      item->SetImageIndex(setup.ImageIndex);
+      if (setup.WithChild) item->Add(new TQuickMenuItem(nullptr));
     }
     TQuickMenuProp look;
     look.SetScale(1);
