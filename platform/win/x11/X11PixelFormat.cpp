@@ -48,8 +48,8 @@ TPixelFormat::TPixelFormat(const TVisualFacts& facts) : Visual(facts) {
   for (int channel = 0; channel < 3; ++channel) {
     const uint32_t bits = uint32_t(std::popcount(masks[channel]));
     Narrow16 = Narrow16 && bits >= 1 && bits <= 8;
-    Tops[channel] = (1u << std::min(bits, 8u)) - 1;
-    Shifts[channel] = masks[channel] ? uint32_t(std::countr_zero(masks[channel])) : 0;
+    Narrow.Tops[channel] = uint16_t((1u << std::min(bits, 8u)) - 1);
+    Narrow.Shifts[channel] = masks[channel] ? uint32_t(std::countr_zero(masks[channel])) : 0;
   }
   Plain = facts.BitsPerPixel == 32 && facts.RedMask == 0xFF0000 && facts.GreenMask == 0xFF00 && facts.BlueMask == 0xFF &&
           facts.MostSignificantFirst == (std::endian::native == std::endian::big);
@@ -167,22 +167,17 @@ inline uint16_t NarrowBy(uint16_t value, uint16_t top) {
   return uint16_t((scaled + 1 + (scaled >> 8)) >> 8);
 }
 
-struct TNarrow16 {
-  uint16_t RedTop, GreenTop, BlueTop;
-  uint32_t RedShift, GreenShift, BlueShift;
-};
-
 // One row of 16-bit pixels, in blocks of a fixed length so that the compiler's cheapest
 // vectorizing takes them; on x86 a second copy for AVX2 is picked at load time.
 #if defined(__x86_64__) && !defined(STERVANE_SANITIZED)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void PackRow16(const uint32_t* from, uint8_t* to, int32_t width, TNarrow16 narrow) {
+// The channels come by value: the rows written through `to` cannot alias them.
+void PackRow16(const uint32_t* from, uint8_t* to, int32_t width, TNarrowChannels narrow) {
   const auto pack = [narrow](uint32_t argb) {
-    auto value = uint16_t(NarrowBy(uint16_t(argb >> 16 & 0xFF), narrow.RedTop) << narrow.RedShift |
-                          NarrowBy(uint16_t(argb >> 8 & 0xFF), narrow.GreenTop) << narrow.GreenShift |
-                          NarrowBy(uint16_t(argb & 0xFF), narrow.BlueTop) << narrow.BlueShift);
-    return value;
+    return uint16_t(NarrowBy(uint16_t(argb >> 16 & 0xFF), narrow.Tops[0]) << narrow.Shifts[0] |
+                    NarrowBy(uint16_t(argb >> 8 & 0xFF), narrow.Tops[1]) << narrow.Shifts[1] |
+                    NarrowBy(uint16_t(argb & 0xFF), narrow.Tops[2]) << narrow.Shifts[2]);
   };
   constexpr int32_t Block = 16;
   int32_t x = 0;
@@ -202,11 +197,10 @@ void PackRow16(const uint32_t* from, uint8_t* to, int32_t width, TNarrow16 narro
 void TPixelFormat::ConvertNarrowRows16(const uint32_t* source, size_t sourceStride, int32_t width, int32_t height,
                                        uint8_t* out) const {
   const size_t rowBytes = RowBytes(width);
-  const TNarrow16 narrow{uint16_t(Tops[0]), uint16_t(Tops[1]), uint16_t(Tops[2]), Shifts[0], Shifts[1], Shifts[2]};
   const bool swap = Visual.MostSignificantFirst != (std::endian::native == std::endian::big);
   for (int32_t row = 0; row < height; ++row) {
     uint8_t* to = out + size_t(row) * rowBytes;
-    PackRow16(source + size_t(row) * sourceStride, to, width, narrow);
+    PackRow16(source + size_t(row) * sourceStride, to, width, Narrow);
     // A server of the other byte order: rare enough for a second pass.
     if (swap)
       for (int32_t x = 0; x < width; ++x) std::swap(to[2 * x], to[2 * x + 1]);

@@ -19,6 +19,12 @@ struct TVisualFacts {
   uint32_t RedMask = 0xFF0000, GreenMask = 0xFF00, BlueMask = 0xFF;  // Masks only
 };
 
+// Channels of at most 8 bits (red, green, blue): each one's largest value and its place.
+struct TNarrowChannels {
+  uint16_t Tops[3] = {};
+  uint32_t Shifts[3] = {};
+};
+
 class TPixelFormat {
  public:
   // Channels into the masks, each rounded to its width (24-bit colour: a plain copy).
@@ -59,9 +65,9 @@ class TPixelFormat {
   uint32_t Levels = 0;  // per channel for a cube, of grey for a grey visual; 0 for masks
   // A pixel is Red[r] + Green[g] + Blue[b]; an indexed format then reads Lookup[that >> Shift].
   uint32_t Red[256] = {}, Green[256] = {}, Blue[256] = {};
-  // For ConvertNarrowRows16: each channel's largest value and its place, when all fit 8 bits.
+  // For ConvertNarrowRows16, when every channel fits 8 bits.
   bool Narrow16 = false;
-  uint32_t Tops[3] = {}, Shifts[3] = {};
+  TNarrowChannels Narrow;
   uint32_t Shift = 0;
   std::vector<uint32_t> LookupTable;
   std::vector<uint32_t> CellPixels;
