@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "DemoColours.h"
 #include "SheetPictures.h"
 #include "controls/ClassicFramePainter.h"
 #include "controls/MyTransBtn.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t Panel = 0xFF7B8489;  // the editor panel, 0x89847B
-constexpr TColor Face = 0x00A89E94;
 constexpr int32_t BtnWidth = 96, BtnHeight = 28, Gap = 8, States = 6;
 constexpr int32_t BorderBox = 44, BordersPerRow = 10;
 
@@ -46,13 +45,13 @@ std::unique_ptr<TDIB> StyleRow(TBtnFrameStyle Style, int32_t Scale) {
   TDispMetrics metrics;
   SetPPI(metrics, 96 * Scale, 96 * Scale);
   auto row = std::make_unique<TDIB>(States * (BtnWidth + Gap) * Scale, (BtnHeight + Gap) * Scale);
-  row->FillRect(row->BoundsRect(), Panel, 256);
+  row->FillRect(row->BoundsRect(), DemoPanel, 256);
   for (int32_t state = 0; state < States; ++state) {
     TQuickBtn button(nullptr);
     button.QuickCanvas()->Metrics = &metrics;
     button.QuickFont().SetName("P_Normal");
     button.QuickFont().SetColor(0x202020);
-    button.SetColor(Face);
+    button.SetColor(DemoFace);
     button.SetBounds(0, 0, BtnWidth, BtnHeight);
     button.SetStyle(Style);
     button.SetAllCorners(CornersOf(Style));
@@ -88,10 +87,10 @@ std::unique_ptr<TDIB> ButtonSheet(int32_t Scale) {
   const int32_t borderCell = (BorderBox + Gap) * Scale;
   auto sheet = std::make_unique<TDIB>(std::max(rows.front()->Width(), BordersPerRow * borderCell),
                                       static_cast<int32_t>(rows.size()) * rowHeight + borderRows * borderCell);
-  sheet->FillRect(sheet->BoundsRect(), Panel, 256);
+  sheet->FillRect(sheet->BoundsRect(), DemoPanel, 256);
   for (size_t i = 0; i < rows.size(); ++i)
     rows[i]->CopyTo(*sheet, 0, static_cast<int32_t>(i) * rowHeight, rows[i]->BoundsRect());
-  const TFrameColours colours = FrameColours(Face, ContrastPair(Face, 86));
+  const TFrameColours colours = FrameColours(DemoFace, ContrastPair(DemoFace, 86));
   const int32_t top = static_cast<int32_t>(rows.size()) * rowHeight;
   for (int32_t style = 0; style < QuickBorderStyleCount; ++style) {
     const int32_t x = (style % BordersPerRow) * borderCell + Gap / 2 * Scale;

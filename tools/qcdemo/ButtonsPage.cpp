@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int32_t PageWidth = 940, PageHeight = 500;
-constexpr TColor Face = DemoFace;
 constexpr int32_t Rows = 13, GroupWidth = 310, BtnWidth = 96, BtnHeight = 24, RowHeight = 28;
 
 // A bordered control showing its face inside the border.
@@ -59,7 +58,7 @@ TButtonsPage::TButtonsPage(int32_t Left, int32_t Top, int32_t Ppi, bool Log)
     button->SetName(Text(Name));
     button->SetBounds(X, Y, W, H);
     button->SetParent(Parent ? Parent : FRoot.get());
-    button->SetColor(Face);
+    button->SetColor(DemoFace);
     button->QuickFont().SetName("P_Normal");
     button->QuickFont().SetColor(0x202020);
     button->SetFXType(FX_Blend);

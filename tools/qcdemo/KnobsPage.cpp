@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "DemoColours.h"
 #include "controls/CommonQuickControls_WheelDrawEditor.h"
 #include "framework/QuickDispMetrics.h"
 #include "graphics/DIBmp.h"
@@ -18,7 +19,7 @@ class TKnobsBackground : public TQuickCustomControl {
  public:
   using TQuickCustomControl::TQuickCustomControl;
   void Paint() override {
-    if (TDIB* target = QuickCanvas()->Target) target->FillRect({0, 0, Width(), Height()}, 0xFF7B8489, 256);
+    if (TDIB* target = QuickCanvas()->Target) target->FillRect({0, 0, Width(), Height()}, DemoPanel, 256);
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "DemoColours.h"
 #include "SheetPictures.h"
 #include "controls/Numb.h"
 #include "controls/QuickScroller.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t Panel = 0xFF7B8489;  // the editor panel, 0x89847B
-constexpr TColor Face = 0x00A89E94;
 constexpr int32_t RowHeight = 76, Width = 660;
 constexpr int32_t StyleCount = ssRoundedEnds + 1;
 
@@ -35,14 +34,14 @@ void Prepare(TQuickScroller& Scroller, TDispMetrics& Metrics) {
       child->QuickCanvas()->Metrics = &Metrics;
       child->QuickFont().SetName("P_Normal");
       child->QuickFont().SetColor(0x202020);
-      child->SetColor(Face);
+      child->SetColor(DemoFace);
     }
 }
 
 void Draw(TDIB& Sheet, TDispMetrics& Metrics, int32_t Scale, const TPlacement& P, TQuickScrollerStyle Style,
           const std::u16string& Text = u"", bool Pressed = false, int32_t Lit = 0) {
   TQuickScroller scroller(nullptr);
-  scroller.SetColor(Face);
+  scroller.SetColor(DemoFace);
   if (P.H > P.W) scroller.SetOrientation(trVertical);
   scroller.SetBounds(0, 0, P.W, P.H);
   scroller.SetOptions(P.Options);
@@ -70,7 +69,7 @@ std::unique_ptr<TDIB> ScrollerSheet(int32_t Scale) {
   TDispMetrics metrics;
   SetPPI(metrics, 96 * Scale, 96 * Scale);
   auto sheet = std::make_unique<TDIB>(Width * Scale, (StyleCount + 2) * RowHeight * Scale);
-  sheet->FillRect(sheet->BoundsRect(), Panel, 256);
+  sheet->FillRect(sheet->BoundsRect(), DemoPanel, 256);
   for (int32_t style = 0; style < StyleCount; ++style) {
     const int32_t y = 8 + style * RowHeight;
     const auto s = static_cast<TQuickScrollerStyle>(style);

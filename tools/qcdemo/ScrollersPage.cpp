@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int32_t PageWidth = 900, PageHeight = 560;
-constexpr TColor Face = DemoFace;
 constexpr int32_t StyleCount = ssRoundedEnds + 1;
 constexpr int32_t StripCells = 40, StripCell = 60;
 
@@ -54,7 +53,7 @@ TScrollersPage::TScrollersPage(int32_t Left, int32_t Top, int32_t Ppi, bool Log)
   const auto add = [this](TQuickScroller* S, const std::string& Name, int32_t X, int32_t Y, int32_t W, int32_t H,
                           TNumBarOptions Options) {
     S->SetName(Text(Name));
-    S->SetColor(Face);
+    S->SetColor(DemoFace);
     if (H > W) S->SetOrientation(trVertical);
     S->SetBounds(X, Y, W, H);
     S->SetParent(FRoot.get());

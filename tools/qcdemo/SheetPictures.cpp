@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "DemoColours.h"
 #include "controls/CommonQuickControls_Bevel.h"
 #include "controls/CommonQuickControls_Gradient.h"
 #include "controls/CommonQuickControls_Label.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t Panel = 0xFF7B8489;      // the editor panel, 0x89847B
 constexpr uint32_t CentrePanel = 0xFF455765;  // the editor's darker bevel, 0x655745
 constexpr uint32_t FlatGrey = 0xFF646464;
 constexpr int32_t Cell = 80;                  // one knob cell at 1×, room for the pause dots
@@ -47,7 +47,7 @@ void DrawKnob(TDIB& Sheet, const TVectorWheelLook& Look, const TWheelKnobState& 
 std::unique_ptr<TDIB> KnobSheet(int32_t Scale) {
   const TDispMetrics metrics = MetricsAt(Scale);
   constexpr int32_t states = 9;
-  auto sheet = Blank(states * Cell * Scale, 4 * Cell * Scale, Panel);
+  auto sheet = Blank(states * Cell * Scale, 4 * Cell * Scale, DemoPanel);
   for (int32_t row = 0; row < 4; ++row) {
     const auto knob = static_cast<TEditorKnob>(row);
     const TEditorKnobSetup& setup = EditorKnobSetup(knob);
@@ -139,7 +139,7 @@ std::unique_ptr<TDIB> LabelSheet(int32_t Scale) {
       {u"STERVANE", editor | loHCenter, taCenter, QL_Square, "OpenSans-CondLight", 16 * 4.0f / 3},
   };
   const int32_t width = 180, height = 24, perColumn = 12;
-  auto sheet = Blank(2 * (width + 20) * Scale, perColumn * (height + 8) * Scale, Panel);
+  auto sheet = Blank(2 * (width + 20) * Scale, perColumn * (height + 8) * Scale, DemoPanel);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const TLabelCase& c = cases[i];
     TQuickLabel label(nullptr);
@@ -169,7 +169,7 @@ std::unique_ptr<TDIB> LabelSheet(int32_t Scale) {
 std::unique_ptr<TDIB> BevelSheet(int32_t Scale) {
   TDispMetrics metrics = MetricsAt(Scale);
   constexpr int32_t count = VB_PlainRoundedGradient + 1, perRow = 4;
-  auto sheet = Blank(perRow * 100 * Scale, (count + perRow - 1) / perRow * 60 * Scale, Panel);
+  auto sheet = Blank(perRow * 100 * Scale, (count + perRow - 1) / perRow * 60 * Scale, DemoPanel);
   for (int32_t style = 0; style < count; ++style) {
     TVectorBevel bevel(nullptr);
     bevel.QuickCanvas()->Metrics = &metrics;
@@ -194,7 +194,7 @@ std::unique_ptr<TDIB> SpotlightSheet(int32_t Scale) {
     if (panel % 2)
       for (int32_t y = top; y < top + height; y += square)
         for (int32_t x = 0; x < width; x += square)
-          sheet->FillRect({x, y, x + square, y + square}, ((x + y) / square) % 2 ? Panel : CentrePanel, 256);
+          sheet->FillRect({x, y, x + square, y + square}, ((x + y) / square) % 2 ? DemoPanel : CentrePanel, 256);
     PaintControlTo(light, *sheet, 0, top);
     if (panel < 2) continue;
     for (int32_t y = top; y < top + height; ++y)
