@@ -1,5 +1,6 @@
 #include "framework/MenuCommands.h"
 
+#include "framework/MessageWindows.h"
 #include "framework/QuickFramework.h"
 #include "platform/toolkit/Application.h"
 
@@ -18,11 +19,8 @@ WsLRESULT NotificationProcedure(WsHWND Handle, uint32_t Message, WsWPARAM WParam
   return WsDefWindowProc(Handle, Message, WParam, LParam);
 }
 
-WsHINSTANCE ThisModule() { return WsGetModuleInstance(reinterpret_cast<const void*>(&NotificationProcedure)); }
-
 void DestroyWindow() {
-  WsDestroyWindow(Window);
-  WsUnregisterClass(NotificationClass, ThisModule());
+  FreeMessageWindow(Window, NotificationClass, &NotificationProcedure);
   Window = nullptr;
 }
 
@@ -30,13 +28,7 @@ void DestroyWindow() {
 
 WsHWND MenuCommandWindow() {
   if (Window) return Window;
-  const WsWNDCLASS windowClass{0, NotificationProcedure, ThisModule(), NotificationClass, nullptr};
-  WsRegisterClass(&windowClass);
-  WsCREATEWINDOW options{};
-  options.instance = ThisModule();
-  options.className = NotificationClass;
-  options.kind = WsKindMessage;
-  Window = WsCreateWindow(&options);
+  Window = MakeMessageWindow(NotificationClass, &NotificationProcedure);
   if (Window) AtFrameworkStop(&DestroyWindow);
   return Window;
 }

@@ -74,11 +74,9 @@ void ReleaseAnimTimer() {
   Registrations.clear();
 }
 
-double TickDecay(double T) {
-  if (T < 1) return 0;
-  const int32_t elapsed = Service ? Service->ElapsedMs() : 0;
-  return std::pow(0.01, elapsed / T);
-}
+double TickDecay(double T) { return DecayFactor(Service ? Service->ElapsedMs() : 0, T); }
+
+double DecayFactor(double ElapsedMs, double T) { return T < 1 ? 0 : std::pow(0.01, ElapsedMs / T); }
 
 int32_t FramePeriod(int32_t N) {
   const TScreenFacts screen = CurrentScreenFacts();

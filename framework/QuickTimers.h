@@ -44,6 +44,8 @@ void ReleaseAnimTimer();
 // The factor by which a remaining distance shrinks in this tick, for an animation that covers
 // 99 % of its way in T ms: 0.01^(ElapsedMs / T); 0 when T is below 1.
 double TickDecay(double T);
+// The same for ElapsedMs milliseconds: 0.01^(ElapsedMs / T), and 0 when T is below 1.
+double DecayFactor(double ElapsedMs, double T);
 // The duration of N + 1 display frames in ms: positive when measured from the compositor,
 // negative when estimated from the display mode (or 60 Hz).
 int32_t FramePeriod(int32_t N);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/MessageWindows.h"
 #include "framework/QuickTimers.h"
 
 namespace {
@@ -10,8 +11,6 @@ constexpr const char* TimerWindowClass = "TTimerWindow";
 // for these at unload: StopQuickTimers frees them (see the framework's start and stop).
 WsHWND TimerWindow = nullptr;
 TQuickTimer* SharedRepeatTimer = nullptr;
-
-WsHINSTANCE ThisModule();
 
 }  // namespace
 
@@ -63,31 +62,8 @@ struct TQuickTimerRoutines {
 
 namespace {
 
-WsHINSTANCE ThisModule() {
-  return WsGetModuleInstance(reinterpret_cast<const void*>(&TQuickTimerRoutines::WindowProc));
-}
-
-// Registers the class (taking the name over from a registration with another procedure) and
-// makes the window once.
 WsHWND EnsureTimerWindow() {
-  if (TimerWindow) return TimerWindow;
-  const WsHINSTANCE instance = ThisModule();
-  WsWNDCLASS windowClass{};
-  if (WsGetClassInfo(instance, TimerWindowClass, &windowClass) &&
-      windowClass.procedure != &TQuickTimerRoutines::WindowProc)
-    WsUnregisterClass(TimerWindowClass, instance);
-  if (!WsGetClassInfo(instance, TimerWindowClass, &windowClass)) {
-    windowClass = {};
-    windowClass.procedure = &TQuickTimerRoutines::WindowProc;
-    windowClass.instance = instance;
-    windowClass.className = TimerWindowClass;
-    if (!WsRegisterClass(&windowClass)) return nullptr;
-  }
-  WsCREATEWINDOW options{};
-  options.instance = instance;
-  options.className = TimerWindowClass;
-  options.kind = WsKindMessage;
-  TimerWindow = WsCreateWindow(&options);
+  if (!TimerWindow) TimerWindow = MakeMessageWindow(TimerWindowClass, &TQuickTimerRoutines::WindowProc);
   return TimerWindow;
 }
 
@@ -227,7 +203,6 @@ void StopQuickTimers() {
   delete SharedRepeatTimer;
   SharedRepeatTimer = nullptr;
   if (!TimerWindow) return;
-  WsDestroyWindow(TimerWindow);
+  FreeMessageWindow(TimerWindow, TimerWindowClass, &TQuickTimerRoutines::WindowProc);
   TimerWindow = nullptr;
-  WsUnregisterClass(TimerWindowClass, ThisModule());
 }

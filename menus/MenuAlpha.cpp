@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/QuickTimers.h"
+
 int32_t MenuTransparencyMode(int32_t MenuTransparencySetting, int32_t AnimationLevel, bool CompositorAvailable,
                              bool Composing) {
   if (MenuTransparencySetting == 0 || AnimationLevel <= 0) return 0;
@@ -26,7 +28,7 @@ std::vector<int32_t> LevelAlphas(int32_t Levels, int32_t Under, int32_t Mode, bo
   return alphas;
 }
 
-double AlphaFadeFactor(double IntervalMs, bool Rising) { return std::pow(0.01, IntervalMs / (Rising ? 400.0 : 1800.0)); }
+double AlphaFadeFactor(double IntervalMs, bool Rising) { return DecayFactor(IntervalMs, Rising ? 400 : 1800); }
 
 double StepAlpha(double Current, double Target, double Factor, int32_t Ticks) {
   return Target + (Current - Target) * std::min(1.0, Factor * Ticks);

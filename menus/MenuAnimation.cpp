@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/QuickTimers.h"
+#include "graphics/QuickFont.h"
+
 namespace {
 
 constexpr double Settled = 1.0 / 1024;
 
-int32_t Round(double Value) { return static_cast<int32_t>(std::nearbyint(Value)); }
-
 }  // namespace
 
-double MenuDecayFactor(double IntervalMs, double T) { return std::pow(0.01, IntervalMs / T); }
+double MenuDecayFactor(double IntervalMs, double T) { return DecayFactor(IntervalMs, T); }
 
 bool StepItemMotion(TMenuItemMotion& Motion, bool HotAndEnabled, float Scale, double IntervalMs, int32_t Ticks) {
   const double slow = std::pow(MenuDecayFactor(IntervalMs, 750), Ticks);
@@ -44,16 +45,16 @@ TMenuSlide MenuItemSlide(double OpenAnim, int32_t ItemBottom, int32_t WindowHeig
   slide.T = std::clamp(OpenAnim * 0.4 * depth * depth, 0.0, 1.0);
   slide.XOffset = HoverLevel - std::sqrt(slide.T) * 5 * Scale;
   const double left = (1 - slide.T) * (1 - slide.T);
-  slide.IconOpacity = Round(left * 226);
-  slide.CaptionOpacity = Round(left * 272);
+  slide.IconOpacity = RoundToInt32(left * 226);
+  slide.CaptionOpacity = RoundToInt32(left * 272);
   return slide;
 }
 
 int32_t FlashAlpha(int32_t Ticks, double IntervalMs, int32_t A0) {
   const double c = 1 - Ticks * IntervalMs / 1152;
-  return Round((std::pow(5001.0, c) - 1) * A0 / 5000);
+  return RoundToInt32((std::pow(5001.0, c) - 1) * A0 / 5000);
 }
 
-int32_t HotGlowWeight(double HoverLevel, float Scale) { return 176 + Round(HoverLevel * 80 / (1.75 * Scale)); }
+int32_t HotGlowWeight(double HoverLevel, float Scale) { return 176 + RoundToInt32(HoverLevel * 80 / (1.75 * Scale)); }
 
 double ArrowBounceOffset(double ArrowBounce, float Scale) { return std::abs(6 * ArrowBounce - 3) * Scale; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "graphics/Geometry.h"
+
 TActivation ActivateLeaf(const TMenuItem& Item, uint32_t Flags) {
   if (Flags & afDouble) return TActivation::Ignore;
   const TQuickMenuItemFlags item = MenuItemFlags(Item);
@@ -36,22 +38,24 @@ TPoint SubMenuPoint(const TRect& ItemRect, int32_t ScrollOffset, int32_t PadRigh
 }
 
 TSubMenuPlace PlaceSubMenu(const TRect& Window, const TRect& ParentItem, int32_t FrameWidth, bool Flip) {
-  const TRect inner{Window.Left + FrameWidth, Window.Top + FrameWidth, Window.Right - FrameWidth,
-                    Window.Bottom - FrameWidth};
-  const bool overlaps = inner.Left < ParentItem.Right && ParentItem.Left < inner.Right &&
-                        inner.Top < ParentItem.Bottom && ParentItem.Top < inner.Bottom;
-  if (!overlaps) return {Window.Left, Flip};
+  TRect inner = Window;
+  InflateRect(inner, -FrameWidth, -FrameWidth);
+  if (!RectsIntersect(inner, ParentItem)) return {Window.Left, Flip};
   // On the left it ends at the item's left edge; on the right it starts at the item's right edge.
   return Flip ? TSubMenuPlace{ParentItem.Right, false} : TSubMenuPlace{ParentItem.Left - Window.Width(), true};
 }
 
-bool LeavesRightButtonZone(TPoint PopupPoint, TPoint Pointer) {
-  return std::abs(Pointer.X - PopupPoint.X) > 16 || std::abs(Pointer.Y - PopupPoint.Y) > 16;
+namespace {
+
+bool MovedMoreThan(TPoint From, TPoint To, int32_t Distance) {
+  return std::abs(To.X - From.X) > Distance || std::abs(To.Y - From.Y) > Distance;
 }
 
-bool StartsDrag(TPoint Press, TPoint Pointer) {
-  return std::abs(Pointer.X - Press.X) > 8 || std::abs(Pointer.Y - Press.Y) > 8;
-}
+}  // namespace
+
+bool LeavesRightButtonZone(TPoint PopupPoint, TPoint Pointer) { return MovedMoreThan(PopupPoint, Pointer, 16); }
+
+bool StartsDrag(TPoint Press, TPoint Pointer) { return MovedMoreThan(Press, Pointer, 8); }
 
 int32_t HoverTimerInterval(bool HasSubMenu, bool Enabled, bool SubMenuOpenOnLevel, THoverTimer Timer) {
   if (HasSubMenu && Enabled) return 300;

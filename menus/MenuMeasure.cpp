@@ -15,6 +15,7 @@ TMenuItemSize MeasureMenuItem(TMenuItem& Item, TQuickMenuProp& Look, TMenuColumn
   const TQuickMenuItemFlags flags = MenuItemFlags(Item);
   const int32_t gutter = Columns.Gutter ? Look.GutterWidth : Look.GutterWidthHidden;
   const int32_t arrow = Columns.Arrow ? Look.ArrowWidth : Look.ArrowWidthHidden;
+  const int32_t textFlags = (flags & qmfNormalCaption) ? QTF_NoPrefix : 0;
   TMenuItemSize size;
   switch (SeparatorKindOf(Item)) {
     case skLine:
@@ -24,16 +25,14 @@ TMenuItemSize MeasureMenuItem(TMenuItem& Item, TQuickMenuProp& Look, TMenuColumn
       size.Height = Look.HeaderHeight;
       // A header cut with an ellipsis takes what the other items leave.
       if (!(flags & (qmfStartEllipsis | qmfEndEllipsis))) {
-        const int32_t flagsForText = (flags & qmfNormalCaption) ? QTF_NoPrefix : 0;
         // The header runs over the gutter and the arrow column, indented from the frame.
         const int32_t indent = Look.HeaderIndent > 0 ? 2 * Look.HeaderIndent - gutter : Look.TextPad;
-        size.Width = 2 * Look.TextPad + TextWidth(Look.HeaderFont, Item.Caption().substr(1), flagsForText) + 1 -
+        size.Width = 2 * Look.TextPad + TextWidth(Look.HeaderFont, Item.Caption().substr(1), textFlags) + 1 -
                      arrow + indent;
       }
       break;
     case skNone: {
-      const int32_t flagsForText = (flags & qmfNormalCaption) ? QTF_NoPrefix : 0;
-      int32_t total = TextWidth(Item.Default() ? Look.DefaultItemFont : Look.ItemFont, Item.Caption(), flagsForText);
+      int32_t total = TextWidth(Item.Default() ? Look.DefaultItemFont : Look.ItemFont, Item.Caption(), textFlags);
       const TMenuImage image = ReadImageIndex(Item.ImageIndex());
       if (image.HasIcon)
         Look.IconWidth = std::max(Look.IconWidth, TextWidth(Look.GlyphFont, std::u16string(1, image.IconCode),

@@ -1,18 +1,12 @@
 #include "menus/MenuNavigation.h"
 
+#include "menus/QuickPopupMenu.h"
+
 namespace {
 
 char16_t Upper(char16_t C) { return C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - u'a' + u'A') : C; }
 
-// The character after a single "&"; 0 without one.
-char16_t AcceleratorOf(const std::u16string& Caption) {
-  for (size_t index = 0; index + 1 < Caption.size(); ++index) {
-    if (Caption[index] != u'&') continue;
-    if (Caption[index + 1] != u'&') return Upper(Caption[index + 1]);
-    ++index;
-  }
-  return 0;
-}
+char16_t AcceleratorOf(const std::u16string& Caption) { return Upper(PlainCaption(Caption).Accelerator); }
 
 }  // namespace
 

@@ -10,28 +10,8 @@
 #include "graphics/Colors.h"
 #include "graphics/QuickFont.h"
 
-// Marks of the glyph font preset: mark i is the character 'a' + i.
-enum TMenuMark : int32_t {
-  mmSubMenuArrow = 0,
-  mmCheck = 1,
-  mmCheckBox = 2,
-  mmDrag = 3,
-  mmRadioRing = 9,
-  mmRadioDot = 11,
-  // Not a stock mark: the item's own glyph.
-  mmItemGlyph = 12,
-};
-constexpr char16_t MenuMarkChar(int32_t Mark) { return static_cast<char16_t>(u'a' + Mark); }
-
-class TQuickMenuProp {
- public:
-  // Reset.
-  TQuickMenuProp();
-  TQuickMenuProp(const TQuickMenuProp&) = delete;
-  TQuickMenuProp& operator=(const TQuickMenuProp&) = delete;
-
-  TQuickFont ItemFont, DefaultItemFont, HeaderFont, ShortCutFont, GlyphFont, SmallGlyphFont;
-
+// The look's colours and metrics: plain values, copied as a whole.
+struct TQuickMenuValues {
   TColor FrameColor = 0;
   TColor Background = 0;
   TColor ItemText = 0;
@@ -60,6 +40,16 @@ class TQuickMenuProp {
   int32_t SeparatorThickness = 0;
   int32_t SeparatorMargin = 0;
   int32_t ShortCutGap = 0;
+};
+
+class TQuickMenuProp : public TQuickMenuValues {
+ public:
+  // Reset.
+  TQuickMenuProp();
+  TQuickMenuProp(const TQuickMenuProp&) = delete;
+  TQuickMenuProp& operator=(const TQuickMenuProp&) = delete;
+
+  TQuickFont ItemFont, DefaultItemFont, HeaderFont, ShortCutFont, GlyphFont, SmallGlyphFont;
 
   // Fonts, colours and metrics for the popup scale of the display metrics.
   void Reset();

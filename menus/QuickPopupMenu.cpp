@@ -31,11 +31,9 @@ TQuickMenuItem::TQuickMenuItem(TComponent* AOwner) : TMenuItem(AOwner) {}
 bool TQuickMenuItem::IsLine() const { return !HasFlag(qmfNormalCaption) && TMenuItem::IsLine(); }
 
 bool TQuickMenuItem::ShortCutAvailable() const {
-  if (HasFlag(qmfClickIfInvisible)) return true;
-  if (!Visible()) return false;
-  for (const TMenuItem* parent = ParentItem(); parent; parent = parent->ParentItem())
-    if (!parent->Visible() || !parent->Enabled()) return false;
-  return true;
+  // The item itself may be disabled: it is found, and refuses the click later.
+  return HasFlag(qmfClickIfInvisible) ||
+         (Visible() && (!ParentItem() || ParentItem()->TMenuItem::ShortCutAvailable()));
 }
 
 void TQuickMenuItem::Click() {
@@ -62,10 +60,10 @@ TQuickMenuItemFlags MenuItemFlags(const TMenuItem& Item) {
 }
 
 TSeparatorKind SeparatorKindOf(const TMenuItem& Item) {
+  if (Item.IsLine()) return skLine;
   if (MenuItemFlags(Item) & qmfNormalCaption) return skNone;
   const std::u16string& caption = Item.Caption();
-  if (caption.empty() || caption[0] != u'-') return skNone;
-  return caption.size() == 1 ? skLine : skHeader;
+  return !caption.empty() && caption[0] == u'-' ? skHeader : skNone;
 }
 
 TQuickPopupMenu::TQuickPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {}
@@ -98,18 +96,21 @@ const TClassInfo& TQuickPopupMenu::StaticClassInfo() {
   return info;
 }
 
-std::u16string StripAccelerators(const std::u16string& Caption) {
-  std::u16string result;
-  result.reserve(Caption.size());
+TPlainCaption PlainCaption(const std::u16string& Caption) {
+  TPlainCaption plain;
+  plain.Text.reserve(Caption.size());
   for (size_t index = 0; index < Caption.size(); ++index) {
     if (Caption[index] == u'&') {
-      ++index;
-      if (index == Caption.size()) break;
+      if (++index == Caption.size()) break;  // a trailing "&" marks nothing
+      // "&&" is one "&"; a single "&" marks the character after it.
+      if (Caption[index] != u'&' && !plain.Accelerator) plain.Accelerator = Caption[index];
     }
-    result += Caption[index];
+    plain.Text += Caption[index];
   }
-  return result;
+  return plain;
 }
+
+std::u16string StripAccelerators(const std::u16string& Caption) { return PlainCaption(Caption).Text; }
 
 void GiveHintsFromCaptions(TMenuItem& Root) {
   for (int index = 0; index < Root.Count(); ++index) {

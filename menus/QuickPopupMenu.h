@@ -113,4 +113,10 @@ extern bool MenuHintsFromCaptions;
 // than one character and is not a separator, gets its caption without "&" as hint.
 void GiveHintsFromCaptions(TMenuItem& Root);
 // The caption without its accelerator marks: "&&" stays a single "&".
+// A caption without its "&" marks, and the character the first single "&" marks (0 for none).
+struct TPlainCaption {
+  std::u16string Text;
+  char16_t Accelerator = 0;
+};
+TPlainCaption PlainCaption(const std::u16string& Caption);
 std::u16string StripAccelerators(const std::u16string& Caption);

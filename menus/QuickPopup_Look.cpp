@@ -11,7 +11,6 @@ constexpr TColor DefaultSelection = 0x756C5E;
 // Below this the menu's text would be too small to read.
 constexpr float MinScale = 9.0f / 11.0f;
 
-int32_t Round(double Value) { return RoundToInt32(Value); }
 
 TQuickMenuProp* Global = nullptr;
 
@@ -80,20 +79,20 @@ void TQuickMenuProp::SetScale(float Value) {
   HeaderFont.SetHeight(Scale * 9);
   GlyphFont.SetHeight(s * 16);
   SmallGlyphFont.SetHeight(s * 9);
-  PadLeft = PadTop = PadRight = PadBottom = Round(Scale * 2);
+  PadLeft = PadTop = PadRight = PadBottom = RoundToInt32(Scale * 2);
   ItemHeight = ItemFont.LineHeight(1.25f);
-  FrameWidth = std::max(2, Round(s * 1.4));
-  BarBreakGap = Round(s * 0.6);
-  GutterWidth = Round(GlyphFont.Height());
-  GutterWidthHidden = Round(s * 3);
-  ArrowWidth = Round(GlyphFont.Height());
-  ArrowWidthHidden = Round(s * 8);
-  IconPad = Round(s * 8);
-  HeaderIndent = Round(s * 3);
+  FrameWidth = std::max(2, RoundToInt32(s * 1.4));
+  BarBreakGap = RoundToInt32(s * 0.6);
+  GutterWidth = RoundToInt32(GlyphFont.Height());
+  GutterWidthHidden = RoundToInt32(s * 3);
+  ArrowWidth = RoundToInt32(GlyphFont.Height());
+  ArrowWidthHidden = RoundToInt32(s * 8);
+  IconPad = RoundToInt32(s * 8);
+  HeaderIndent = RoundToInt32(s * 3);
   HeaderHeight = HeaderFont.LineHeight(1.25f);
-  SeparatorThickness = std::max(1, Round(s * 0.45));
-  SeparatorMargin = Round(s * 3);
-  ShortCutGap = Round(s * 22);
+  SeparatorThickness = std::max(1, RoundToInt32(s * 0.45));
+  SeparatorMargin = RoundToInt32(s * 3);
+  ShortCutGap = RoundToInt32(s * 22);
 }
 
 void TQuickMenuProp::CopyFrom(const TQuickMenuProp& Source) {
@@ -104,38 +103,7 @@ void TQuickMenuProp::CopyFrom(const TQuickMenuProp& Source) {
   ShortCutFont.CopyFrom(Source.ShortCutFont);
   GlyphFont.CopyFrom(Source.GlyphFont);
   SmallGlyphFont.CopyFrom(Source.SmallGlyphFont);
-  FrameColor = Source.FrameColor;
-  Background = Source.Background;
-  ItemText = Source.ItemText;
-  HotBackground = Source.HotBackground;
-  HotText = Source.HotText;
-  DisabledText = Source.DisabledText;
-  SeparatorColor = Source.SeparatorColor;
-  HeaderText = Source.HeaderText;
-  Alpha = Source.Alpha;
-  AlphaStep = Source.AlphaStep;
-  Flip = Source.Flip;
-  Scale = Source.Scale;
-  PadLeft = Source.PadLeft;
-  PadTop = Source.PadTop;
-  PadRight = Source.PadRight;
-  PadBottom = Source.PadBottom;
-  MinWidth = Source.MinWidth;
-  ItemHeight = Source.ItemHeight;
-  TextPad = Source.TextPad;
-  FrameWidth = Source.FrameWidth;
-  BarBreakGap = Source.BarBreakGap;
-  GutterWidth = Source.GutterWidth;
-  GutterWidthHidden = Source.GutterWidthHidden;
-  ArrowWidth = Source.ArrowWidth;
-  ArrowWidthHidden = Source.ArrowWidthHidden;
-  IconWidth = Source.IconWidth;
-  IconPad = Source.IconPad;
-  HeaderIndent = Source.HeaderIndent;
-  HeaderHeight = Source.HeaderHeight;
-  SeparatorThickness = Source.SeparatorThickness;
-  SeparatorMargin = Source.SeparatorMargin;
-  ShortCutGap = Source.ShortCutGap;
+  static_cast<TQuickMenuValues&>(*this) = Source;
 }
 
 void TQuickMenuProp::SetScheme(TColor NewBackground, TColor Selection) {
@@ -156,7 +124,9 @@ void TQuickMenuProp::Tint(TColor Color) {
 void TQuickMenuProp::SchemeFromBase(TColor Base, TColor Selection) {
   const int32_t luma = Luma(Base);
   const int32_t d = luma < 196 ? 32 - luma : -164;
-  SetScheme(OffsetColor(Base, d), Selection);
+  // Every colour of the scheme but the two backgrounds comes from the base here.
+  Background = OffsetColor(Base, d);
+  HotBackground = Selection;
   FrameColor = OffsetColor(Base, 16 - luma);
   SeparatorColor = OffsetColor(Base, d + 20);
   HeaderText = OffsetColor(Base, d + 112);

@@ -18,7 +18,7 @@ using TShortCut = uint16_t;
 constexpr TShortCut scShift = 0x2000;
 constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
-// "Ctrl+Shift+F5": the modifiers, then the key's name; empty for no key or a key without a name.
+// "Shift+Ctrl+F5": the modifiers, then the key's name; empty for no key or a key without a name.
 std::u16string ShortCutToText(TShortCut ShortCut);
 // The shortcut a key-down message stands for: its key, the Shift and Control keys held now, Alt
 // from the message's context bit.
