@@ -88,11 +88,10 @@ void TQuickScroller::SetPosSel(double A, double B, bool Fire, int32_t Flags) {
   if ((FSmoothingTime >= 0 && lengthChanged) || !(Flags & smSmooth)) {
     StopSmoothing();
   } else if (FSmoothingTime != 0 && (moved || FSmoothingTime < 0) && SmoothingFactor > 0) {
-    if (!FSmoothing) {
+    if (!Smoothing()) {
       RefreshCoefficient();
       FShownPos = FStagePos[0] = FStagePos[1] = oldPos;
       FShownLen = FStageLen[0] = FStageLen[1] = oldLen;
-      FSmoothing = true;
       RegisterAnim(MakeEvent<&TQuickScroller::SmoothStep>(this), true);
     }
     leftToSmoothing = true;
@@ -113,8 +112,8 @@ void TQuickScroller::SetRange(double AMin, double AMax, double ASelMin) {
   FMin = AMin;
   FMax = std::max(AMax, AMin + ASelMin);
   FSelMin = ASelMin;
-  FMoveMin = std::max(AMin, FMin);
-  FMoveMax = std::min(AMax, FMax);
+  FMoveMin = AMin;
+  FMoveMax = AMax;
   // A form text holds the range with its zone already.
   if ((FOptions & nbAutoElastic) && FMax > FMin && AnimationLevel > 0 && !(ComponentState() & csLoading)) {
     const double zone = Scaled(300);
@@ -167,13 +166,12 @@ void TQuickScroller::RefreshCoefficient() {
 }
 
 void TQuickScroller::StopSmoothing() {
-  if (FSmoothing) UnregisterAnim(MakeEvent<&TQuickScroller::SmoothStep>(this));
-  FSmoothing = false;
+  if (Smoothing()) UnregisterAnim(MakeEvent<&TQuickScroller::SmoothStep>(this));
   FShownPos = FShownLen = NotSmoothing;
 }
 
 void TQuickScroller::SmoothStep() {
-  if (!FSmoothing) return;
+  if (!Smoothing()) return;
   ISharedAnimTimer* timer = AnimTimer();
   const int32_t ticks = timer ? std::max(1, timer->ElapsedTicks()) : 1;
   const double k = FCoefficient;
@@ -302,7 +300,6 @@ void TQuickScroller::SetOrientation(TTrackBarOrientation Value) {
 void TQuickScroller::SetOptions(TNumBarOptions Value) {
   FOptions = Value;
   if (!(FOptions & nbCanSelect)) FSelMin = 0;
-  SetTransparent(FStyle != ssDefault && FStyle != ssSimpleOpaque && FStyle != ssSoberOpaque);
   SetPosSel(FPosition, FSelLength, false, 0);
   UpdateKnob();
 }

@@ -169,7 +169,7 @@ class TQuickScroller : public TQuickBorderedControl {
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value) { FTabStop = Value; }
 
-  // Algorithm of every user move: the position with the current SelLength.
+  // Every move a user makes: the position with the current SelLength.
   void MoveTo(double Value, bool Fire, int32_t Flags);
   // The two ends clamped and ordered, grown to SelMin around their middle, then set.
   void SetSelection(double Start, double End, bool Fire, int32_t Flags);
@@ -191,15 +191,12 @@ class TQuickScroller : public TQuickBorderedControl {
   double Velocity() const { return FVelocity; }
   int32_t DragMode() const { return FDragMode; }
   double GrabOffset() const { return FGrabOffset; }
-  double Origin() const { return FOrigin; }
   // Client pixels along the axis.
   int32_t TrackStart() const { return FTrackStart; }
   int32_t TrackLength() const { return FTrackLength; }
   int32_t KnobPos() const { return FKnobPos; }
   int32_t KnobLength() const { return FKnobLength; }
-  int32_t KnobExtent() const { return FKnobExtent; }
   bool KnobVisible() const;
-  bool ArrowsVisible() const { return FArrowsVisible; }
   TQuickScrollerHandle& Knob() { return *FKnob; }
   // Null until arrows are wanted.
   TQuickScrollerBtn* Arrow(int32_t Index) const { return FArrows[Index]; }
@@ -228,7 +225,7 @@ class TQuickScroller : public TQuickBorderedControl {
   void KeyUp(uint16_t& Key, TShiftState Shift) override;
   void Resize() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  // Algorithm 1: with nbInteger rounded; outside Min..Max - Length onto the end (nbEndless and
+  // P and Length as a selection may hold them: with nbInteger rounded; outside Min..Max - Length onto the end (nbEndless and
   // not dragging: onto the other end).
   double Clamp(double P, double Length) const;
 
@@ -238,6 +235,7 @@ class TQuickScroller : public TQuickBorderedControl {
   void Changed(bool Fire, bool LeftToSmoothing);
   // Smoothing.
   void RefreshCoefficient();
+  bool Smoothing() const { return FShownPos != NotSmoothing; }
   void StopSmoothing();
   void SmoothStep();
   // Inertia.
@@ -249,9 +247,10 @@ class TQuickScroller : public TQuickBorderedControl {
   void PlaceKnob();
   void PlaceChildren();
   void EnsureArrows();
+  // The shortest knob that shows its number, or the shortest for the track; measured with the
+  // layout into FMinimumKnob, which the hot paths read.
   int32_t MinimumKnob() const;
   int32_t AxisOf(int32_t X, int32_t Y) const;
-  int32_t CrossOf(int32_t X, int32_t Y) const;
   TRect AlongAxis(int32_t Start, int32_t Length) const;
   void UpdateEnabled();
   // Input.
@@ -284,7 +283,6 @@ class TQuickScroller : public TQuickBorderedControl {
   double FShownPos = NotSmoothing, FShownLen = NotSmoothing;
   double FStagePos[2] = {}, FStageLen[2] = {};
   double FCoefficient = 0;
-  bool FSmoothing = false;
   // The pointer at the press, then at the last move (along the axis): content drags follow it.
   int32_t FLastAlong = 0;
   // Inertia: velocity per tick and the last two samples (value, ms).
@@ -301,6 +299,7 @@ class TQuickScroller : public TQuickBorderedControl {
   double FOrigin = 0;
   bool FKnobPressedDirectly = false;
   int32_t FPageCell = 0, FTrackStart = 0, FTrackLength = 0, FKnobPos = 0, FKnobLength = 0;
+  int32_t FMinimumKnob = 0;
   int32_t FArrowLength = 0;
   bool FArrowsVisible = false;
   TQuickScrollerHandle* FKnob = nullptr;

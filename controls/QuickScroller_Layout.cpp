@@ -7,6 +7,7 @@
 #include "controls/QuickScroller.h"
 #include "framework/QuickDispMetrics.h"
 #include "graphics/QuickFont.h"
+#include "platform/toolkit/Utf.h"
 
 int32_t TQuickScroller::LineWidth() const {
   const TDispMetrics* metrics = QuickCanvas()->Metrics;
@@ -21,11 +22,6 @@ double TQuickScroller::Scaled(double Design) const {
 int32_t TQuickScroller::AxisOf(int32_t X, int32_t Y) const {
   const TRect client = GetClientRect();
   return FOrientation == trHorizontal ? X - client.Left : Y - client.Top;
-}
-
-int32_t TQuickScroller::CrossOf(int32_t X, int32_t Y) const {
-  const TRect client = GetClientRect();
-  return FOrientation == trHorizontal ? Y - client.Top : X - client.Left;
 }
 
 TRect TQuickScroller::AlongAxis(int32_t Start, int32_t Length) const {
@@ -51,8 +47,7 @@ int32_t TQuickScroller::MinimumKnob() const {
   if (FOptions & nbShowNumber) {
     // The widest number the knob can show, in the knob's font.
     const double widest = std::max(std::abs(FMin), std::abs(FMax));
-    std::u16string text;
-    for (char c : std::to_string(static_cast<int64_t>(std::nearbyint(widest)))) text += static_cast<char16_t>(c);
+    std::u16string text = Utf8ToUtf16(std::to_string(static_cast<int64_t>(std::nearbyint(widest))));
     if (FMin < 0) text.insert(text.begin(), u'-');
     int32_t w = 0, h = 0;
     FKnob->QuickFont().MeasureTextRounded(text, w, h, 0);
@@ -63,9 +58,7 @@ int32_t TQuickScroller::MinimumKnob() const {
                            static_cast<int32_t>(std::nearbyint((d + FTrackLength) * 2.0 / 3))));
 }
 
-bool TQuickScroller::KnobVisible() const {
-  return Enabled() && MinimumKnob() <= FTrackLength + 2 * LineWidth();
-}
+bool TQuickScroller::KnobVisible() const { return Enabled() && FMinimumKnob <= FTrackLength + 2 * LineWidth(); }
 
 void TQuickScroller::UpdateKnob() {
   if (!FKnob) return;
@@ -92,6 +85,7 @@ void TQuickScroller::UpdateKnob() {
   FTrackStart = FArrowsVisible ? FArrowLength + (knobBorder ? 0 : lw) : lw;
   FTrackLength = (FOptions & nbPages) ? pages * thick - 2 * lw : length - 2 * FTrackStart;
   FTrackLength = std::max(0, FTrackLength);
+  FMinimumKnob = MinimumKnob();
 
   int32_t knob;
   const double span = FMoveMax - FMoveMin;
@@ -104,7 +98,7 @@ void TQuickScroller::UpdateKnob() {
   else
     knob = static_cast<int32_t>(std::nearbyint((d + FTrackLength) / (span + 1)));
   if (!(FOptions & nbCanSelect)) {
-    knob = std::max(knob, MinimumKnob());
+    knob = std::max(knob, FMinimumKnob);
     OnSetKnobWidth(this, knob);
     knob = std::min(knob, d + FTrackLength);
     if ((FOptions & nbSnapKnobWidth) && FStyle == ssDefault) {
@@ -134,15 +128,9 @@ void TQuickScroller::PlaceKnob() {
     FKnobPos = x - lw;
   }
   if (FOptions & nbShowNumber) {
-    const auto number = static_cast<int64_t>(std::nearbyint(FPosition));
-    std::u16string text;
-    for (char c : std::to_string(number)) text += static_cast<char16_t>(c);
-    FKnob->SetCaption(text);
+    FKnob->SetCaption(Utf8ToUtf16(std::to_string(static_cast<int64_t>(std::nearbyint(FPosition)))));
   }
-  const TRect bounds = AlongAxis(FKnobPos, FKnobLength);
-  if (bounds.Left != FKnob->Left() || bounds.Top != FKnob->Top() || bounds.Width() != FKnob->Width() ||
-      bounds.Height() != FKnob->Height())
-    FKnob->SetBoundsRect(bounds);
+  FKnob->SetBoundsRect(AlongAxis(FKnobPos, FKnobLength));
   FKnob->SetVisible(KnobVisible() && FKnobLength > 0);
   Invalidate();
 }

@@ -9,12 +9,11 @@
 #include "framework/QuickDispMetrics.h"
 #include "graphics/Colors.h"
 #include "graphics/QuickFont.h"
+#include "platform/toolkit/Canvas.h"
 
 namespace {
 
 constexpr uint32_t OpaqueBlack = 0xFF000000;
-
-uint32_t Opaque(TColor C) { return SwapRB(C & 0xFFFFFF) | 0xFF000000; }
 
 // The colour taken towards black (Amount < 0) or white by 1 - 1 / (1 + |Amount|) of the way.
 TColor Shade(TColor C, double Amount) {
@@ -57,12 +56,12 @@ void TQuickScroller::PaintTrack(TDIB& Target, const TRect& Client) {
                                  : TRect{track.Left, std::min(track.Bottom, knob.Bottom), track.Right, track.Bottom};
   switch (FStyle) {
     case ssDefault: {
-      Target.FillRect(Client, Opaque(Color()));
+      Target.FillRect(Client, ColorToPixel(Color()));
       Target.FrameRect(track, OpaqueBlack, 256, lw);
       const TColor fill = focused ? Shade(scheme.Dark, -0.5) : scheme.Dark;
       const TColor frame = MixColor(fill, 0x000000, 220);
       for (const TRect& part : {before, after})
-        if (!part.IsEmpty()) Target.FrameAndFill(part, Opaque(frame), Opaque(fill), 256, lw);
+        if (!part.IsEmpty()) Target.FrameAndFill(part, ColorToPixel(frame), ColorToPixel(fill), 256, lw);
       break;
     }
     case ssSimple:
@@ -70,9 +69,9 @@ void TQuickScroller::PaintTrack(TDIB& Target, const TRect& Client) {
     case ssSimpleTransparent: {
       const int32_t opacity = FStyle == ssSimple ? 224 : FStyle == ssSimpleOpaque ? 256 : 0;
       if (blackBorder)
-        Target.FrameAndFill(Client, OpaqueBlack, Opaque(scheme.Light), opacity, lw);
+        Target.FrameAndFill(Client, OpaqueBlack, ColorToPixel(scheme.Light), opacity, lw);
       else if (opacity > 0)
-        Target.FillRect(Client, Opaque(scheme.Light), opacity);
+        Target.FillRect(Client, ColorToPixel(scheme.Light), opacity);
       if (FOptions & nbPages) {
         const int32_t pages = FPageCell > 0 ? (FTrackLength + 2 * lw) / FPageCell : 0;
         for (int32_t i = 0; i < pages; ++i) {
@@ -87,22 +86,22 @@ void TQuickScroller::PaintTrack(TDIB& Target, const TRect& Client) {
     case ssSoberOpaque: {
       const TColor frame = blackBorder ? 0x000000 : Shade(scheme.Light, -1.2);
       const TColor fill = focused ? Shade(scheme.Light, 0.5) : scheme.Light;
-      Target.FillRect(Client, Opaque(Color()));
-      Target.FrameRect(Client, Opaque(frame), 256, lw);
+      Target.FillRect(Client, ColorToPixel(Color()));
+      Target.FrameRect(Client, ColorToPixel(frame), 256, lw);
       for (const TRect& part : {before, after}) {
         if (part.IsEmpty()) continue;
-        Target.FillRect(part, Opaque(fill));
+        Target.FillRect(part, ColorToPixel(fill));
         // One-pixel lines along both long edges, line-wide end pieces.
         if (horizontal) {
-          Target.FillRect({part.Left, part.Top, part.Right, part.Top + 1}, Opaque(frame), 80);
-          Target.FillRect({part.Left, part.Bottom - 1, part.Right, part.Bottom}, Opaque(frame), 80);
-          Target.FillRect({part.Left, part.Top, part.Left + lw, part.Bottom}, Opaque(frame), 132);
-          Target.FillRect({part.Right - lw, part.Top, part.Right, part.Bottom}, Opaque(frame), 132);
+          Target.FillRect({part.Left, part.Top, part.Right, part.Top + 1}, ColorToPixel(frame), 80);
+          Target.FillRect({part.Left, part.Bottom - 1, part.Right, part.Bottom}, ColorToPixel(frame), 80);
+          Target.FillRect({part.Left, part.Top, part.Left + lw, part.Bottom}, ColorToPixel(frame), 132);
+          Target.FillRect({part.Right - lw, part.Top, part.Right, part.Bottom}, ColorToPixel(frame), 132);
         } else {
-          Target.FillRect({part.Left, part.Top, part.Left + 1, part.Bottom}, Opaque(frame), 80);
-          Target.FillRect({part.Right - 1, part.Top, part.Right, part.Bottom}, Opaque(frame), 80);
-          Target.FillRect({part.Left, part.Top, part.Right, part.Top + lw}, Opaque(frame), 132);
-          Target.FillRect({part.Left, part.Bottom - lw, part.Right, part.Bottom}, Opaque(frame), 132);
+          Target.FillRect({part.Left, part.Top, part.Left + 1, part.Bottom}, ColorToPixel(frame), 80);
+          Target.FillRect({part.Right - 1, part.Top, part.Right, part.Bottom}, ColorToPixel(frame), 80);
+          Target.FillRect({part.Left, part.Top, part.Right, part.Top + lw}, ColorToPixel(frame), 132);
+          Target.FillRect({part.Left, part.Bottom - lw, part.Right, part.Bottom}, ColorToPixel(frame), 132);
         }
       }
       break;
@@ -156,12 +155,12 @@ void TQuickScrollerHandle::Paint() {
     const double radius = std::max(0.0, std::min(right - left, bottom - top) / 2);
     surface->FillRoundRect({static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(std::ceil(right)),
                             static_cast<int32_t>(std::ceil(bottom))},
-                           static_cast<int32_t>(radius), Opaque(colour), 256, true, true, true, true);
+                           static_cast<int32_t>(radius), ColorToPixel(colour), 256, true, true, true, true);
   } else {
     TQuickBtn::Paint();
   }
   if ((s.Options() & nbNoGrip) || !Caption().empty()) return;
-  const uint32_t groove = Opaque(MixColor(0x000000, s.Color(), 96));
+  const uint32_t groove = ColorToPixel(MixColor(0x000000, s.Color(), 96));
   const int32_t length = horizontal ? r.Width() : r.Height();
   const int32_t thick = horizontal ? r.Height() : r.Width();
   if (Style() == FS_GolFlat2) {
@@ -205,7 +204,7 @@ void TQuickScrollerBtn::Paint() {
   const double lw = std::max(1.0, FScroller.Scaled(1.2)) / 2;
   const bool vertical = Tag() >= 2;
   const double d = Direction() * size / 2;
-  const uint32_t colour = Opaque(MixColor(0x000000, FScroller.Color(), 200));
+  const uint32_t colour = ColorToPixel(MixColor(0x000000, FScroller.Color(), 200));
   if (vertical) {
     surface->DrawLineAA(cx - size, cy - d, cx, cy + d, lw, colour, 0, 1);
     surface->DrawLineAA(cx, cy + d, cx + size, cy - d, lw, colour, 0, 1);

@@ -4,7 +4,6 @@
 #include "framework/GlassForm.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "graphics/DIBmp.h"
 #include "platform/toolkit/Application.h"
@@ -103,7 +102,6 @@ TWPForm::TWPForm(TComponent* AOwner) : TUnpaintedWPForm(AOwner) {
 TWPForm::~TWPForm() = default;
 
 void TWPForm::SetBmp(TDIB* Value) {
-  FBmp = Value;
   FTiling.Bitmap = Value;
   Invalidate();
 }
@@ -121,8 +119,8 @@ void TWPForm::SetWindowBorder(const TBorderWidths& Value) {
 void TWPForm::Paint() {
   TDIB* target = QuickCanvas()->Target;
   if (!target || target->ClipIsEmpty()) return;
-  if ((Options() & wpPlainBackground) || !FBmp) {
-    target->FillRect(target->GetClip(), ColorToPixel(Color()) | 0xFF000000u);
+  if ((Options() & wpPlainBackground) || !FTiling.Bitmap) {
+    target->FillRect(target->GetClip(), ColorToPixel(Color()));
   } else {
     // The tiling margins are the form's border while the whole form is covered.
     TWallpaperTiling tiling = FTiling;
@@ -181,7 +179,6 @@ TBaseGlassForm::TBaseGlassForm(TComponent* AOwner) : TChildVectorForm(AOwner) {}
 
 void TBaseGlassForm::SetAlpha(uint8_t Value) {
   FAlpha = Value;
-  FAlphaFactor = Value / 255.0f;
   Invalidate();
 }
 
@@ -189,43 +186,9 @@ void TBaseGlassForm::Paint() {
   TDIB* target = QuickCanvas()->Target;
   if (!target) return;
   const TRect all{0, 0, Width(), Height()};
-  target->FillRect(all, ColorToPixel(GetBackColor()) | 0xFF000000u);
+  target->FillRect(all, ColorToPixel(GetBackColor()));
   OnPaint(this);
-  ScaleByAlpha(*target, all, FAlpha);
-}
-
-namespace {
-
-// Sixteen channels at a time in 16-bit lanes, then the rest one by one.
-using TByteLanes = uint8_t __attribute__((vector_size(16)));
-using TWordLanes = uint16_t __attribute__((vector_size(32)));
-
-// x × Alpha / 255 rounded: t = x × Alpha + 128, then (t + t / 256) / 256.
-void ScaleRow(uint8_t* P, size_t Bytes, uint8_t Alpha) {
-  size_t i = 0;
-  for (; i + 16 <= Bytes; i += 16) {
-    TByteLanes bytes;
-    std::memcpy(&bytes, P + i, sizeof bytes);
-    TWordLanes t = __builtin_convertvector(bytes, TWordLanes) * Alpha + 128;
-    t = (t + (t >> 8)) >> 8;
-    bytes = __builtin_convertvector(t, TByteLanes);
-    std::memcpy(P + i, &bytes, sizeof bytes);
-  }
-  for (; i < Bytes; ++i) {
-    const uint16_t t = static_cast<uint16_t>(P[i] * Alpha + 128);
-    P[i] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
-  }
-}
-
-}  // namespace
-
-void ScaleByAlpha(TDIB& Surface, const TRect& R, uint8_t Alpha) {
-  if (Alpha == 255) return;
-  TRect r = R;
-  if (!Surface.ClipToClip(r)) return;
-  // White at 128 becomes (128, 128, 128, 128).
-  const size_t bytes = static_cast<size_t>(r.Right - r.Left) * 4;
-  for (int32_t y = r.Top; y < r.Bottom; ++y) ScaleRow(Surface.PixelAddress(r.Left, y), bytes, Alpha);
+  target->ScaleByAlpha(all, FAlpha);
 }
 
 const TClassInfo& TBaseGlassForm::StaticClassInfo() {

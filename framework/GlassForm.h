@@ -71,7 +71,7 @@ class TWPForm : public TUnpaintedWPForm {
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-  TDIB* Bmp() const { return FBmp; }
+  TDIB* Bmp() const { return FTiling.Bitmap; }
   void SetBmp(TDIB* Value);
   const TBorderWidths& Border() const { return FTiling.Border; }
   void SetBorder(const TBorderWidths& Value);
@@ -84,7 +84,6 @@ class TWPForm : public TUnpaintedWPForm {
   TNotifyEvent OnPaint;
 
  private:
-  TDIB* FBmp = nullptr;
   TWallpaperTiling FTiling;
 };
 
@@ -100,6 +99,9 @@ constexpr int32_t dsIdle = -2, dsMoving = -1, dsPending = 0;
 
 // The cursor slot of a sizing zone.
 TCursor ZoneCursor(int32_t Zone);
+// The form's edge answer (HT_Left …) for a sizing zone 1 … 8, which follow the same order; 0
+// for the others.
+int32_t EdgeOfZone(int32_t Zone);
 
 class TVectorForm : public TUnpaintedWPForm {
  public:
@@ -168,12 +170,17 @@ class TVectorForm : public TUnpaintedWPForm {
   virtual bool IsGlassForm() const { return false; }
   // The frame, the grip and the sweep into Surface.
   void PaintFrame(TDIB& Surface);
+  // The frame's line: none for a maximized form without a border.
+  int32_t FrameLineWidth() const;
 
  private:
   friend class TVectorFormTestAccess;
   void ColourChanged();
   void SetSizingFlag(bool Value);
   void StartAnimation();
+  // The focus level and everything that shows it: repaint, caption, children, OnFocusFX. False
+  // when it was already there.
+  bool SetActiveLevel(float Value);
   bool Sizable() const;
   bool IsActiveForm() const;
   // The pointer of the message being handled, in the coordinates the form's bounds are in.
@@ -219,7 +226,7 @@ class TBaseGlassForm : public TChildVectorForm {
 
   uint8_t Alpha() const { return FAlpha; }
   void SetAlpha(uint8_t Value);
-  float AlphaFactor() const { return FAlphaFactor; }
+  float AlphaFactor() const { return FAlpha / 255.0f; }
   // Opaque background, OnPaint, then every pixel of the form scaled by AlphaFactor.
   void Paint() override;
 
@@ -228,8 +235,4 @@ class TBaseGlassForm : public TChildVectorForm {
 
  private:
   uint8_t FAlpha = 255;
-  float FAlphaFactor = 1.0f;
 };
-
-// Scales all four premultiplied channels of R in Surface by Alpha / 255 (255 leaves them).
-void ScaleByAlpha(TDIB& Surface, const TRect& R, uint8_t Alpha);

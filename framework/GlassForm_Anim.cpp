@@ -39,27 +39,29 @@ void TVectorForm::StartSweep() {
   StartAnimation();
 }
 
+bool TVectorForm::SetActiveLevel(float Value) {
+  if (Value == FActiveLevel) return false;
+  FActiveLevel = Value;
+  // The whole form, its caption and its children change colour with the level.
+  Invalidate();
+  TellCaptionLevel(FActiveLevel);
+  const TColor back = GetBackColor();
+  for (int32_t i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_PARENTCOLORCHANGED, 1, back);
+  OnFocusFX(this);
+  return true;
+}
+
 void TVectorForm::AnimStep() {
-  const float oldActive = FActiveLevel;
   if (FSizingLevel != (FSizingFlag ? 1.0f : 0.0f)) FSizingLevel = Approach(FSizingLevel, FSizingFlag, 200, 300);
-  if (Options() & wpNoFocusAnim)
-    FActiveLevel = FNcActive ? 1.0f : 0.0f;
-  else if (FActiveLevel != (FNcActive ? 1.0f : 0.0f))
-    FActiveLevel = Approach(FActiveLevel, FNcActive, 300, 600);
+  const float target = FNcActive ? 1.0f : 0.0f;
+  const float active = (Options() & wpNoFocusAnim) || FActiveLevel == target
+                           ? target
+                           : Approach(FActiveLevel, FNcActive, 300, 600);
   if (FShowProgress < 1) {
     const int32_t elapsed = AnimTimer() ? AnimTimer()->ElapsedMs() : AnimInterval;
     FShowProgress = std::min(1.0f, FShowProgress + static_cast<float>(elapsed) / 900.0f);
   }
-
-  if (FActiveLevel != oldActive) {
-    Invalidate();
-    TellCaptionLevel(FActiveLevel);
-    const TColor back = GetBackColor();
-    for (int32_t i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_PARENTCOLORCHANGED, 1, back);
-    OnFocusFX(this);
-  } else {
-    InvalidateFrameStrips();
-  }
+  if (!SetActiveLevel(active)) InvalidateFrameStrips();
 
   const bool settled = FSizingLevel == (FSizingFlag ? 1.0f : 0.0f) &&
                        FActiveLevel == (FNcActive ? 1.0f : 0.0f) && FShowProgress >= 1;

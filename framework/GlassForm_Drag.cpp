@@ -13,21 +13,14 @@
 
 namespace {
 
-bool LeftZone(int32_t Zone) { return Zone == 1 || Zone == 4 || Zone == 7; }
-bool RightZone(int32_t Zone) { return Zone == 2 || Zone == 5 || Zone == 8; }
-bool TopZone(int32_t Zone) { return Zone == 3 || Zone == 4 || Zone == 5; }
-bool BottomZone(int32_t Zone) { return Zone >= 6 && Zone <= 8; }
-
-// The quick form's edge answer for a zone.
-int32_t EdgeOfZone(int32_t Zone) {
-  static constexpr int32_t edges[] = {0, HT_Left, HT_Right, HT_Top, HT_TopLeft, HT_TopRight, HT_Bottom, HT_BottomLeft,
-                                      HT_BottomRight};
-  return edges[Zone];
-}
-
-bool IsEmptyBorder(const TBorderWidths& B) { return B.Left == 0 && B.Top == 0 && B.Right == 0 && B.Bottom == 0; }
+bool LeftZone(int32_t Zone) { return IsLeftEdge(EdgeOfZone(Zone)); }
+bool RightZone(int32_t Zone) { return IsRightEdge(EdgeOfZone(Zone)); }
+bool TopZone(int32_t Zone) { return IsTopEdge(EdgeOfZone(Zone)); }
+bool BottomZone(int32_t Zone) { return IsBottomEdge(EdgeOfZone(Zone)); }
 
 }  // namespace
+
+int32_t EdgeOfZone(int32_t Zone) { return Zone >= 1 && Zone <= 8 ? HT_Left - 1 + Zone : 0; }
 
 TCursor ZoneCursor(int32_t Zone) {
   switch (Zone & 0xFF) {
@@ -46,7 +39,7 @@ TCursor ZoneCursor(int32_t Zone) {
 int32_t TVectorForm::HitZone(int32_t X, int32_t Y) const {
   const TRect& mm = DirectMinMax();
   const bool widthFixed = mm.Left == mm.Right, heightFixed = mm.Top == mm.Bottom;
-  if (!Maximized() && !(widthFixed && heightFixed) && !IsEmptyBorder(NCBorder())) {
+  if (Sizable() && NCBorder() != TBorderWidths{}) {
     const TBorderWidths& wb = WindowBorder();
     const int32_t e = Width() - wb.Left - wb.Right, f = Height() - wb.Top - wb.Bottom;
     const int32_t x = X - wb.Left, y = Y - wb.Top;
@@ -84,14 +77,12 @@ void TVectorForm::BeginDrag(int32_t Zone, TPoint Pointer, bool Touch) {
     return;
   }
   Zone &= 0xFF;
-  const TRect& mm = DirectMinMax();
-  const bool fixed = mm.Left == mm.Right && mm.Top == mm.Bottom;
   const auto offsetFrom = [&] {
     FDragOffset = {Pointer.X - Left() - (RightZone(Zone) ? Width() : 0),
                    Pointer.Y - Top() - (BottomZone(Zone) ? Height() : 0)};
   };
   if (Zone >= 1 && Zone <= 8) {
-    if (Maximized() || fixed || IsEmptyBorder(NCBorder())) return;
+    if (!Sizable() || NCBorder() == TBorderWidths{}) return;
     offsetFrom();
     ShowZoneCursor(Zone);
     FZone = Zone;

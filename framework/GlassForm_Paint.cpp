@@ -8,11 +8,11 @@
 #include "framework/QuickDispMetrics.h"
 #include "graphics/Colors.h"
 #include "graphics/DIBmp.h"
+#include "graphics/DrawingConstants.h"
 #include "graphics/NativeRasterizer.h"
+#include "platform/toolkit/Canvas.h"
 
 namespace {
-
-int32_t RoundI(double X) { return static_cast<int32_t>(std::nearbyint(X)); }
 
 // A TColor at an opacity in 256ths as a premultiplied surface pixel.
 uint32_t PremultipliedPixel(TColor Colour, int32_t Opacity) {
@@ -22,15 +22,17 @@ uint32_t PremultipliedPixel(TColor Colour, int32_t Opacity) {
   return a << 24 | channel(argb >> 16 & 0xFF) << 16 | channel(argb >> 8 & 0xFF) << 8 | channel(argb & 0xFF);
 }
 
-uint32_t Opaque(TColor Colour) { return SwapRB(Colour) | 0xFF000000u; }
-
 }  // namespace
+
+int32_t TVectorForm::FrameLineWidth() const {
+  return NCBorder().Top == 0 && (Options() & wpNoMaximizedBorder) ? 0 : Metrics()->ThinLineWidth;
+}
 
 void TVectorForm::Paint() {
   TDIB* surface = QuickCanvas()->Target;
   if (!surface || surface->ClipIsEmpty()) return;
   const int32_t w = Width(), h = Height();
-  const int32_t b = (NCBorder().Top == 0 && (Options() & wpNoMaximizedBorder)) ? 0 : Metrics()->ThinLineWidth;
+  const int32_t b = FrameLineWidth();
   const TRect inner{b, b, w - b, h - b};
   surface->FillRect(inner, PremultipliedPixel(GetBackColor(), FillOpacity()));
 
@@ -54,10 +56,10 @@ void TVectorForm::Paint() {
 
 void TVectorForm::PaintFrame(TDIB& Surface) {
   const int32_t w = Width(), h = Height();
-  const int32_t b = (NCBorder().Top == 0 && (Options() & wpNoMaximizedBorder)) ? 0 : Metrics()->ThinLineWidth;
+  const int32_t b = FrameLineWidth();
   const TColor back = GetBackColor();
-  const TColor frame = OffsetColor(back, -RoundI(Luma(back) * 76 / 256.0));
-  const TColor hot = MixColor(FHighlightColour, frame, RoundI(FSizingLevel * 256));
+  const TColor frame = OffsetColor(back, -RoundToEven(Luma(back) * 76 / 256.0));
+  const TColor hot = MixColor(FHighlightColour, frame, RoundToEven(FSizingLevel * 256));
   const TBorderWidths& nc = NCBorder();
   double grip = 0;
   if (Sizable() && (nc.Right > 0 || nc.Bottom > 0)) {
@@ -95,31 +97,31 @@ void TVectorForm::PaintFrame(TDIB& Surface) {
 
   if (FSizingLevel > 0) {
     // A glow around the dragged zone: an ellipse as wide as the form is high, in proportion.
-    const int32_t z = FZone;
-    const double cx = (z == 1 || z == 4 || z == 7) ? 0 : (z == 2 || z == 5 || z == 8) ? w : w / 2.0;
-    const double cy = (z >= 3 && z <= 5) ? 0 : (z >= 6 && z <= 8) ? h : h / 2.0;
+    const int32_t edge = EdgeOfZone(FZone);
+    const double cx = IsLeftEdge(edge) ? 0 : IsRightEdge(edge) ? w : w / 2.0;
+    const double cy = IsTopEdge(edge) ? 0 : IsBottomEdge(edge) ? h : h / 2.0;
     const bool middle = cx == w / 2.0 && cy == h / 2.0;
     const double radius = h * (2.0 / 3.0 + (middle ? 0.0 : 0.5));
     const double aspect = h > 0 ? static_cast<double>(w) / h : 1.0;
     Surface.ScaleAbout(cx, cy, aspect, 1, 0, 0);
     ringPath([&](double X) { return cx + (X - cx) / aspect; });
-    Surface.SetRamp2(Opaque(hot), Opaque(frame), 0, 0, AggTargetFill);
+    Surface.SetRamp2(ColorToPixel(hot), ColorToPixel(frame), 0, 0, AggTargetFill);
     r.SetRadialGradient(cx, cy, radius, AggTargetFill);
     r.DrawPath(AggDrawFill);
     Surface.MoveOrigin(0, 0, 1);
   } else if (FShowProgress < 1) {
     ringPath(same);
-    r.SetFillColor(Opaque(hot));
+    r.SetFillColor(ColorToPixel(hot));
     r.DrawPath(AggDrawFill);
   } else {
-    Surface.FrameRect({0, 0, w, h}, Opaque(hot), 256, b);
+    Surface.FrameRect({0, 0, w, h}, ColorToPixel(hot), 256, b);
     if (grip > 0) {
       r.ResetPath();
       r.MoveTo(w - b, h - b - grip);
       r.LineTo(w - b, h - b);
       r.LineTo(w - b - grip, h - b);
       r.ClosePolygon();
-      r.SetFillColor(Opaque(hot));
+      r.SetFillColor(ColorToPixel(hot));
       r.DrawPath(AggDrawFill);
     }
   }

@@ -134,7 +134,7 @@ void TVectorForm::WndProc(TMessage& Message) {
       return;
     case WsWM_NCACTIVATE:
       FNcActive = Message.WParam != 0;
-      if (Options() & wpNoFocusAnim) FActiveLevel = FNcActive ? 1.0f : 0.0f;
+      if (Options() & wpNoFocusAnim) SetActiveLevel(FNcActive ? 1.0f : 0.0f);
       StartAnimation();
       break;
     case WsWM_ACTIVATE:

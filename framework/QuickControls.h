@@ -331,3 +331,5 @@ void ChildRestackedInRoot(TWinControl& Window, TControl& Child);
 void InvalidatePaintList(TWinControl* Window);
 // Renders Control into Surface with its top-left at (X, Y), as a copy (csPaintCopy).
 void PaintControlTo(TControl& Control, TDIB& Surface, int32_t X, int32_t Y);
+// Points the quick canvases of Root and of every control below it at Metrics.
+void ShareDisplayMetrics(TControl& Root, TDispMetrics* Metrics);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "framework/QuickControls.h"
 #include "framework/QuickControls_p.h"
@@ -147,6 +148,18 @@ void ForgetControl(TControl* Control) {
 void AdoptParentMetrics(TQuickControlCanvasEx& Canvas, TWinControl* Parent) {
   TQuickComposer* parent = AsComposer(Parent);
   if (parent && parent->QuickCanvas()->Metrics) Canvas.Metrics = parent->QuickCanvas()->Metrics;
+}
+
+void ShareDisplayMetrics(TControl& Root, TDispMetrics* Metrics) {
+  std::vector<TControl*> pending{&Root};
+  while (!pending.empty()) {
+    TControl* control = pending.back();
+    pending.pop_back();
+    if (auto* graphic = dynamic_cast<TQuickGraphicControl*>(control)) graphic->QuickCanvas()->Metrics = Metrics;
+    if (auto* custom = dynamic_cast<TQuickCustomControl*>(control)) custom->QuickCanvas()->Metrics = Metrics;
+    if (auto* windowed = dynamic_cast<TWinControl*>(control))
+      for (int i = 0; i < windowed->ControlCount(); ++i) pending.push_back(windowed->Controls(i));
+  }
 }
 
 void ShowNewCursor(TControl& Control) {

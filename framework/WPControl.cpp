@@ -172,18 +172,8 @@ void TWPControl::PaintNonClient(TDIB& Surface) {
 
 void TWPControl::ApplyDisplayMetrics() {
   if (!MainMetrics) return;
-  if (QuickCanvas()->Metrics != MainMetrics) {
-    // Every quick canvas below refers to the main metrics from now on.
-    std::vector<TControl*> pending{this};
-    while (!pending.empty()) {
-      TControl* control = pending.back();
-      pending.pop_back();
-      if (auto* graphic = dynamic_cast<TQuickGraphicControl*>(control)) graphic->QuickCanvas()->Metrics = MainMetrics;
-      if (auto* custom = dynamic_cast<TQuickCustomControl*>(control)) custom->QuickCanvas()->Metrics = MainMetrics;
-      if (auto* windowed = dynamic_cast<TWinControl*>(control))
-        for (int i = 0; i < windowed->ControlCount(); ++i) pending.push_back(windowed->Controls(i));
-    }
-  }
+  // Every quick canvas below refers to the main metrics from now on.
+  if (QuickCanvas()->Metrics != MainMetrics) ShareDisplayMetrics(*this, MainMetrics);
   if (FLayoutPPI == 0) {
     FLayoutPPI = 96;
     ScaledPanels().push_back(this);

@@ -62,6 +62,10 @@ enum : int32_t {
   HT_BottomLeft = 16,
   HT_BottomRight = 17,
 };
+inline bool IsLeftEdge(int32_t Edge) { return Edge == HT_Left || Edge == HT_TopLeft || Edge == HT_BottomLeft; }
+inline bool IsTopEdge(int32_t Edge) { return Edge == HT_Top || Edge == HT_TopLeft || Edge == HT_TopRight; }
+inline bool IsBottomEdge(int32_t Edge) { return Edge == HT_Bottom || Edge == HT_BottomLeft || Edge == HT_BottomRight; }
+inline bool IsRightEdge(int32_t Edge) { return Edge == HT_Right || Edge == HT_TopRight || Edge == HT_BottomRight; }
 
 class TWPControl;
 

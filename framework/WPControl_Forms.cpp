@@ -15,11 +15,6 @@
 
 namespace {
 
-bool IsLeftEdge(int32_t Edge) { return Edge == HT_Left || Edge == HT_TopLeft || Edge == HT_BottomLeft; }
-bool IsTopEdge(int32_t Edge) { return Edge == HT_Top || Edge == HT_TopLeft || Edge == HT_TopRight; }
-bool IsBottomEdge(int32_t Edge) { return Edge == HT_Bottom || Edge == HT_BottomLeft || Edge == HT_BottomRight; }
-bool IsRightEdge(int32_t Edge) { return Edge == HT_Right || Edge == HT_TopRight || Edge == HT_BottomRight; }
-
 // Min plus the nearest lower multiple of Grid of (Size − Min + Grid div 2), at least Min.
 int32_t OnGrid(int32_t Size, int32_t Min, int32_t Grid) {
   if (Grid <= 1) return std::max(Size, Min);

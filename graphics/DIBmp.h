@@ -154,6 +154,9 @@ class TDIB {
   void Premultiply(const TRect& R);
   void Unpremultiply(const TRect& R);
   void ScaleColours(const TRect& R, double Factor);
+  // 32 bits: every channel, alpha too, times Alpha / 255 rounded (a premultiplied picture seen
+  // through a glass of that opacity).
+  void ScaleByAlpha(const TRect& R, uint8_t Alpha);
   void BoxBlur(const TRect& R, int32_t Kernel, int32_t Anchor);
   void TrimTransparent();
   // Mode 0 fills new margins with Colour, mode 1 repeats the edge pixels.

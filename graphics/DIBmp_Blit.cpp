@@ -260,6 +260,40 @@ void TDIB::ScaleColours(const TRect& R, double Factor) {
   }
 }
 
+namespace {
+
+// Sixteen channels at a time in 16-bit lanes, then the rest one by one.
+using TByteLanes = uint8_t __attribute__((vector_size(16)));
+using TWordLanes = uint16_t __attribute__((vector_size(32)));
+
+// x × Alpha / 255 rounded: t = x × Alpha + 128, then (t + t / 256) / 256.
+void ScaleRow(uint8_t* P, size_t Bytes, uint8_t Alpha) {
+  size_t i = 0;
+  for (; i + 16 <= Bytes; i += 16) {
+    TByteLanes bytes;
+    std::memcpy(&bytes, P + i, sizeof bytes);
+    TWordLanes t = __builtin_convertvector(bytes, TWordLanes) * Alpha + 128;
+    t = (t + (t >> 8)) >> 8;
+    bytes = __builtin_convertvector(t, TByteLanes);
+    std::memcpy(P + i, &bytes, sizeof bytes);
+  }
+  for (; i < Bytes; ++i) {
+    const uint16_t t = static_cast<uint16_t>(P[i] * Alpha + 128);
+    P[i] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+  }
+}
+
+}  // namespace
+
+void TDIB::ScaleByAlpha(const TRect& R, uint8_t Alpha) {
+  if (Alpha == 255 || FBitsPerPixel != 32) return;
+  TRect r = R;
+  if (!ClipToClip(r)) return;
+  // White at 128 becomes (128, 128, 128, 128).
+  const size_t bytes = static_cast<size_t>(r.Right - r.Left) * 4;
+  for (int32_t y = r.Top; y < r.Bottom; ++y) ScaleRow(PixelAddress(r.Left, y), bytes, Alpha);
+}
+
 void TDIB::BoxBlur(const TRect& R, int32_t Kernel, int32_t Anchor) {
   if ((FBitsPerPixel != 32 && FBitsPerPixel != 24) || Kernel < 1 || Anchor < 0 || Anchor >= Kernel) return;
   // The mask reads Anchor pixels before and Kernel − 1 − Anchor after each pixel: keep that inside

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "bench/support/ShownRoot.h"
 #include "controls/CommonQuickControls_WheelDraw.h"
 #include "controls/CommonQuickControls_WheelDrawEditor.h"
 #include "controls/MyTransBtn.h"
@@ -20,11 +21,6 @@
 #include "platform/win/WinSysHeadless.h"
 
 namespace {
-
-void RunFramework() {
-  static const bool started = (WinSysSelectBackend(WsBackendHeadless), StartFramework(), true);
-  (void)started;
-}
 
 // A button of Style with a caption, at Scale, as the sheet draws it.
 std::unique_ptr<TQuickBtn> MakeButton(TBtnFrameStyle Style, TDispMetrics& Metrics, int32_t Scale) {
@@ -57,7 +53,7 @@ void KnobPaint(benchmark::State& State) {
 BENCHMARK(KnobPaint)->ArgName("scale")->Arg(1)->Arg(2);
 
 void ButtonPaint(benchmark::State& State) {
-  RunFramework();
+  RunHeadlessFramework();
   const auto style = static_cast<TBtnFrameStyle>(State.range(0));
   const int32_t scale = static_cast<int32_t>(State.range(1));
   TDispMetrics metrics;
@@ -73,7 +69,7 @@ void ButtonPaint(benchmark::State& State) {
 BENCHMARK(ButtonPaint)->ArgNames({"style", "scale"})->ArgsProduct({benchmark::CreateDenseRange(0, BtnFrameStyleCount - 1, 1), {1, 2}});
 
 void WholeSheetAt2x(benchmark::State& State) {
-  RunFramework();
+  RunHeadlessFramework();
   TDispMetrics metrics;
   SetPPI(metrics, 192, 192);
   std::vector<std::unique_ptr<TQuickBtn>> buttons;
@@ -91,15 +87,12 @@ BENCHMARK(WholeSheetAt2x)->Unit(benchmark::kMillisecond);
 // A button on a shown paint root fades slowly from full; each iteration is one 16 ms frame: the
 // clock step, the highlight tick and the repaint.
 void FadingButtonFrame(benchmark::State& State) {
-  RunFramework();
+  RunHeadlessFramework();
   SetAnimInterval(16);
-  auto* form = new TQuickCustomControl(nullptr);
-  form->SetBounds(100, 100, 200, 100);
-  form->SetQuickFlags(form->QuickFlags() | qcPaintRoot);
-  WsShowWindow(form->Handle(), WsSW_SHOWNA);
-  auto* button = new TQuickBtn(form);
+  TShownRoot root(200, 100);
+  auto* button = new TQuickBtn(root.Form);
   button->SetBounds(20, 20, 96, 28);
-  button->SetParent(form);
+  button->SetParent(root.Form);
   button->SetStyle(FS_Sober);
   button->SetCaption(u"Fade");
   button->SetFXType(FX_Blend);
@@ -119,8 +112,6 @@ void FadingButtonFrame(benchmark::State& State) {
     WinSysHeadlessAdvance(16);
     Application().ProcessMessages();
   }
-  delete form;
-  Application().ProcessMessages();
 }
 BENCHMARK(FadingButtonFrame)->Unit(benchmark::kMicrosecond);
 

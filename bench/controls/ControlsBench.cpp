@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/EditorLabels.h"
+#include "bench/support/ShownRoot.h"
 #include "controls/CommonQuickControls_Gradient.h"
 #include "controls/CommonQuickControls_Label.h"
 #include "controls/CommonQuickControls_WheelDraw.h"
@@ -29,10 +30,6 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-void RunFramework() {
-  static const bool started = (StartFramework(), true);
-  (void)started;
-}
 
 void KnobPaint(benchmark::State& State) {
   const int32_t scale = static_cast<int32_t>(State.range(0));
@@ -154,7 +151,7 @@ BENCHMARK(KnobCairo);
 
 // The editor's spotlight: with the shared thread bank's workers, or on the painting thread.
 void Spotlight(benchmark::State& State) {
-  RunFramework();
+  RunHeadlessFramework();
   const int32_t width = static_cast<int32_t>(State.range(0)), height = static_cast<int32_t>(State.range(1));
   const bool bank = State.range(2) != 0;
   TVectorGradient light(nullptr);
@@ -178,7 +175,7 @@ BENCHMARK(Spotlight)
 
 // The ten editor labels as TQuickLabel controls with the editor's options, warm.
 void EditorLabelControls(benchmark::State& State) {
-  RunFramework();
+  RunHeadlessFramework();
   const TQuickLabelOptions options = loVCenterUpper | loEndEllipsis | loTransparent | loNoClicks | loNoMoveUp;
   std::vector<std::unique_ptr<TQuickLabel>> labels;
   for (const TEditorLabel& entry : EditorLabels()) {

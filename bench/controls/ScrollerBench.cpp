@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/ShownRoot.h"
 #include "controls/QuickScroller.h"
 #include "framework/AnimRegistrations.h"
 #include "framework/QuickDispMetrics.h"
@@ -14,11 +15,6 @@
 #include "platform/win/WinSysHeadless.h"
 
 namespace {
-
-void RunFramework() {
-  static const bool started = (WinSysSelectBackend(WsBackendHeadless), StartFramework(), true);
-  (void)started;
-}
 
 // A scroller that counts its paints, to show that every move is repainted.
 class TCountingScroller : public TQuickScroller {
@@ -33,14 +29,12 @@ class TCountingScroller : public TQuickScroller {
 
 // The scroller's metrics and its knob's and arrows'.
 void UseMetrics(TQuickScroller& Scroller, TDispMetrics& Metrics) {
-  Scroller.QuickCanvas()->Metrics = &Metrics;
-  for (int32_t i = 0; i < Scroller.ControlCount(); ++i)
-    if (auto* child = dynamic_cast<TQuickGraphicControl*>(Scroller.Controls(i))) child->QuickCanvas()->Metrics = &Metrics;
+  ShareDisplayMetrics(Scroller, &Metrics);
   Scroller.UpdateKnob();
 }
 
 void InertiaStep(benchmark::State& State) {
-  RunFramework();
+  RunHeadlessFramework();
   SetAnimInterval(16);
   SetAnimationLevel(2);
   TQuickScroller scroller(nullptr);
@@ -68,17 +62,13 @@ void InertiaStep(benchmark::State& State) {
 BENCHMARK(InertiaStep);
 
 void DragMoveAt2x(benchmark::State& State) {
-  RunFramework();
+  RunHeadlessFramework();
   TDispMetrics metrics;
   SetPPI(metrics, 192, 192);
-  auto* form = new TQuickCustomControl(nullptr);
-  form->QuickCanvas()->Metrics = &metrics;
-  form->SetBounds(100, 100, 700, 100);
-  form->SetQuickFlags(form->QuickFlags() | qcPaintRoot);
-  WsShowWindow(form->Handle(), WsSW_SHOWNA);
-  auto* scroller = new TCountingScroller(form);
+  TShownRoot root(700, 100, &metrics);
+  auto* scroller = new TCountingScroller(root.Form);
   scroller->SetBounds(20, 20, 600, 34);
-  scroller->SetParent(form);
+  scroller->SetParent(root.Form);
   scroller->SetOptions(nbSlideKnob);
   UseMetrics(*scroller, metrics);
   Application().ProcessMessages();
@@ -90,8 +80,6 @@ void DragMoveAt2x(benchmark::State& State) {
     Application().ProcessMessages();
   }
   State.counters["paints/move"] = static_cast<double>(scroller->Paints) / static_cast<double>(State.iterations());
-  delete form;
-  Application().ProcessMessages();
 }
 BENCHMARK(DragMoveAt2x)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/ShownRoot.h"
 #include "controls/CommonQuickControls.h"
 #include "framework/QuickTimers.h"
 #include "platform/toolkit/Application.h"
@@ -13,27 +14,16 @@
 namespace {
 
 struct TBenchForm {
-  TBenchForm() {
-    Form = new TQuickCustomControl(nullptr);
-    Form->SetBounds(100, 100, 400, 110);
-    Form->SetQuickFlags(Form->QuickFlags() | qcPaintRoot);
-    WsShowWindow(Form->Handle(), WsSW_SHOWNA);
-    Application().ProcessMessages();
-  }
-  ~TBenchForm() {
-    delete Form;
-    Application().ProcessMessages();
-  }
   TVectorWheel* Knob(int32_t Left, int32_t Min, int32_t Max) {
-    auto* knob = new TVectorWheel(Form);
+    auto* knob = new TVectorWheel(Root.Form);
     knob->SetBounds(Left, 30, 58, 58);
-    knob->SetParent(Form);
+    knob->SetParent(Root.Form);
     knob->SetMin(Min);
     knob->SetMax(Max);
     knob->SetOptions(wwSmoothing);
     return knob;
   }
-  TQuickCustomControl* Form = nullptr;
+  TShownRoot Root{400, 110};
 };
 
 void BM_AnimationTickFourKnobs(benchmark::State& State) {
@@ -46,7 +36,7 @@ void BM_AnimationTickFourKnobs(benchmark::State& State) {
   for (auto _ : State) {
     for (TVectorWheel* knob : knobs) knob->SmoothTick();
     State.PauseTiming();
-    WsValidateRect(form.Form->Handle(), nullptr);
+    WsValidateRect(form.Root.Form->Handle(), nullptr);
     State.ResumeTiming();
   }
   SetSmoothingFactor(128);

@@ -52,7 +52,7 @@ void BM_GlassAlpha(benchmark::State& State) {
   TDIB surface(800, 600);
   surface.FillRect(surface.BoundsRect(), 0xFFC0A080u);
   for (auto _ : State) {
-    ScaleByAlpha(surface, surface.BoundsRect(), 160);
+    surface.ScaleByAlpha(surface.BoundsRect(), 160);
     benchmark::ClobberMemory();
   }
   State.SetBytesProcessed(State.iterations() * 800 * 600 * 4);

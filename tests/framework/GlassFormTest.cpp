@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FrameworkTestSupport.h"
+#include "QuickControlsTestSupport.h"
 #include "framework/QuickDispMetrics.h"
 #include "framework/QuickTimers.h"
 #include "graphics/Colors.h"
@@ -80,14 +81,6 @@ class VectorFormTest : public ::testing::Test {
     Button(WsButtonLeft, true);
     MoveTo(X + Dx, Y + Dy);
     Button(WsButtonLeft, false);
-  }
-  static uint32_t PixelAt(TWinControl& Form, int32_t X, int32_t Y) {
-    int32_t w = 0, h = 0;
-    EXPECT_TRUE(WinSysHeadlessPictureSize(Form.Handle(), &w, &h));
-    std::vector<uint32_t> bits(size_t(w) * size_t(h));
-    const WsBUFFER buffer{bits.data(), w, h, w * 4};
-    EXPECT_TRUE(WinSysHeadlessReadPixels(Form.Handle(), &buffer));
-    return bits.at(size_t(Y) * size_t(w) + size_t(X));
   }
 
   std::vector<std::unique_ptr<TForm>> Forms;
@@ -359,10 +352,10 @@ TEST_F(VectorFormTest, BackgroundFrameAndFillOpacityFollowFocusAndGlass) {
     const uint32_t argb = SwapRB(back);
     const auto pre = [alpha](uint32_t C) { return (C * alpha + 127) / 255; };
     const uint32_t fill = alpha << 24 | pre(argb >> 16 & 255) << 16 | pre(argb >> 8 & 255) << 8 | pre(argb & 255);
-    EXPECT_EQ(PixelAt(*form, 150, 100), fill) << "the inside";
+    EXPECT_EQ(HeadlessPixel(form->Handle(), 150, 100), fill) << "the inside";
     const TColor frame = OffsetColor(back, -static_cast<int32_t>(std::nearbyint(Luma(back) * 76 / 256.0)));
-    EXPECT_EQ(PixelAt(*form, 0, 100), SwapRB(frame) | 0xFF000000u) << "the frame, resting";
-    EXPECT_EQ(PixelAt(*form, 298, 198), SwapRB(frame) | 0xFF000000u) << "the grip in the bottom-right corner";
+    EXPECT_EQ(HeadlessPixel(form->Handle(), 0, 100), SwapRB(frame) | 0xFF000000u) << "the frame, resting";
+    EXPECT_EQ(HeadlessPixel(form->Handle(), 298, 198), SwapRB(frame) | 0xFF000000u) << "the grip in the bottom-right corner";
     form->Hide();
   }
 }
@@ -389,11 +382,11 @@ TEST_F(VectorFormTest, TheGripIsDrawnInALaterClipRectangle) {
 
 TEST_F(VectorFormTest, TheSoberStyleAddsLightAlongTheTopTheFlatOneDoesNot) {
   TVectorForm* form = MakeForm(0x202020);
-  const uint32_t below = PixelAt(*form, 150, 100), sober = PixelAt(*form, 150, 1);
+  const uint32_t below = HeadlessPixel(form->Handle(), 150, 100), sober = HeadlessPixel(form->Handle(), 150, 1);
   EXPECT_GT(sober & 0xFF, below & 0xFF) << "a lighter streak at the top";
   form->SetStyle(fsFlat);
   Pump();
-  EXPECT_EQ(PixelAt(*form, 150, 1), below);
+  EXPECT_EQ(HeadlessPixel(form->Handle(), 150, 1), below);
 }
 
 TEST_F(VectorFormTest, AGlassFormScalesEveryChannelByItsAlpha) {
@@ -408,7 +401,7 @@ TEST_F(VectorFormTest, AGlassFormScalesEveryChannelByItsAlpha) {
     EXPECT_FLOAT_EQ(form->AlphaFactor(), c.Alpha / 255.0f);
     Pump();
     for (const TPoint at : {TPoint{0, 0}, TPoint{150, 100}, TPoint{299, 199}, TPoint{2, 197}})
-      EXPECT_EQ(PixelAt(*form, at.X, at.Y), c.Pixel) << at.X << ", " << at.Y;
+      EXPECT_EQ(HeadlessPixel(form->Handle(), at.X, at.Y), c.Pixel) << at.X << ", " << at.Y;
     form->Hide();
   }
   EXPECT_NE(TBaseGlassForm::StaticClassInfo().FindProperty("Alpha"), nullptr) << "form text sets it";
@@ -565,6 +558,12 @@ TEST_F(VectorFormTest, TheCaptionControlHearsTextMarginsAndLevel) {
   EXPECT_TRUE(std::is_sorted(caption->Levels.begin(), caption->Levels.end())) << "rising";
   EXPECT_EQ(caption->Levels.back(), 65536) << "fully active";
   EXPECT_EQ(caption->Levels.size(), 34u) << "one per frame of the fade";
+  // Without the fade the caption hears the jump, once, at the activation change.
+  form->SetOptions(form->Options() | wpNoFocusAnim);
+  caption->Levels.clear();
+  form->Perform(WsWM_NCACTIVATE, 0);
+  Tick(3);
+  EXPECT_EQ(caption->Levels, std::vector<int32_t>{0}) << "inactive at once";
   form->SetCaptionControl(nullptr);
 }
 

@@ -11,6 +11,7 @@
 
 #include "QcDemo.h"
 #include "framework/QuickFramework.h"
+#include "platform/toolkit/Application.h"
 #include "platform/toolkit/RegistryStore_p.h"
 #include "platform/win/WinSysHeadless.h"
 
@@ -90,6 +91,13 @@ TDemoEnvironment::~TDemoEnvironment() {
 
 TFrameworkRun::TFrameworkRun() { StartFramework(); }
 TFrameworkRun::~TFrameworkRun() { StopFramework(); }
+
+void AdvanceFrames(int Count) {
+  for (int i = 0; i < Count; ++i) {
+    WinSysHeadlessAdvance(16);
+    Application().ProcessMessages();
+  }
+}
 
 const std::string& MakeOutFolder(const std::string& Folder) {
   std::filesystem::create_directories(Folder);

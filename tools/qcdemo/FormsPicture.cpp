@@ -3,18 +3,12 @@
 // mid-glow and mid-sweep, composed as the screen shows them.
 
 #include "FormsPage.h"
+#include "QcDemo.h"
 #include "framework/QuickTimers.h"
 #include "platform/toolkit/Application.h"
 #include "platform/win/WinSysHeadless.h"
 
 namespace {
-
-void Frames(int Count) {
-  for (int i = 0; i < Count; ++i) {
-    WinSysHeadlessAdvance(16);
-    Application().ProcessMessages();
-  }
-}
 
 std::unique_ptr<TVectorForm> SideForm(const char16_t* Name, int32_t Top, int32_t Ppi) {
   auto form = std::make_unique<TVectorForm>(nullptr);
@@ -36,12 +30,12 @@ bool WriteFormsPicture(int32_t Ppi, const std::string& Path) {
   auto glowing = SideForm(u"Glowing", 20, Ppi);
   auto sweeping = SideForm(u"Sweeping", 180, Ppi);
   WsSetActiveWindow(page.Vector().Handle());
-  Frames(70);  // every focus fade settles
+  AdvanceFrames(70);  // every focus fade settles
   // The sweep halfway along the frame, the glow halfway up.
   sweeping->StartSweep();
-  Frames(22);
+  AdvanceFrames(22);
   glowing->BeginDrag(8, {glowing->Left() + glowing->Width(), glowing->Top() + glowing->Height()}, false);
-  Frames(3);
+  AdvanceFrames(3);
   const bool written = WinSysHeadlessWritePng(nullptr, Path.c_str());
   glowing->EndDrag();
   return written;

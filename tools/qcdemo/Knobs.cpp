@@ -26,13 +26,6 @@ constexpr int32_t PageLeft = 100, PageTop = 100;  // screen position of the page
 
 void Pump() { Application().ProcessMessages(); }
 
-void Tick(int Count) {
-  for (int i = 0; i < Count; ++i) {
-    WinSysHeadlessAdvance(16);
-    Pump();
-  }
-}
-
 // Screen point of a control's own point.
 void PointAt(const TControl& Control, int32_t X, int32_t Y) {
   const TPoint p = Control.ClientToScreen({X, Y});
@@ -103,7 +96,7 @@ int RunKnobs(const TKnobsOptions& Options) {
   Click(WsButtonMiddle);
   // Rest the pointer over the volume knob: its highlight rises, the glides and the fade run out.
   PointAt(*knobs[3], 20, 20);
-  Tick(40);
+  AdvanceFrames(40);
   // The whole page once more: partial repaints of a paint root misplace its controls for now.
   page->Invalidate();
   Pump();

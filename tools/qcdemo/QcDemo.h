@@ -47,6 +47,9 @@ class TFrameworkRun {
   TFrameworkRun& operator=(const TFrameworkRun&) = delete;
 };
 
+// Headless: Count frames of 16 ms on the manual clock, the queue pumped after each.
+void AdvanceFrames(int Count);
+
 // Makes the output folder and its parents; returns Folder.
 const std::string& MakeOutFolder(const std::string& Folder);
 

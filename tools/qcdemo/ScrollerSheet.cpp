@@ -26,12 +26,11 @@ struct TPlacement {
 
 // The knob and arrows take the scroller's metrics and font.
 void Prepare(TQuickScroller& Scroller, TDispMetrics& Metrics) {
-  Scroller.QuickCanvas()->Metrics = &Metrics;
+  ShareDisplayMetrics(Scroller, &Metrics);
   Scroller.QuickFont().SetName("P_Normal");
   Scroller.QuickFont().SetColor(0x202020);
   for (int32_t i = 0; i < Scroller.ControlCount(); ++i)
     if (auto* child = dynamic_cast<TQuickGraphicControl*>(Scroller.Controls(i))) {
-      child->QuickCanvas()->Metrics = &Metrics;
       child->QuickFont().SetName("P_Normal");
       child->QuickFont().SetColor(0x202020);
       child->SetColor(DemoFace);
