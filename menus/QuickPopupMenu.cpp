@@ -1,6 +1,7 @@
 #include "menus/QuickPopupMenu.h"
 
 #include "framework/QuickFramework.h"
+#include "graphics/DIBmp.h"
 
 bool MenuHintsFromCaptions = false;
 

@@ -6,10 +6,15 @@
 // runs after Popup has returned. User-interface thread only.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/toolkit/Menus.h"
+#include "platform/win/WinSys.h"
 
+class TDIB;
 class TQuickPopupMenuWindow;
+class TQuickTimer;
 
 enum TQuickMenuItemFlag : uint16_t {
   qmfNormalCaption = 1 << 0,      // no "&" accelerator, "-" is not a separator
@@ -96,6 +101,28 @@ class TQuickPopupMenu : public TPopupMenu {
   // OnBeforeIsShortCut may take the key; else the toolkit's search; else OnIsShortCut may.
   bool IsShortCut(const TMessage& Key) override;
 
+  // Opens the menu at a screen point and runs it until it closes; the chosen item's OnClick
+  // runs after this has returned. Another open quick menu closes first.
+  void Popup(int32_t X, int32_t Y) override;
+  // Closes Window's level and every deeper one, deepest first; null closes the whole menu.
+  void CloseMenu(TQuickPopupMenuWindow* Window = nullptr);
+  // Closes the levels deeper than Window's.
+  void CloseLevelsBelow(TQuickPopupMenuWindow* Window);
+  // Whether the menu's loop runs.
+  bool Active() const { return FActive; }
+  int32_t LevelCount() const { return static_cast<int32_t>(FLevels.size()); }
+  TQuickPopupMenuWindow* LevelWindow(int32_t Level) const { return FLevels.at(static_cast<size_t>(Level)); }
+  // The level under the mouse, or the one the keyboard moved in.
+  TQuickPopupMenuWindow* CurrentLevel() const { return FCurrent; }
+  // A key-down sent to a level's window past the loop (a host's menu navigation): handled as a
+  // queued one. False when the menu does not run.
+  bool HandleLevelKey(const TMessage& Key);
+
+  // After a drag out of the menu: the item, where it was grabbed and a picture of it.
+  TMenuItem* DraggedItem() const { return FDraggedItem; }
+  TPoint DragOffset() const { return FDragOffset; }
+  const TDIB* DragSnapshot() const { return FDragSnapshot.get(); }
+
   TOnOpenWindow OnOpenWindow;   // a level's window exists, before its layout
   TOnOpenWindow OnCloseWindow;  // a level closes
   TOnSelectItem OnSelectItem;   // the hot item changed; no item when the menu closes
@@ -103,8 +130,52 @@ class TQuickPopupMenu : public TPopupMenu {
   TOnIsShortCut OnIsShortCut, OnBeforeIsShortCut;
 
  private:
+  friend struct TMenuLoop;
+  // Opening and closing (QuickPopupMenu_Run.cpp).
+  TQuickPopupMenuWindow* OpenLevel(TMenuItem* Root, TPoint Point, int32_t Level);
+  void RunLoop();
+  bool HandleMessage(WsMSG& Message);
+  void SetCurrentLevel(TQuickPopupMenuWindow* Window);
+  void UpdateLevelAlphas();
+  // The hot item of a level changes: scrolled into view when asked, the level made current.
+  void SetHotItem(TQuickPopupMenuWindow& Window, int32_t Index, bool Scroll, bool MakeCurrent);
+  // Keyboard and mouse (QuickPopupMenu_Input.cpp).
+  void HandleKey(const WsMSG& Message);
+  void HandleMouse(const WsMSG& Message);
+  void MoveToColumn(TQuickPopupMenuWindow& Window, bool Forward);
+  void HoverTimerFired(void* Sender);
+  void StartHoverTimer(int32_t Interval, TMenuItem* Item);
+  // Chooses an item of a level with TActivationFlag bits.
+  void Activate(TQuickPopupMenuWindow& Window, int32_t Index, uint32_t Flags);
+  void PassClickOn(const WsMSG& Message);
+  TQuickPopupMenuWindow* LevelAt(TPoint Screen) const;
+
   TQuickPopupOptions FOptions = poMultiAlphaBlend | poScrollOnMouseWheel;
+  std::vector<TQuickPopupMenuWindow*> FLevels;  // index 0 the top level
+  TQuickPopupMenuWindow* FCurrent = nullptr;
+  TMenuItem* FRoot = nullptr;
+  TQuickTimer* FHoverTimer = nullptr;
+  TMenuItem* FHoverItem = nullptr;
+  bool FActive = false;
+  bool FOpenedByRight = false;   // the release of the button that opened the menu chooses nothing
+  bool FButtonPressed = false;   // a button went down during this menu
+  TPoint FPopupPoint{};
+  TPoint FLastMouse{-1, -1};
+  WsHWND FActiveBefore = nullptr;
+  WsHHOOK FMessageHook = nullptr, FMouseHook = nullptr;
+  bool FDragPending = false;
+  TPoint FDragStart{};
+  TMenuItem* FDraggedItem = nullptr;
+  TPoint FDragOffset{};
+  std::unique_ptr<TDIB> FDragSnapshot;
 };
+
+// The quick menu that is open in the process, or null.
+TQuickPopupMenu* OpenQuickPopupMenu();
+// Closes the open quick menu, if any; with OnlyClickAnyOutside only one with poClickAnyOutside.
+void CloseQuickPopupMenu(bool OnlyClickAnyOutside = false);
+// The open menu's topmost level window, which takes key presses; null when none is open.
+WsHWND QuickMenuKeyWindow();
 
 // The program-wide switch that gives items without a hint their caption as hint when a menu
 // opens. Off unless a program turns it on.

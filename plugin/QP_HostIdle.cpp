@@ -17,11 +17,14 @@ void QueueEmptied(void*) {
 }  // namespace
 
 void StartHostIdle() {
-  if (!IdleHook) IdleHook = WsSetIdleHook(QueueEmptied, nullptr);
+  if (IdleHook) return;
+  IdleHook = WsSetIdleHook(QueueEmptied, nullptr);
+  Application().SetIdleFromPump(true);
 }
 
 void StopHostIdle() {
   if (!IdleHook) return;
   WsUnhookHook(IdleHook);
   IdleHook = nullptr;
+  Application().SetIdleFromPump(false);
 }

@@ -36,15 +36,16 @@ void TApplication::ProcessMessages() {
 void TApplication::HandleMessage() {
   WsMSG message;
   if (ProcessMessage(message) || FTerminated) return;
-  Idle();
+  IdlePass();
 }
 
-void TApplication::Idle() {
+bool TApplication::IdlePass() {
   if (FIdleMouseSearch) UpdateMouseControl();
   bool done = true;
-  CatchAtDispatch([&] { OnIdle(this, done); });
+  if (!FIdleFromPump) CatchAtDispatch([&] { OnIdle(this, done); });
   // Not done: the next pass comes at once instead of after the next message.
-  if (done && !FTerminated) WsWaitMessage(UINT32_MAX);
+  if (!done || FTerminated) return true;
+  return WsWaitMessage(UINT32_MAX);
 }
 
 void TApplication::Terminate() {

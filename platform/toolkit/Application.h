@@ -28,6 +28,13 @@ class TApplication : public TComponent {
   void ProcessMessages();
   // Dispatches one message, waiting for it after an idle pass when there is none.
   void HandleMessage();
+  // What the queue found empty calls for: the search for the control under the pointer and
+  // OnIdle (unless the pump's idle hook runs it), then a wait for the next message unless OnIdle
+  // asks for another pass. False when the wait came back with nothing: nothing can come any more.
+  bool IdlePass();
+  // A module's host pumps the queue and the window system's idle hook runs OnIdle: idle passes
+  // leave it out, so that it runs once per emptying.
+  void SetIdleFromPump(bool Value) { FIdleFromPump = Value; }
   void Terminate();
   bool Terminated() const { return FTerminated; }
 
@@ -63,13 +70,13 @@ class TApplication : public TComponent {
  private:
   // false when there was no message (or a quit).
   bool ProcessMessage(WsMSG& Message);
-  void Idle();
   void SetMouseControl(TControl* Control);
 
   bool FTerminated = false;
   std::u16string FHint;
   TControl* FMouseControl = nullptr;
   bool FIdleMouseSearch = true;
+  bool FIdleFromPump = false;
   WsHWND FHandle = nullptr;
   int FModalLevel = 0;
 };

@@ -277,7 +277,8 @@ void DeliverApplicationActive(bool active) {
     if (Books().ApplicationActive == active) return;
     Books().ApplicationActive = active;
     for (TWindow* root : Books().Roots)
-      if (root->Kind == WsKindTopLevel) {
+      if (root->Kind == WsKindTopLevel || root->Kind == WsKindPopup) {
+        // Popups hear it too: an open menu closes when the program goes to the background.
         roots.push_back(root->Handle);
         if (root->Queue && root->Queue->Active == root->Handle) activeRoots.push_back(root->Handle);
       }

@@ -1,7 +1,7 @@
 // qcdemo run: the workbench, always headless. Loads form texts (--form, else the built-in demo
 // forms, or the forms page with --forms), plays an input script (--script) and prints what
-// happened; without a script, --out gets every built-in demo form and the forms picture at 1×
-// and 2×. The headless compositor is off (possible, not running) unless --compositor says
+// happened; without a script, --out gets every built-in demo form and the forms and menus
+// pictures at 1× and 2×. The headless compositor is off (possible, not running) unless --compositor says
 // otherwise; --glass on sets the program-wide glass switch. The screen is its work area, 1280 × 800 at 96 PPI
 // times --scale, unless the screen options say otherwise.
 
@@ -19,6 +19,7 @@
 #include "ButtonsPage.h"
 #include "FormsPage.h"
 #include "KnobsPage.h"
+#include "MenusPage.h"
 #include "QcDemo.h"
 #include "Workbench.h"
 #include "framework/QuickDispMetrics.h"
@@ -128,6 +129,12 @@ int WritePictures(const std::string& Out) {
       return 1;
     }
     std::printf("%s\n", forms.c_str());
+    const std::string menus = Out + "/menus" + suffix;
+    if (!WriteMenusPicture(96 * scale, menus)) {
+      std::fprintf(stderr, "qcdemo run: cannot write %s\n", menus.c_str());
+      return 1;
+    }
+    std::printf("%s\n", menus.c_str());
   }
   return 0;
 }

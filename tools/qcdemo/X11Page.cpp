@@ -5,7 +5,8 @@
 // selectors; every event prints a line. The buttons page (--page buttons): every frame style,
 // toggles, a glyph and a drop-down button, the border styles and two knobs; every click prints a
 // line. The scrollers page (--page scrollers): scrollers of every style, a number bar, a selection,
-// an elastic strip and a linked pair; every change and release prints a line. The forms page
+// an elastic strip and a linked pair; every change and release prints a line. The menus page
+// (--page menus): a right-click opens the demo menu, see MenusPage.h. The forms page
 // (--page forms): three windows, see FormsPage.h. Q quits any of them. With --embed the window
 // is the one child of another program's window. The X window id goes to stdout as "window ID"
 // once the page is shown.
@@ -22,6 +23,7 @@
 #include "ButtonsPage.h"
 #include "FormsPage.h"
 #include "KnobsPage.h"
+#include "MenusPage.h"
 #include "ScrollersPage.h"
 #include "QcDemo.h"
 #include "SceneModel.h"
@@ -114,7 +116,8 @@ int RunX11(const TX11Options& Options) {
   ConnectX11();
   TFrameworkRun framework;
   if (Options.Page == "forms") return RunFormsLive(static_cast<int32_t>(std::lround(96 * Options.Scale)));
-  if (Options.Page == "knobs" || Options.Page == "buttons" || Options.Page == "scrollers") {
+  if (Options.Page == "knobs" || Options.Page == "buttons" || Options.Page == "scrollers" ||
+      Options.Page == "menus") {
     const int32_t ppi = static_cast<int32_t>(std::lround(96 * Options.Scale));
     ApplyDisplaySettings(ppi, 0, 0, 0, 0);
     // On its own it stands away from the screen's corner; in another window it fills the corner.
@@ -123,6 +126,10 @@ int RunX11(const TX11Options& Options) {
     if (Options.Page == "buttons") {
       TButtonsPage page(at, at, ppi, true);
       return RunLive(page.Root(), Options.Embed, keys);
+    }
+    if (Options.Page == "menus") {
+      TMenusPage page(at, at, ppi, true);
+      return RunLive(page.Root(), Options.Embed, page);
     }
     if (Options.Page == "scrollers") {
       TScrollersPage page(at, at, ppi, true);
@@ -142,8 +149,8 @@ int RunX11(const TX11Options& Options) {
 void AddX11Page(CLI::App& App, TDemoRun& Run) {
   auto options = std::make_shared<TX11Options>();
   CLI::App* command = App.add_subcommand("x11", "show a page live in an X window");
-  command->add_option("--page", options->Page, "scene (the default), knobs, buttons, scrollers or forms")
-      ->check(CLI::IsMember({"scene", "knobs", "buttons", "scrollers", "forms"}));
+  command->add_option("--page", options->Page, "scene (the default), knobs, buttons, scrollers, menus or forms")
+      ->check(CLI::IsMember({"scene", "knobs", "buttons", "scrollers", "menus", "forms"}));
   command->add_option("--scale", options->Scale, "1, 1.5 or 2")->check(CLI::IsMember({1.0, 1.5, 2.0}));
   command->add_option("--embed", options->Embed, "the X window to live in");
   command->callback([&Run, options] { Run = [options] { return RunX11(*options); }; });

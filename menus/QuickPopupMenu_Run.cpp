@@ -1,0 +1,306 @@
+// A running popup menu: opening it and its levels, the private message loop, the level under the
+// mouse and the level alphas, and closing.
+
+#include <algorithm>
+
+#include "controls/Numb.h"
+#include "framework/QuickDispMetrics.h"
+#include "framework/QuickTimers.h"
+#include "menus/MenuAlpha.h"
+#include "menus/MenuDecisions.h"
+#include "menus/QuickPopupMenu.h"
+#include "menus/QuickPopupWindow.h"
+#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Canvas.h"
+
+namespace {
+
+TQuickPopupMenu* OpenMenu = nullptr;
+
+bool IsNonClientPress(uint32_t Message) {
+  return Message == WsWM_NCLBUTTONDOWN || Message == WsWM_NCRBUTTONDOWN || Message == WsWM_NCMBUTTONDOWN;
+}
+
+// The program going to the background closes the menu.
+void WatchActivation(void*, WsMSG* Message) {
+  if (Message->message == WsWM_ACTIVATEAPP && Message->wParam == 0) CloseQuickPopupMenu();
+}
+
+// A press on any frame closes the menu; the press itself goes on.
+bool WatchFramePresses(void*, const WsMSG* Message) {
+  if (IsNonClientPress(Message->message)) CloseQuickPopupMenu();
+  return false;
+}
+
+// The work area of the monitor under the point, else the desktop.
+TRect WorkAreaAt(TPoint Point) {
+  WsSCREEN screen{};
+  if (!WsGetScreen(&screen)) return {0, 0, 1024, 768};
+  for (uint32_t index = 0; index < screen.monitorCount; ++index) {
+    const WsRECT& r = screen.monitors[index].bounds;
+    if (Point.X >= r.left && Point.X < r.right && Point.Y >= r.top && Point.Y < r.bottom) {
+      const WsRECT& w = screen.monitors[index].workArea;
+      return {w.left, w.top, w.right, w.bottom};
+    }
+  }
+  return {0, 0, screen.desktopWidth, screen.desktopHeight};
+}
+
+bool HasVisibleChild(const TMenuItem& Root) {
+  for (int index = 0; index < Root.Count(); ++index)
+    if (Root.Items(index)->Visible()) return true;
+  return false;
+}
+
+int32_t IndexOf(const TMenuItem& Root, const TMenuItem* Item) {
+  for (int index = 0; index < Root.Count(); ++index)
+    if (Root.Items(index) == Item) return index;
+  return -1;
+}
+
+TRect ScreenRect(const TControl& Window, const TRect& R) {
+  return {R.Left + Window.Left(), R.Top + Window.Top(), R.Right + Window.Left(), R.Bottom + Window.Top()};
+}
+
+// The long part of a hint: what follows "|", else all of it.
+std::u16string LongHint(const std::u16string& Hint) {
+  const size_t bar = Hint.find(u'|');
+  return bar == std::u16string::npos ? Hint : Hint.substr(bar + 1);
+}
+
+}  // namespace
+
+TQuickPopupMenu* OpenQuickPopupMenu() { return OpenMenu; }
+
+void CloseQuickPopupMenu(bool OnlyClickAnyOutside) {
+  if (OpenMenu && (!OnlyClickAnyOutside || OpenMenu->HasOption(poClickAnyOutside))) OpenMenu->CloseMenu();
+}
+
+WsHWND QuickMenuKeyWindow() {
+  if (!OpenMenu || OpenMenu->LevelCount() == 0) return nullptr;
+  return OpenMenu->LevelWindow(OpenMenu->LevelCount() - 1)->Handle();
+}
+
+void TQuickPopupMenu::Popup(int32_t X, int32_t Y) {
+  if (OpenMenu && OpenMenu != this) OpenMenu->CloseMenu();
+  FOpenedByRight = false;
+  if (!FLevels.empty()) return;
+  FHoverTimer = new TQuickTimer(this);
+  FHoverTimer->OnTimer = MakeEvent<&TQuickPopupMenu::HoverTimerFired>(this);
+  FPopupPoint = {X, Y};
+  FRoot = Items();
+  // The toolkit's part: the point, and OnPopup, where the owner may fill the items.
+  TPopupMenu::Popup(X, Y);
+  if (MenuHintsFromCaptions) GiveHintsFromCaptions(*FRoot);
+  FActiveBefore = WsGetActiveWindow();
+  FLastMouse = {-1, -1};
+  FButtonPressed = FDragPending = false;
+  FDraggedItem = nullptr;
+  FDragSnapshot.reset();
+  OpenMenu = this;
+  const auto finish = [this] {
+    delete FHoverTimer;
+    FHoverTimer = nullptr;
+    FHoverItem = nullptr;
+    FRoot = nullptr;
+    if (FMessageHook) WsUnhookHook(FMessageHook);
+    if (FMouseHook) WsUnhookHook(FMouseHook);
+    FMessageHook = FMouseHook = nullptr;
+    if (OpenMenu == this) OpenMenu = nullptr;
+  };
+  try {
+    const bool captured = WsGetCapture() != nullptr;
+    if (TQuickPopupMenuWindow* top = OpenLevel(FRoot, {X, Y}, 0)) {
+      if (captured) WsSetCapture(top->Handle());
+      FMessageHook = WsSetMessageHook(&WatchActivation, nullptr);
+      FMouseHook = WsSetMouseHook(&WatchFramePresses, nullptr);
+      RunLoop();
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+TQuickPopupMenuWindow* TQuickPopupMenu::OpenLevel(TMenuItem* Root, TPoint Point, int32_t Level) {
+  // A sub-menu's own click comes first: it may fill the sub-menu.
+  if (Level > 0) Root->Click();
+  if (!HasVisibleChild(*Root)) return nullptr;
+  const TQuickMenuProp& look = Level == 0 ? QuickMenuProp() : FLevels.at(static_cast<size_t>(Level - 1))->Prop();
+  auto* window = new TQuickPopupMenuWindow(this, Root, Level, look);
+  FLevels.push_back(window);
+  window->Handle();
+  OnOpenWindow(this, window);
+  TQuickMenuProp& prop = window->Prop();
+  window->SetColor(prop.Background);
+  window->ScrollBar()->SetColor(MixColor(prop.SeparatorColor, prop.Background, 128));
+  window->ScrollBar()->QuickFont().SetColor(prop.HotBackground);
+  if (Level == 0 && MinWidth() > prop.MinWidth) prop.MinWidth = MinWidth();
+
+  TLevelOpening opening;
+  opening.Point = Point;
+  opening.Alignment = Level == 0 ? Alignment() : paLeft;
+  opening.Align = Level == 0 ? OpenAlign() : Popup_Normal;
+  opening.WorkArea = WorkAreaAt({Point.X + prop.FrameWidth, Point.Y + prop.FrameWidth});
+  const int32_t hot = window->LayOut(opening);
+  if (Level > 0) {
+    TQuickPopupMenuWindow& parent = *FLevels.at(static_cast<size_t>(Level - 1));
+    const TRect item = ScreenRect(parent, parent.ItemRect(IndexOf(*parent.RootItem(), Root)));
+    if (prop.Flip) {
+      window->SetBounds(item.Left - window->Width(), window->Top(), window->Width(), window->Height());
+    } else {
+      const TSubMenuPlace place = PlaceSubMenu(window->BoundsRect(), item, prop.FrameWidth, prop.Flip);
+      window->SetBounds(place.Left, window->Top(), window->Width(), window->Height());
+      prop.Flip = place.Flip;
+    }
+  }
+  window->Register();
+  UpdateLevelAlphas();
+  WsShowWindow(window->Handle(), WsSW_SHOWNA);
+  window->SetVisible(true);
+
+  // The release of the button that opened the menu must not choose an item.
+  WsPOINT mouse{};
+  WsGetCursorPos(&mouse);
+  FPopupPoint = {mouse.x, mouse.y};
+  if (!FOpenedByRight) {
+    if (WsGetAsyncKeyState(WsVK_RBUTTON) < 0) {
+      FOpenedByRight = true;
+    } else if (WsGetAsyncKeyState(WsVK_LBUTTON) < 0) {
+      const int32_t f = prop.FrameWidth;
+      const TRect inside{window->Left() + f, window->Top() + f, window->Left() + window->Width() - f,
+                         window->Top() + window->Height() - f};
+      FOpenedByRight = PtInRect(inside, FPopupPoint);
+    }
+  }
+  if (Level > 0) FLevels.at(static_cast<size_t>(Level - 1))->SetSubMenuItem(IndexOf(*FLevels[Level - 1]->RootItem(), Root));
+
+  if (hot >= 0) {
+    SetHotItem(*window, hot, false, false);
+    if (window->Record(hot).Selectable && window->Item(hot)->Count() > 0) Activate(*window, hot, afKeyboard);
+  }
+  return window;
+}
+
+void TQuickPopupMenu::SetHotItem(TQuickPopupMenuWindow& Window, int32_t Index, bool Scroll, bool MakeCurrent) {
+  if (Window.SetHot(Index, Scroll)) {
+    FDragPending = false;
+    if (MakeCurrent) SetCurrentLevel(&Window);
+    Window.Update();
+    OnSelectItem(this, Index >= 0 ? Window.Item(Index) : nullptr);
+  }
+  if (Index < 0) return;
+  // The hint of the hot item goes to the application, for the popup component.
+  if (Window.Visible()) Application().SetHint(LongHint(Window.Item(Index)->Hint()));
+}
+
+void TQuickPopupMenu::SetCurrentLevel(TQuickPopupMenuWindow* Window) {
+  if (FCurrent == Window) return;
+  FCurrent = Window;
+  UpdateLevelAlphas();
+}
+
+void TQuickPopupMenu::UpdateLevelAlphas() {
+  if (FLevels.empty()) return;
+  WsSCREEN screen{};
+  WsGetScreen(&screen);
+  const int32_t mode =
+      MenuTransparencyMode(MenuTransparency, AnimationLevel, screen.compositor.available, screen.compositor.active);
+  const auto under = std::find(FLevels.begin(), FLevels.end(), FCurrent);
+  const int32_t underIndex = under == FLevels.end() ? -1 : static_cast<int32_t>(under - FLevels.begin());
+  const TQuickMenuProp& look = FLevels.front()->Prop();
+  const std::vector<int32_t> alphas =
+      LevelAlphas(LevelCount(), underIndex, mode, HasOption(poMultiAlphaBlend), look.Alpha, look.AlphaStep);
+  for (size_t index = 0; index < FLevels.size(); ++index) FLevels[index]->SetLevelAlpha(alphas[index], mode);
+}
+
+// ---- The loop
+
+void TQuickPopupMenu::RunLoop() {
+  if (FActive) return;
+  FActive = true;
+  try {
+    while (FActive) {
+      WsMSG message;
+      if (!WsPeekMessage(&message, nullptr, 0, 0, WsPM_REMOVE)) {
+        // Nothing more can come (a lost display, or a feeder with nothing left): the menu ends.
+        if (!Application().IdlePass()) CloseMenu();
+        continue;
+      }
+      bool handled = false;
+      CatchAtDispatch([&] { Application().OnMessage(message, handled); });
+      if (!handled) HandleMessage(message);
+    }
+  } catch (...) {
+    if (!FLevels.empty()) CloseMenu();
+    FActive = false;
+    throw;
+  }
+}
+
+bool TQuickPopupMenu::HandleMessage(WsMSG& Message) {
+  const uint32_t id = Message.message;
+  if (id == WsWM_CLOSE || id == WsWM_QUIT || IsNonClientPress(id)) {
+    CloseMenu();
+    // The quit goes on to the loop outside the menu.
+    if (id == WsWM_QUIT)
+      WsPostQuitMessage(static_cast<int32_t>(Message.wParam));
+    else
+      WsDispatchMessage(&Message);
+  } else if (id >= WsWM_KEYFIRST && id <= WsWM_KEYLAST) {
+    HandleKey(Message);
+  } else if (id >= WsWM_MOUSEFIRST && id <= WsWM_MOUSELAST) {
+    HandleMouse(Message);
+  } else {
+    WsDispatchMessage(&Message);
+  }
+  return true;
+}
+
+bool TQuickPopupMenu::HandleLevelKey(const TMessage& Key) {
+  if (!FActive) return false;
+  WsMSG message{};
+  message.hwnd = FLevels.empty() ? nullptr : FLevels.back()->Handle();
+  message.message = Key.Msg;
+  message.wParam = Key.WParam;
+  message.lParam = Key.LParam;
+  HandleKey(message);
+  return true;
+}
+
+// ---- Closing
+
+void TQuickPopupMenu::CloseLevelsBelow(TQuickPopupMenuWindow* Window) {
+  const auto at = std::find(FLevels.begin(), FLevels.end(), Window);
+  if (at != FLevels.end() && at + 1 != FLevels.end()) CloseMenu(*(at + 1));
+}
+
+void TQuickPopupMenu::CloseMenu(TQuickPopupMenuWindow* Window) {
+  if (FLevels.empty()) return;
+  if (!Window) Window = FLevels.front();
+  const auto at = std::find(FLevels.begin(), FLevels.end(), Window);
+  if (at == FLevels.end()) return;
+  OnCloseWindow(this, Window);
+  // Deeper levels first, deepest first.
+  if (at + 1 != FLevels.end()) CloseMenu(*(at + 1));
+  FLevels.erase(std::find(FLevels.begin(), FLevels.end(), Window));
+  if (Window->HandleAllocated() && WsGetCapture() == Window->Handle()) WsReleaseCapture();
+  if (FCurrent == Window) FCurrent = FLevels.empty() ? nullptr : FLevels.back();
+  if (!FLevels.empty()) FLevels.back()->SetSubMenuItem(-1);
+  // A flashing level lives on by itself and goes when its flash has faded.
+  if (!Window->Flashing()) {
+    Window->Detach();
+    Window->Hide();
+    Window->Release();
+  }
+  if (FLevels.empty() && FActive) {
+    OnSelectItem(this, nullptr);
+    OnCloseMenu(this);
+    if (FHoverTimer) FHoverTimer->SetEnabled(false);
+    if (FMessageHook) WsUnhookHook(FMessageHook);
+    if (FMouseHook) WsUnhookHook(FMouseHook);
+    FMessageHook = FMouseHook = nullptr;
+    FActive = false;
+  }
+}

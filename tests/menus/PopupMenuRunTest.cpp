@@ -1,0 +1,254 @@
+// A popup menu running its own loop on headless windows: the input of a script reaches the loop
+// through the window system's feeder, one step each time the loop would wait. Keys, the mouse,
+// sub-menus, closing and the order of events, with the chosen item's click after Popup returns.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/QuickDispMetrics.h"
+#include "menus/QuickPopupMenu.h"
+#include "menus/QuickPopupWindow.h"
+#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Forms.h"
+#include "platform/win/WinSysHeadless.h"
+
+namespace {
+
+// The steps of a script, one per wait of the loop; with none left the loop hears that nothing
+// can come.
+struct TScript {
+  std::vector<std::function<void()>> Steps;
+  size_t Next = 0;
+  static bool Feed(void* Context) {
+    auto& script = *static_cast<TScript*>(Context);
+    if (script.Next >= script.Steps.size()) return false;
+    script.Steps[script.Next++]();
+    return true;
+  }
+};
+
+struct TLog {
+  std::vector<std::string> Lines;
+  void Add(const std::string& Line) { Lines.push_back(Line); }
+  static std::string Name(const TMenuItem& Item) { return Utf16ToUtf8(StripAccelerators(Item.Caption())); }
+  void Click(void* Sender) { Add("click " + Name(*static_cast<TMenuItem*>(Sender))); }
+  void Select(void*, TMenuItem* Item) { Add(Item ? "select " + Name(*Item) : "select none"); }
+  void OpenWindow(void*, TQuickPopupMenuWindow* Window) { Add("open " + std::to_string(Window->Level())); }
+  void CloseWindow(void*, TQuickPopupMenuWindow* Window) { Add("close " + std::to_string(Window->Level())); }
+  void CloseMenu(void*) { Add("menu closed"); }
+};
+
+void Key(int32_t VirtualKey) {
+  WinSysHeadlessKey(VirtualKey, true, 0);
+  WinSysHeadlessKey(VirtualKey, false, 0);
+}
+
+class PopupMenuRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(WinSysGetBackend(), WsBackendHeadless) << "tests run without a display";
+    SetAnimationLevel(2);
+    Owner = std::make_unique<TForm>(nullptr);
+    Owner->SetBounds(50, 50, 400, 300);
+    Owner->Show();
+    WsSetActiveWindow(Owner->Handle());
+    WinSysHeadlessActivateApp(true);
+    Menu = std::make_unique<TQuickPopupMenu>(nullptr);
+    Menu->OnSelectItem = MakeEvent<&TLog::Select>(&Log);
+    Menu->OnOpenWindow = MakeEvent<&TLog::OpenWindow>(&Log);
+    Menu->OnCloseWindow = MakeEvent<&TLog::CloseWindow>(&Log);
+    Menu->OnCloseMenu = MakeEvent<&TLog::CloseMenu>(&Log);
+    WinSysHeadlessMouseMove(5, 5);
+  }
+  void TearDown() override {
+    WinSysHeadlessSetFeeder(nullptr, nullptr);
+    Menu.reset();
+    Owner.reset();
+    Application().ProcessMessages();
+  }
+
+  TQuickMenuItem* Add(TMenuItem& Parent, const char16_t* Caption) {
+    auto* item = new TQuickMenuItem(Menu.get());
+    item->SetCaption(Caption);
+    item->OnClick = MakeEvent<&TLog::Click>(&Log);
+    Parent.Add(item);
+    return item;
+  }
+  // Opens the menu at (100, 100) and plays the script in it; the queue is pumped afterwards, so
+  // that the posted command runs.
+  void Run(std::vector<std::function<void()>> Steps) {
+    Script.Steps = std::move(Steps);
+    Script.Next = 0;
+    ASSERT_TRUE(WinSysHeadlessSetFeeder(&TScript::Feed, &Script));
+    Menu->Popup(100, 100);
+    Log.Add("popup returned");
+    WinSysHeadlessSetFeeder(nullptr, nullptr);
+    Application().ProcessMessages();
+  }
+  TQuickPopupMenuWindow* Level(int32_t Index) { return Menu->LevelWindow(Index); }
+  TPoint ItemCentre(int32_t LevelIndex, int32_t Item) {
+    TQuickPopupMenuWindow* window = Level(LevelIndex);
+    const TRect r = window->ItemRect(Item);
+    return {window->Left() + (r.Left + r.Right) / 2, window->Top() + (r.Top + r.Bottom) / 2};
+  }
+
+  std::unique_ptr<TForm> Owner;
+  std::unique_ptr<TQuickPopupMenu> Menu;
+  TScript Script;
+  TLog Log;
+};
+
+// Down skips what cannot be chosen; Return chooses; the click runs after Popup has returned.
+TEST_F(PopupMenuRunTest, KeysChooseAndTheClickComesAfterPopupReturns) {
+  Add(*Menu->Items(), u"&Apple");
+  Add(*Menu->Items(), u"&Banana")->SetEnabled(false);
+  Add(*Menu->Items(), u"-");
+  Add(*Menu->Items(), u"&Cherry");
+  Run({[] { Key(WsVK_DOWN); }, [] { Key(WsVK_DOWN); }, [] { Key(WsVK_RETURN); }});
+  const std::vector<std::string> expected = {"open 0",      "select Apple", "select Cherry", "close 0",
+                                             "select none", "menu closed",  "popup returned", "click Cherry"};
+  EXPECT_EQ(Log.Lines, expected);
+  EXPECT_EQ(Menu->LevelCount(), 0);
+  EXPECT_EQ(OpenQuickPopupMenu(), nullptr);
+  EXPECT_FALSE(Menu->Active());
+}
+
+// Every way out of the loop closes every level and Popup returns without a command.
+TEST_F(PopupMenuRunTest, EveryExitClosesEveryLevel) {
+  struct TCase {
+    const char* Name;
+    std::function<void()> Exit;
+  };
+  const TCase cases[] = {
+      {"Escape", [] { Key(WsVK_ESCAPE); }},
+      {"Alt released", [] { WinSysHeadlessKey(WsVK_MENU, false, 0); }},
+      {"a click outside", [] {
+         WinSysHeadlessMouseMove(20, 20);
+         WinSysHeadlessMouseButton(WsButtonLeft, true);
+       }},
+      {"the program deactivated", [] { WinSysHeadlessActivateApp(false); }},
+      {"nothing more to come", nullptr},
+  };
+  Add(*Menu->Items(), u"One");
+  TQuickMenuItem* more = Add(*Menu->Items(), u"More");
+  Add(*more, u"Deeper");
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Log.Lines.clear();
+    std::vector<std::function<void()>> steps = {[] { Key(WsVK_END); }, [] { Key(WsVK_RIGHT); }};
+    // Escape closes one level at a time.
+    if (std::string(test.Name) == "Escape") steps.push_back(test.Exit);
+    if (test.Exit) steps.push_back(test.Exit);
+    steps.push_back([] {});
+    Run(steps);
+    EXPECT_EQ(Menu->LevelCount(), 0);
+    ASSERT_GE(Log.Lines.size(), 3u);
+    EXPECT_EQ(Log.Lines[Log.Lines.size() - 2], "menu closed");
+    EXPECT_EQ(Log.Lines.back(), "popup returned") << "no click";
+    WinSysHeadlessMouseButton(WsButtonLeft, false);
+    WinSysHeadlessActivateApp(true);
+    Application().ProcessMessages();
+  }
+}
+
+// Right opens a sub-menu beside its item, Left closes it again; the deeper level takes the keys.
+TEST_F(PopupMenuRunTest, SubMenusOpenBesideTheirItemAndCloseWithLeft) {
+  Add(*Menu->Items(), u"One");
+  TQuickMenuItem* more = Add(*Menu->Items(), u"More");
+  Add(*more, u"Deeper");
+  Add(*more, u"Deepest");
+  int32_t levels = 0, levelsAfterLeft = 0, frame = 0;
+  TRect item{}, top{}, sub{};
+  Run({[] { Key(WsVK_END); },
+       [] { Key(WsVK_RIGHT); },
+       [] { Key(WsVK_LEFT); },
+       [&] {
+         levelsAfterLeft = Menu->LevelCount();
+         Key(WsVK_RIGHT);
+       },
+       [&] {
+         levels = Menu->LevelCount();
+         item = Level(0)->ItemRect(1);
+         top = Level(0)->BoundsRect();
+         sub = Level(1)->BoundsRect();
+         frame = Level(1)->Prop().FrameWidth;
+         Key(WsVK_DOWN);
+       },
+       [] { Key(WsVK_RETURN); }});
+  EXPECT_EQ(levelsAfterLeft, 1);
+  EXPECT_EQ(levels, 2);
+  EXPECT_GE(sub.Left + frame, top.Left + item.Right) << "right of its item, off it";
+  // The sub-menu item's own click runs each time it opens (it may fill its sub-menu).
+  const std::vector<std::string> expected = {
+      "open 0",  "select More", "click More", "open 1",      "close 1",     "click More",     "open 1",
+      "select Deeper", "close 0",     "close 1",    "select none", "menu closed", "popup returned", "click Deeper"};
+  EXPECT_EQ(Log.Lines, expected);
+}
+
+// Two items share a letter: it makes the next one hot without choosing; a unique letter chooses.
+TEST_F(PopupMenuRunTest, AcceleratorsChooseOnlyAUniqueMatch) {
+  Add(*Menu->Items(), u"&Apple");
+  Add(*Menu->Items(), u"&Avocado");
+  Add(*Menu->Items(), u"&Banana");
+  int32_t hot = -1;
+  Run({[] { Key('A'); }, [] { Key('A'); }, [&] {
+         hot = Level(0)->HotItem();
+         Key('B');
+       }});
+  EXPECT_EQ(hot, 1) << "the second A";
+  EXPECT_EQ(Log.Lines.back(), "click Banana");
+}
+
+// The release of the right button that opened the menu chooses nothing; after the pointer moved
+// more than 16 pixels away, a release chooses.
+TEST_F(PopupMenuRunTest, TheOpeningRightReleaseChoosesNothing) {
+  Add(*Menu->Items(), u"First");
+  Add(*Menu->Items(), u"Second");
+  WinSysHeadlessMouseMove(100, 100);
+  WinSysHeadlessMouseButton(WsButtonRight, true);
+  Application().ProcessMessages();
+  bool stillOpen = false;
+  Run({[] { WinSysHeadlessMouseMove(105, 104); },
+       [] { WinSysHeadlessMouseButton(WsButtonRight, false); },
+       [&] {
+         stillOpen = Menu->LevelCount() == 1;
+         const TPoint second = ItemCentre(0, 1);
+         WinSysHeadlessMouseMove(second.X, second.Y);
+       },
+       [] { WinSysHeadlessMouseButton(WsButtonRight, true); },
+       [] { WinSysHeadlessMouseButton(WsButtonRight, false); }});
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(Log.Lines.back(), "click Second");
+}
+
+// The level opens with its top-left at the point; its items stack inside the frame and the
+// paddings, one under the other.
+TEST_F(PopupMenuRunTest, TheLevelOpensAtThePointAndStacksItsItems) {
+  for (const char16_t* caption : {u"One", u"Two", u"Three"}) Add(*Menu->Items(), caption);
+  TRect bounds{};
+  std::vector<TRect> items;
+  int32_t frame = 0, padTop = 0, padBottom = 0;
+  Run({[&] {
+    TQuickPopupMenuWindow& window = *Level(0);
+    bounds = window.BoundsRect();
+    for (int32_t index = 0; index < 3; ++index) items.push_back(window.ItemRect(index));
+    frame = window.Prop().FrameWidth;
+    padTop = window.Prop().PadTop;
+    padBottom = window.Prop().PadBottom;
+    Key(WsVK_ESCAPE);
+  }});
+  EXPECT_EQ(bounds.Left, 100);
+  EXPECT_EQ(bounds.Top, 100);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].Top, frame + padTop);
+  EXPECT_EQ(items[1].Top, items[0].Bottom);
+  EXPECT_EQ(items[2].Top, items[1].Bottom);
+  EXPECT_EQ(items[2].Bottom + padBottom + frame, bounds.Height());
+  EXPECT_GT(items[0].Height(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "MenusPage.h"
+
+#include <cstdio>
+
+#include "DemoColours.h"
+#include "PageBackground.h"
+#include "QcDemo.h"
+#include "framework/QuickDispMetrics.h"
+#include "platform/toolkit/Application.h"
+#include "platform/toolkit/Menus.h"
+#include "platform/win/WinSysHeadless.h"
+
+namespace {
+
+constexpr int32_t PageWidth = 640, PageHeight = 420;
+
+std::string Name(const TMenuItem& Item) { return Utf16ToUtf8(StripAccelerators(Item.Caption())); }
+
+}  // namespace
+
+TMenusPage::TMenusPage(int32_t Left, int32_t Top, int32_t Ppi, bool Log)
+    : FRoot(std::make_unique<TPageBackground>(nullptr)), FMenu(std::make_unique<TQuickPopupMenu>(nullptr)), FLog(Log) {
+  FRoot->SetName(u"MenusPage");
+  FRoot->SetBounds(Left, Top, PageWidth * Ppi / 96, PageHeight * Ppi / 96);
+  FRoot->SetQuickFlags(FRoot->QuickFlags() | qcPaintRoot | qcNoFlicker);
+  FRoot->QuickCanvas()->Metrics = MainMetrics;
+  FMenu->SetName(u"DemoMenu");
+  FMenu->SetPopupComponent(FRoot.get());
+  MenuHintsFromCaptions = true;
+
+  const auto add = [this](TMenuItem& Parent, const char16_t* Caption) {
+    auto* item = new TQuickMenuItem(FMenu.get());
+    item->SetCaption(Caption);
+    item->OnClick = MakeEvent<&TMenusPage::Clicked>(this);
+    Parent.Add(item);
+    return item;
+  };
+  TMenuItem& root = *FMenu->Items();
+  add(root, u"-Edit");
+  add(root, u"&Undo")->SetShortCut(scCtrl | (WsVK_A + ('Z' - 'A')));
+  add(root, u"&Redo")->SetEnabled(false);
+  add(root, u"-");
+  add(root, u"&Open")->SetDefault(true);
+  add(root, u"&Lock position")->SetChecked(true);
+  add(root, u"&Snap to grid")->SetAutoCheck(true);
+  // An icon glyph left of the caption; a stock mark and a glyph in the gutter.
+  add(root, u"&Add")->SetImageIndex(static_cast<int32_t>(0xF07BFFFFu));
+  add(root, u"&Close")->SetImageIndex(static_cast<int32_t>(0xFFFF000Au));
+  add(root, u"&Trim")->SetImageIndex(0xF08A);
+  add(root, u"-Channels");
+  for (const char16_t* caption : {u"&Both", u"L&eft", u"Ri&ght"}) {
+    TQuickMenuItem* radio = add(root, caption);
+    radio->SetRadioItem(true);
+    radio->SetGroupIndex(1);
+    radio->SetAutoCheck(true);
+    radio->SetChecked(caption[1] == u'B');
+  }
+  add(root, u"-");
+  TQuickMenuItem* more = add(root, u"&More");
+  add(*more, u"&First");
+  TQuickMenuItem* deeper = add(*more, u"&Deeper");
+  add(*deeper, u"&Deepest");
+  add(*more, u"Drag &me")->SetFlags(qmfDraggable);
+  TQuickMenuItem* many = add(root, u"Ma&ny");
+  for (int index = 1; index <= 60; ++index) {
+    const std::string caption = "Entry " + std::to_string(index);
+    add(*many, std::u16string(caption.begin(), caption.end()).c_str());
+  }
+}
+
+TMenusPage::~TMenusPage() { MenuHintsFromCaptions = false; }
+
+void TMenusPage::Clicked(void* Sender) {
+  if (FLog) std::printf("click %s\n", Name(*static_cast<TMenuItem*>(Sender)).c_str());
+  std::fflush(stdout);
+}
+
+void TMenusPage::Open(int32_t X, int32_t Y) {
+  FMenu->Popup(X, Y);
+  if (!FLog) return;
+  if (const TMenuItem* dragged = FMenu->DraggedItem())
+    std::printf("dragged %s at %d,%d\n", Name(*dragged).c_str(), FMenu->DragOffset().X, FMenu->DragOffset().Y);
+  std::printf("popup %s returned\n", Utf16ToUtf8(FMenu->Name()).c_str());
+  std::fflush(stdout);
+}
+
+void TMenusPage::Message(WsMSG& Message, bool& Handled) {
+  if (Message.message == WsWM_KEYDOWN && Message.wParam == WsVK_A + ('Q' - 'A')) {
+    WsPostQuitMessage(0);
+    Handled = true;
+  } else if (Message.message == WsWM_RBUTTONDOWN && Message.hwnd == FRoot->Handle()) {
+    Handled = true;
+    Open(Message.pt.x, Message.pt.y);
+  }
+}
+
+bool WriteMenusPicture(int32_t Ppi, const std::string& Path) {
+  TMenusPage page(20, 20, Ppi, false);
+  WsShowWindow(page.Root().Handle(), WsSW_SHOWNA);
+  // The page takes the keys, as the window a user right-clicked.
+  WsSetActiveWindow(page.Root().Handle());
+  Application().ProcessMessages();
+  // Down to "More", its sub-menu open and its second item hot, the animations settled.
+  struct TScript {
+    int Step = 0;
+    bool Written = false;
+    std::string Path;
+    static bool Feed(void* Context) {
+      auto& script = *static_cast<TScript*>(Context);
+      const auto key = [](int32_t Key) {
+        WinSysHeadlessKey(Key, true, 0);
+        WinSysHeadlessKey(Key, false, 0);
+      };
+      switch (script.Step++) {
+        case 0: key(WsVK_END); break;
+        case 1: key(WsVK_UP); break;
+        case 2: key(WsVK_RIGHT); break;
+        case 3: key(WsVK_DOWN); break;
+        case 4: key(WsVK_DOWN); break;
+        case 5: WinSysHeadlessAdvance(2000); break;
+        case 6:
+          script.Written = WinSysHeadlessWritePng(nullptr, script.Path.c_str());
+          key(WsVK_ESCAPE);
+          key(WsVK_ESCAPE);
+          break;
+        default: return false;
+      }
+      return true;
+    }
+  } script;
+  script.Path = Path;
+  WinSysHeadlessSetFeeder(&TScript::Feed, &script);
+  page.Open(60 * Ppi / 96, 50 * Ppi / 96);
+  WinSysHeadlessSetFeeder(nullptr, nullptr);
+  Application().ProcessMessages();
+  return script.Written;
+}
