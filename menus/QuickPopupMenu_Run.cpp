@@ -98,7 +98,9 @@ void TQuickPopupMenu::Popup(int32_t X, int32_t Y) {
   FDraggedItem = nullptr;
   FDragSnapshot.reset();
   OpenMenu = this;
-  const auto finish = [this] {
+  WsHWND grab = nullptr;
+  const auto finish = [this, &grab] {
+    WsUngrabInput(grab);
     delete FHoverTimer;
     FHoverTimer = nullptr;
     FHoverItem = nullptr;
@@ -112,6 +114,9 @@ void TQuickPopupMenu::Popup(int32_t X, int32_t Y) {
     const bool captured = WsGetCapture() != nullptr;
     if (TQuickPopupMenuWindow* top = OpenLevel(FRoot, {X, Y}, 0)) {
       if (captured) WsSetCapture(top->Handle());
+      // Presses outside every level, on other programs too, reach the loop.
+      grab = top->Handle();
+      WsGrabInput(grab);
       FMessageHook = WsSetMessageHook(&WatchActivation, nullptr);
       FMouseHook = WsSetMouseHook(&WatchFramePresses, nullptr);
       RunLoop();

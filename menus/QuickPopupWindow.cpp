@@ -19,7 +19,8 @@ TQuickPopupMenuWindow::TQuickPopupMenuWindow(TQuickPopupMenu* Menu, TMenuItem* R
   FProp.CopyFrom(Look);
   SetBorderStyle(bsNone);
   SetFormStyle(fsStayOnTop);
-  SetName(u"QuickPopupMenuWindow");
+  // The window's title: tools find the levels by it.
+  SetName(u"TQuickPopupMenuWindow");
   SetColor(FProp.Background);
   FScrollBar = new TNumBar(this);
   FScrollBar->SetName(u"ScrollBar");
@@ -45,7 +46,6 @@ void TQuickPopupMenuWindow::CreateParams(WsCREATEWINDOW& Params) {
   Params.kind = WsKindPopup;
   Params.parent = nullptr;
   Params.exStyle |= WsWS_EX_TOPMOST | WsWS_EX_LAYERED;
-  Params.title = "TQuickPopupMenuWindow";
 }
 
 // The menu's loop moves and sizes nothing by the mouse.

@@ -9,6 +9,7 @@
 #include "framework/WPControl.h"
 #include "graphics/BgrRows.h"
 #include "graphics/DIBmp.h"
+#include "menus/QuickPopupMenu.h"
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Menus.h"
@@ -80,7 +81,7 @@ TPlugHelper& TPlugHelper::Instance() {
 }
 
 TOpenMenuSeam& OpenMenuSeam() {
-  static TOpenMenuSeam seam;
+  static TOpenMenuSeam seam{&QuickMenuKeyWindow};
   return seam;
 }
 

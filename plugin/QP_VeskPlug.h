@@ -39,8 +39,8 @@ class TPlugHelper {
   TDisplayWatch DisplayWatch;
 };
 
-// The open popup menu as request 23 sees it, filled in by the popup menu; until one registers,
-// no menu is ever open.
+// The open popup menu as request 23 sees it: the framework's quick menus unless a test puts a
+// stand-in there.
 struct TOpenMenuSeam {
   // The menu's level window that takes key presses, or null when no menu is open.
   WsHWND (*TopLevelWindow)() = nullptr;

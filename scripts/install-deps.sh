@@ -13,7 +13,7 @@ PACKAGES=(
   sox
   libclang-rt-14-dev
   libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb-render0-dev libxcb-randr0-dev libxcb-xkb-dev
-  libxcb-cursor-dev libxcb-icccm4-dev libxcb-composite0-dev libxcb-xinput-dev libxkbcommon-x11-dev xvfb xinput xdotool x11-apps x11-xserver-utils x11-utils netpbm imagemagick
+  libxcb-cursor-dev libxcb-icccm4-dev libxcb-composite0-dev libxcb-shape0-dev libxcb-xinput-dev libxkbcommon-x11-dev xvfb xinput xdotool x11-apps x11-xserver-utils x11-utils netpbm imagemagick
 )
 missing=()
 for package in "${PACKAGES[@]}"; do

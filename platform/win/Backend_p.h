@@ -41,6 +41,9 @@ class TBackend {
   virtual void CursorSet(WsHWND over, WsHCURSOR cursor) = 0;
   virtual void PointerShown(int32_t count) = 0;
   virtual void PointerClipped(const WsRECT* clip) = 0;
+  // The display's pointer and keyboard grab for a window of ours; false when refused.
+  virtual bool InputGrabbed(WsHWND) { return true; }
+  virtual void InputUngrabbed() {}
   virtual void PointerWarped(WsPOINT point) = 0;
 
   // What only a record keeps.

@@ -107,6 +107,7 @@ struct TQueue {
 
   // Shared with other threads: under Books().Lock.
   WsHWND Capture = nullptr;
+  WsHWND Grab = nullptr;               // takes the input no window of ours would (WsGrabInput)
   WsHWND Focus = nullptr;
   WsHWND Active = nullptr;
 

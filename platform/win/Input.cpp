@@ -39,6 +39,13 @@ WsHWND CaptureWindow() {
   return nullptr;
 }
 
+WsHWND GrabWindow() {
+  std::lock_guard lock(Books().Lock);
+  for (auto& [thread, weak] : Books().Queues)
+    if (auto queue = weak.lock(); queue && queue->Grab) return queue->Grab;
+  return nullptr;
+}
+
 uint32_t MouseFlags() {
   std::lock_guard lock(Books().Lock);
   return Books().PointerButtons | (Books().Modifiers & (WsMK_SHIFT | WsMK_CONTROL));
@@ -83,7 +90,11 @@ bool Target(uint32_t message, THit& hit) {
     return true;
   }
   hit = Route(PointerPosition());
-  if (!hit.Window) return false;
+  if (!hit.Window) {
+    // Over no window of ours: an open menu hears it as a press outside.
+    hit = THit{GrabWindow(), WsHT_CLIENT};
+    return hit.Window != nullptr;
+  }
   bool enabled;
   {
     std::lock_guard lock(Books().Lock);
@@ -248,6 +259,7 @@ bool DeliverKey(int32_t virtualKey, bool down, uint32_t character, uint64_t time
     const WsHWND capture = CaptureWindow();
     target = capture ? capture : Route(PointerPosition()).Window;
   }
+  if (!target) target = GrabWindow();
   if (!target) return Fail(WsERROR_INVALID_WINDOW_HANDLE, "injecting a key (no focus, nothing under the pointer)"), false;
   const uint32_t message = alt ? (down ? WsWM_SYSKEYDOWN : WsWM_SYSKEYUP) : (down ? WsWM_KEYDOWN : WsWM_KEYUP);
   // lParam: a repeat count of 1; bits 30 and 31 set on release.
@@ -351,6 +363,10 @@ void ForgetWindowInput(TWindow& window, bool destroying) {
       queue.Focus = nullptr;
       lostFocus = true;
     }
+    if (destroying && queue.Grab == hwnd) {
+      queue.Grab = nullptr;
+      Backend().InputUngrabbed();
+    }
     if (destroying && queue.Active == hwnd) queue.Active = nullptr;
     if (destroying && Books().ClickWindow == hwnd) Books().ClickWindow = nullptr;
     window.TrackLeave = false;
@@ -377,6 +393,23 @@ bool WsReleaseCapture(void) {
   const WsHWND previous = Exchange(&TQueue::Capture, nullptr);
   if (previous) CallProcedure(previous, WsWM_CAPTURECHANGED, 0, 0);
   return true;
+}
+
+bool WsGrabInput(WsHWND hwnd) {
+  TWindow* window = FindOwnWindow(hwnd, "WsGrabInput");
+  if (!window || window->Kind == WsKindMessage) return false;
+  Exchange(&TQueue::Grab, hwnd);
+  return Backend().InputGrabbed(hwnd);
+}
+
+void WsUngrabInput(WsHWND hwnd) {
+  TQueue& queue = CurrentQueue();
+  {
+    std::lock_guard lock(Books().Lock);
+    if (!hwnd || queue.Grab != hwnd) return;
+    queue.Grab = nullptr;
+  }
+  Backend().InputUngrabbed();
 }
 
 WsHWND WsGetCapture(void) {

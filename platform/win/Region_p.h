@@ -5,6 +5,7 @@
 #include <pixman.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/win/WinSys.h"
 
@@ -70,6 +71,15 @@ class TRegion {
     pixman_region32_init(&Region);
   }
   bool Empty() const { return !pixman_region32_not_empty(&Region); }
+  // The rectangles, in bands from the top.
+  std::vector<WsRECT> Rects() const {
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&Region, &count);
+    std::vector<WsRECT> rects;
+    for (int index = 0; index < count; ++index)
+      rects.push_back({boxes[index].x1, boxes[index].y1, boxes[index].x2, boxes[index].y2});
+    return rects;
+  }
   WsRECT Box() const {
     const pixman_box32_t* box = pixman_region32_extents(&Region);
     if (Empty()) return WsRECT{0, 0, 0, 0};

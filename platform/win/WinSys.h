@@ -545,6 +545,13 @@ WINSYS_API bool WsScrollDC(WsHDC hdc, int32_t dx, int32_t dy, const WsRECT* scro
 WINSYS_API WsHWND WsSetCapture(WsHWND hwnd);
 WINSYS_API bool WsReleaseCapture(void);
 WINSYS_API WsHWND WsGetCapture(void);
+// An open menu's hold on input: what no window of ours would take goes to the grab window
+// (moves and presses over other programs or the desktop, keys while none of ours has the focus),
+// and with a display the pointer and keyboard are grabbed for it with owner events on. A grab
+// another program holds is retried for up to 200 ms; false when it is refused (the window then
+// hears only what reaches our windows). Ungrabbing another window than the grab does nothing.
+WINSYS_API bool WsGrabInput(WsHWND hwnd);
+WINSYS_API void WsUngrabInput(WsHWND hwnd);
 enum { WsTME_LEAVE = 0x2, WsTME_CANCEL = 0x80000000u };
 // One WM_MOUSELEAVE when the pointer leaves the window (asked again after each one).
 WINSYS_API bool WsTrackMouseEvent(WsHWND hwnd, uint32_t flags);

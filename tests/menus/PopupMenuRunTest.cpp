@@ -117,21 +117,23 @@ TEST_F(PopupMenuRunTest, KeysChooseAndTheClickComesAfterPopupReturns) {
   EXPECT_FALSE(Menu->Active());
 }
 
-// Every way out of the loop closes every level and Popup returns without a command.
+// Every way out of the loop closes every level at once, and Popup returns without a command.
 TEST_F(PopupMenuRunTest, EveryExitClosesEveryLevel) {
   struct TCase {
     const char* Name;
-    std::function<void()> Exit;
+    std::vector<std::function<void()>> Exit;
   };
+  const std::function<void()> escape = [] { Key(WsVK_ESCAPE); };
   const TCase cases[] = {
-      {"Escape", [] { Key(WsVK_ESCAPE); }},
-      {"Alt released", [] { WinSysHeadlessKey(WsVK_MENU, false, 0); }},
-      {"a click outside", [] {
+      {"Escape, level by level", {escape, escape}},
+      {"Alt released", {[] { WinSysHeadlessKey(WsVK_MENU, false, 0); }}},
+      {"a click over none of our windows",
+       {[] {
          WinSysHeadlessMouseMove(20, 20);
          WinSysHeadlessMouseButton(WsButtonLeft, true);
-       }},
-      {"the program deactivated", [] { WinSysHeadlessActivateApp(false); }},
-      {"nothing more to come", nullptr},
+       }}},
+      {"the program deactivated", {[] { WinSysHeadlessActivateApp(false); }}},
+      {"a close message", {[this] { WsPostMessage(Owner->Handle(), WsWM_CLOSE, 0, 0); }}},
   };
   Add(*Menu->Items(), u"One");
   TQuickMenuItem* more = Add(*Menu->Items(), u"More");
@@ -139,20 +141,68 @@ TEST_F(PopupMenuRunTest, EveryExitClosesEveryLevel) {
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.Name);
     Log.Lines.clear();
+    bool probed = false;
     std::vector<std::function<void()>> steps = {[] { Key(WsVK_END); }, [] { Key(WsVK_RIGHT); }};
-    // Escape closes one level at a time.
-    if (std::string(test.Name) == "Escape") steps.push_back(test.Exit);
-    if (test.Exit) steps.push_back(test.Exit);
-    steps.push_back([] {});
+    steps.insert(steps.end(), test.Exit.begin(), test.Exit.end());
+    // Reached only when the menu is still open after the exit.
+    steps.push_back([&] { probed = true; });
     Run(steps);
+    EXPECT_FALSE(probed) << "closed at once";
     EXPECT_EQ(Menu->LevelCount(), 0);
     ASSERT_GE(Log.Lines.size(), 3u);
     EXPECT_EQ(Log.Lines[Log.Lines.size() - 2], "menu closed");
     EXPECT_EQ(Log.Lines.back(), "popup returned") << "no click";
     WinSysHeadlessMouseButton(WsButtonLeft, false);
     WinSysHeadlessActivateApp(true);
+    Owner->Show();
     Application().ProcessMessages();
   }
+  // With nothing more to come (a lost display) the loop ends too.
+  Log.Lines.clear();
+  Run({});
+  EXPECT_EQ(Log.Lines.back(), "popup returned");
+}
+
+// A press outside the menu closes it and goes on to the window under it, unless the menu eats
+// clicks or the window is the popup component (without poClickAnyOutside).
+TEST_F(PopupMenuRunTest, AClickOutsideGoesOnToTheWindowUnderIt) {
+  struct TPressLog : TForm {
+    using TForm::TForm;
+    int32_t Presses = 0;
+    void MouseDown(TMouseButton, TShiftState, int32_t, int32_t) override { ++Presses; }
+  };
+  auto other = std::make_unique<TPressLog>(nullptr);
+  other->SetBounds(600, 100, 100, 100);
+  other->Show();
+  Add(*Menu->Items(), u"One");
+  struct TCase {
+    TQuickPopupOptions Options;
+    bool OnComponent;
+    int32_t Presses;
+  };
+  const TCase cases[] = {
+      {poScrollOnMouseWheel, false, 1},
+      {poScrollOnMouseWheel | poEatClicks, false, 0},
+      {poScrollOnMouseWheel, true, 0},
+      {poScrollOnMouseWheel | poClickAnyOutside, true, 1},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Options);
+    SCOPED_TRACE(test.OnComponent);
+    Menu->SetOptions(test.Options);
+    Menu->SetPopupComponent(test.OnComponent ? other.get() : nullptr);
+    other->Presses = 0;
+    Run({[] {
+      WinSysHeadlessMouseMove(650, 150);
+      WinSysHeadlessMouseButton(WsButtonLeft, true);
+    }});
+    WinSysHeadlessMouseButton(WsButtonLeft, false);
+    Application().ProcessMessages();
+    EXPECT_EQ(Menu->LevelCount(), 0);
+    EXPECT_EQ(other->Presses, test.Presses);
+    WinSysHeadlessAdvance(1000);  // the next press is no double-click
+  }
+  Menu->SetPopupComponent(nullptr);
 }
 
 // Right opens a sub-menu beside its item, Left closes it again; the deeper level takes the keys.
@@ -249,6 +299,45 @@ TEST_F(PopupMenuRunTest, TheLevelOpensAtThePointAndStacksItsItems) {
   EXPECT_EQ(items[2].Top, items[1].Bottom);
   EXPECT_EQ(items[2].Bottom + padBottom + frame, bounds.Height());
   EXPECT_GT(items[0].Height(), 0);
+}
+
+// A host's menu navigation sends its keys to the topmost level's window, past the loop: they
+// move and choose as queued keys do. Without a menu there is no such window.
+TEST_F(PopupMenuRunTest, KeysSentToTheTopLevelWindowNavigate) {
+  EXPECT_EQ(QuickMenuKeyWindow(), nullptr);
+  Add(*Menu->Items(), u"One");
+  Add(*Menu->Items(), u"Two");
+  const auto send = [](int32_t Key) { WsSendMessage(QuickMenuKeyWindow(), WsWM_KEYDOWN, Key, 0); };
+  Run({[&] { send(WsVK_DOWN); }, [&] { send(WsVK_DOWN); }, [&] { send(WsVK_RETURN); }});
+  EXPECT_EQ(Log.Lines.back(), "click Two");
+  EXPECT_EQ(QuickMenuKeyWindow(), nullptr);
+}
+
+// The loop runs the application's idle pass once each time the queue empties, or leaves it to
+// the pump's idle hook in a module, which then runs once per emptying by itself.
+TEST_F(PopupMenuRunTest, IdleRunsOncePerEmptyingOfTheQueue) {
+  Add(*Menu->Items(), u"One");
+  struct TCounts {
+    int32_t Idle = 0, Hook = 0;
+    void OnIdle(void*, bool&) { ++Idle; }
+    static void QueueEmptied(void* Context) { ++static_cast<TCounts*>(Context)->Hook; }
+  } counts;
+  Application().OnIdle = MakeEvent<&TCounts::OnIdle>(&counts);
+  // Each wait brings one message, so the queue empties once after each.
+  const std::function<void()> message = [this] { WsPostMessage(Owner->Handle(), WsWM_NULL, 0, 0); };
+  const std::vector<std::function<void()>> waits = {message, message, message, [] { Key(WsVK_ESCAPE); }};
+  Run(waits);
+  EXPECT_EQ(counts.Idle, 4) << "one pass per wait";
+  counts = {};
+  const WsHHOOK hook = WsSetIdleHook(&TCounts::QueueEmptied, &counts);
+  Application().SetIdleFromPump(true);
+  Run(waits);
+  Application().SetIdleFromPump(false);
+  WsUnhookHook(hook);
+  Application().OnIdle = {};
+  EXPECT_EQ(counts.Idle, 0) << "the hook's to run";
+  EXPECT_GE(counts.Hook, 4);
+  EXPECT_LE(counts.Hook, 5) << "once per emptying, the first included";
 }
 
 }  // namespace

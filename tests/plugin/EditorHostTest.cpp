@@ -296,6 +296,7 @@ TEST_F(EditorHostTest, MenuNavigationBecomesKeysForTheOpenMenu) {
   options.kind = WsKindPopup;
   options.width = options.height = 10;
   OpenMenu = WsCreateWindow(&options);
+  const auto quickMenus = OpenMenuSeam().TopLevelWindow;
   OpenMenuSeam().TopLevelWindow = [] { return OpenMenu; };
   struct TCase {
     intptr_t Code, Step, Result;
@@ -312,7 +313,7 @@ TEST_F(EditorHostTest, MenuNavigationBecomesKeysForTheOpenMenu) {
     EXPECT_EQ(plug.HandleRequest(PR_MenuNavigation, c.Code, c.Step), c.Result);
     EXPECT_EQ(MenuKeys(), c.Keys);
   }
-  OpenMenuSeam().TopLevelWindow = nullptr;
+  OpenMenuSeam().TopLevelWindow = quickMenus;
   WsDestroyWindow(OpenMenu);
   WsUnregisterClass("EditorHostTestMenu", WsGetModuleInstance(reinterpret_cast<const void*>(&MenuProcedure)));
 }

@@ -6,6 +6,7 @@
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/shape.h>
 #include <xcb/shm.h>
 #include <xcb/xfixes.h>
 
@@ -86,6 +87,10 @@ bool TX11Backend::Connect(bool retry) {
   Utf8String = Atom("UTF8_STRING");
   NetWmOpacity = Atom("_NET_WM_WINDOW_OPACITY");
   MotifWmHints = Atom("_MOTIF_WM_HINTS");
+  NetWmWindowType = Atom("_NET_WM_WINDOW_TYPE");
+  NetWmWindowTypePopupMenu = Atom("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+  const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection, &xcb_shape_id);
+  ShapePresent = shape && shape->present;
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
   ShmPresent = shm && shm->present;
   if (const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
@@ -218,6 +223,10 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
       static constexpr char WindowClass[] = "stervane\0Stervane";
       xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                           sizeof WindowClass, WindowClass);
+      // Our popups are the framework's menu levels.
+      if (window.Kind == WsKindPopup)
+        xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, xwindow.Id, NetWmWindowType, XCB_ATOM_ATOM, 32, 1,
+                            &NetWmWindowTypePopupMenu);
       if (window.Kind == WsKindTopLevel && (window.ExStyle & WsWS_EX_OWNFRAME)) {
         // The program draws its own frame and moves and sizes the window itself, so a window
         // manager adds no decorations (flags: decorations given; decorations: none).
@@ -233,7 +242,8 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
       uint16_t mask = 0;
       uint32_t values[4];
       int count = 0;
-      const bool moved = window.Kind == WsKindTopLevel && (xwindow.X != window.Rect.left || xwindow.Y != window.Rect.top);
+      const bool moved = (window.Kind == WsKindTopLevel || window.Kind == WsKindPopup) &&
+                         (xwindow.X != window.Rect.left || xwindow.Y != window.Rect.top);
       if (moved) {
         mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
         values[count++] = uint32_t(window.Rect.left);
@@ -261,6 +271,7 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
     } else {
       xcb_delete_property(Connection, xwindow.Id, NetWmOpacity);
     }
+    ApplyShapes(window, xwindow);
     const bool shown = (window.Style & WsWS_VISIBLE) != 0;
     if (shown != xwindow.Mapped) {
       if (shown)
@@ -272,6 +283,29 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
     xcb_flush(Connection);
   }
   if (announce) Connected();
+}
+
+void TX11Backend::ApplyShapes(const TWindow& Window, TXWindow& XWindow) {
+  if (!ShapePresent) return;
+  if (Window.HasShape) {
+    std::vector<xcb_rectangle_t> rectangles;
+    for (const WsRECT& r : Window.Shape.Rects())
+      rectangles.push_back({int16_t(r.left), int16_t(r.top), uint16_t(r.right - r.left), uint16_t(r.bottom - r.top)});
+    xcb_shape_rectangles(Connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, XWindow.Id,
+                         0, 0, uint32_t(rectangles.size()), rectangles.data());
+    XWindow.Shaped = true;
+  } else if (XWindow.Shaped) {
+    xcb_shape_mask(Connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XWindow.Id, 0, 0, XCB_NONE);
+    XWindow.Shaped = false;
+  }
+  const bool clickThrough = (Window.ExStyle & WsWS_EX_TRANSPARENT) != 0;
+  if (clickThrough == XWindow.ClickThrough) return;
+  if (clickThrough)
+    xcb_shape_rectangles(Connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, XWindow.Id, 0, 0,
+                         0, nullptr);
+  else
+    xcb_shape_mask(Connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XWindow.Id, 0, 0, XCB_NONE);
+  XWindow.ClickThrough = clickThrough;
 }
 
 void TX11Backend::FindArgbVisual() {

@@ -46,6 +46,8 @@ class TX11Backend final : public TBackend {
   void PointerShown(int32_t count) override;
   void PointerClipped(const WsRECT*) override {}
   void PointerWarped(WsPOINT point) override;
+  bool InputGrabbed(WsHWND hwnd) override;
+  void InputUngrabbed() override;
 
   void ResolutionChanged(bool, uint32_t) override {}
   void RecordDebugLine(const char*) override {}
@@ -67,6 +69,8 @@ class TX11Backend final : public TBackend {
     bool Mapped = false;
     bool Reparented = false;  // a window manager's frame holds it: its events are frame-relative
     bool Argb = false;        // made on the 32-bit visual: the store's pixels go out as they are
+    bool Shaped = false;      // a bounding shape was sent
+    bool ClickThrough = false;  // an empty input shape was sent
     uint32_t ShmSegment = 0;  // 0: none attached
     int ShmId = -1;
     void* ShmPixels = nullptr;
@@ -111,7 +115,10 @@ class TX11Backend final : public TBackend {
   bool ShmAllowed = true;
   bool ShmPresent = false;
   xcb_atom_t WmProtocols = 0, WmDeleteWindow = 0, NetWmName = 0, Utf8String = 0, NetWmOpacity = 0;
-  xcb_atom_t MotifWmHints = 0;
+  xcb_atom_t MotifWmHints = 0, NetWmWindowType = 0, NetWmWindowTypePopupMenu = 0;
+  bool ShapePresent = false;
+  // The window's shape, and no input at all for a click-through window.
+  void ApplyShapes(const TWindow& Window, TXWindow& XWindow);
   // A focus change of a top-level seen while draining: the program's activation, told after the
   // lock is let go (-1: none).
   int PendingActivation = -1;
