@@ -135,6 +135,9 @@ TQuickPopupMenuWindow* TQuickPopupMenu::OpenLevel(TMenuItem* Root, TPoint Point,
   const TQuickMenuProp& look = Level == 0 ? QuickMenuProp() : FLevels.at(static_cast<size_t>(Level - 1))->Prop();
   auto* window = new TQuickPopupMenuWindow(this, Root, Level, look);
   FLevels.push_back(window);
+  // A control that paints the menu in its own look (a drop-down button) gives its colour.
+  if (const auto* painter = dynamic_cast<const TControl*>(ItemPainter()); painter && Level == 0)
+    window->Prop().SchemeFromBase(painter->Color(), window->Prop().HotBackground);
   window->Handle();
   OnOpenWindow(this, window);
   TQuickMenuProp& prop = window->Prop();

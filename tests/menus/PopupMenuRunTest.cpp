@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/MyTransBtn.h"
 #include "framework/QuickDispMetrics.h"
 #include "menus/QuickPopupMenu.h"
 #include "menus/QuickPopupWindow.h"
@@ -338,6 +339,41 @@ TEST_F(PopupMenuRunTest, IdleRunsOncePerEmptyingOfTheQueue) {
   EXPECT_EQ(counts.Idle, 0) << "the hook's to run";
   EXPECT_GE(counts.Hook, 4);
   EXPECT_LE(counts.Hook, 5) << "once per emptying, the first included";
+}
+
+// A drop-down button opens its menu below itself, at least as wide as it is, and with its own
+// look the menu takes its colours from the button's.
+TEST_F(PopupMenuRunTest, ADropDownButtonOpensItsMenuBelowItInItsColours) {
+  auto* button = new TQuickBtn(Owner.get());
+  button->SetBounds(20, 30, 180, 24);
+  button->SetColor(0x3C5A78);
+  button->SetParent(Owner.get());
+  button->SetPopupMenu(Menu.get());
+  button->SetPopupAlign(Popup_Bottom);
+  Add(*Menu->Items(), u"One");
+  struct TSeen {
+    TRect Bounds{};
+    TColor Background = 0;
+  };
+  for (const bool ownLook : {false, true}) {
+    SCOPED_TRACE(ownLook);
+    button->SetOptions(ownLook ? button->Options() | tbOwnPopupProp : button->Options() & ~tbOwnPopupProp);
+    TSeen seen;
+    Script.Steps = {[&] {
+      seen = {Level(0)->BoundsRect(), Level(0)->Prop().Background};
+      Key(WsVK_ESCAPE);
+    }};
+    Script.Next = 0;
+    ASSERT_TRUE(WinSysHeadlessSetFeeder(&TScript::Feed, &Script));
+    button->Popup();
+    WinSysHeadlessSetFeeder(nullptr, nullptr);
+    const TPoint below = button->ClientToScreen({0, button->Height()});
+    EXPECT_NEAR(seen.Bounds.Top, below.Y, 2) << "under the button";
+    EXPECT_GE(seen.Bounds.Width(), 180) << "as wide as the button";
+    TQuickMenuProp scheme;
+    scheme.SchemeFromBase(0x3C5A78, QuickMenuProp().HotBackground);
+    EXPECT_EQ(seen.Background == scheme.Background, ownLook);
+  }
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST(QcDemoWorkbench, WithoutAScriptEveryDemoFormIsWrittenAtBothScales) {
   const std::string folder = TestFolder();
   const TQcDemoRun run = RunQcDemo("run --out " + folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  for (const char* name : {"buttons", "knobs", "forms"}) {
+  for (const char* name : {"buttons", "knobs", "forms", "menus", "menus-columns"}) {
     SCOPED_TRACE(name);
     const TPicture one = ReadPng(folder + "/" + name + "@1x.png");
     const TPicture two = ReadPng(folder + "/" + name + "@2x.png");
@@ -152,12 +152,14 @@ TEST(QcDemoWorkbench, WithoutAScriptEveryDemoFormIsWrittenAtBothScales) {
 }
 
 // The forms picture: the vector form active, the child form inactive in its panel, the glass
-// form over the stripes, a form mid-glow and one mid-sweep.
-TEST(QcDemoWorkbench, TheFormsPictureMatchesItsGoldenImages) {
+// form over the stripes, a form mid-glow and one mid-sweep. The menus pictures: two levels with
+// every kind of item, and a long sub-menu in columns behind its scroll bar.
+TEST(QcDemoWorkbench, TheFormsAndMenusPicturesMatchTheirGoldenImages) {
   const std::string folder = TestFolder();
   const TQcDemoRun run = RunQcDemo("run --out " + folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  for (const char* name : {"forms@1x.png", "forms@2x.png"}) {
+  for (const char* name : {"forms@1x.png", "forms@2x.png", "menus@1x.png", "menus@2x.png", "menus-columns@1x.png",
+                           "menus-columns@2x.png"}) {
     SCOPED_TRACE(name);
     const TPicture made = ReadPng(folder + "/" + name);
     const TPicture golden = ReadPng(std::string(STERVANE_SOURCE_DIR) + "/tests/golden/" + name);

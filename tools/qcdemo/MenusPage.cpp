@@ -1,6 +1,7 @@
 #include "MenusPage.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "DemoColours.h"
 #include "PageBackground.h"
@@ -94,41 +95,46 @@ void TMenusPage::Message(WsMSG& Message, bool& Handled) {
   }
 }
 
-bool WriteMenusPicture(int32_t Ppi, const std::string& Path) {
+bool WriteMenusPicture(int32_t Ppi, TMenusPicture Picture, const std::string& Path) {
   TMenusPage page(20, 20, Ppi, false);
   WsShowWindow(page.Root().Handle(), WsSW_SHOWNA);
   // The page takes the keys, as the window a user right-clicked.
   WsSetActiveWindow(page.Root().Handle());
   Application().ProcessMessages();
-  // Down to "More", its sub-menu open and its second item hot, the animations settled.
+  // The keys to the sub-menu and a hot item in it; then the animations settle and the screen is
+  // written.
   struct TScript {
-    int Step = 0;
+    std::vector<int32_t> Keys;
+    size_t Step = 0;
     bool Written = false;
     std::string Path;
+    static void Key(int32_t Key) {
+      WinSysHeadlessKey(Key, true, 0);
+      WinSysHeadlessKey(Key, false, 0);
+    }
     static bool Feed(void* Context) {
       auto& script = *static_cast<TScript*>(Context);
-      const auto key = [](int32_t Key) {
-        WinSysHeadlessKey(Key, true, 0);
-        WinSysHeadlessKey(Key, false, 0);
-      };
-      switch (script.Step++) {
-        case 0: key(WsVK_END); break;
-        case 1: key(WsVK_UP); break;
-        case 2: key(WsVK_RIGHT); break;
-        case 3: key(WsVK_DOWN); break;
-        case 4: key(WsVK_DOWN); break;
-        case 5: WinSysHeadlessAdvance(2000); break;
-        case 6:
-          script.Written = WinSysHeadlessWritePng(nullptr, script.Path.c_str());
-          key(WsVK_ESCAPE);
-          key(WsVK_ESCAPE);
-          break;
-        default: return false;
+      const size_t step = script.Step++;
+      if (step < script.Keys.size()) {
+        Key(script.Keys[step]);
+      } else if (step == script.Keys.size()) {
+        WinSysHeadlessAdvance(2000);
+      } else if (step == script.Keys.size() + 1) {
+        script.Written = WinSysHeadlessWritePng(nullptr, script.Path.c_str());
+        Key(WsVK_ESCAPE);
+        Key(WsVK_ESCAPE);
+      } else {
+        return false;
       }
       return true;
     }
   } script;
+  script.Keys = Picture == TMenusPicture::TwoLevels
+                    ? std::vector<int32_t>{WsVK_END, WsVK_UP, WsVK_RIGHT, WsVK_DOWN, WsVK_DOWN}
+                    : std::vector<int32_t>{WsVK_END, WsVK_RIGHT, WsVK_END};
   script.Path = Path;
+  // One column shows at a time; the scroll bar reaches the others.
+  if (Picture == TMenusPicture::Columns) page.Menu().SetOptions(page.Menu().Options() | poSingleColumn);
   WinSysHeadlessSetFeeder(&TScript::Feed, &script);
   page.Open(60 * Ppi / 96, 50 * Ppi / 96);
   WinSysHeadlessSetFeeder(nullptr, nullptr);

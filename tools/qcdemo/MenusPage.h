@@ -36,5 +36,7 @@ class TMenusPage {
   bool FLog = false;
 };
 
-// The menu open on the page with its sub-menu and a hot item, as the screen shows it.
-bool WriteMenusPicture(int32_t Ppi, const std::string& Path);
+// The menu open on the page, as the screen shows it: with a sub-menu and a hot item in it, or
+// with its long sub-menu in columns, one shown and the scroll bar to the others, its last item hot.
+enum class TMenusPicture { TwoLevels, Columns };
+bool WriteMenusPicture(int32_t Ppi, TMenusPicture Picture, const std::string& Path);

@@ -129,12 +129,15 @@ int WritePictures(const std::string& Out) {
       return 1;
     }
     std::printf("%s\n", forms.c_str());
-    const std::string menus = Out + "/menus" + suffix;
-    if (!WriteMenusPicture(96 * scale, menus)) {
-      std::fprintf(stderr, "qcdemo run: cannot write %s\n", menus.c_str());
-      return 1;
+    for (const auto& [name, picture] : {std::pair{"/menus", TMenusPicture::TwoLevels},
+                                        std::pair{"/menus-columns", TMenusPicture::Columns}}) {
+      const std::string path = Out + name + suffix;
+      if (!WriteMenusPicture(96 * scale, picture, path)) {
+        std::fprintf(stderr, "qcdemo run: cannot write %s\n", path.c_str());
+        return 1;
+      }
+      std::printf("%s\n", path.c_str());
     }
-    std::printf("%s\n", menus.c_str());
   }
   return 0;
 }
