@@ -31,5 +31,7 @@ std::vector<int32_t> LevelAlphas(int32_t Levels, int32_t Under, int32_t Mode, bo
 double AlphaFadeFactor(double IntervalMs, bool Rising) { return DecayFactor(IntervalMs, Rising ? 400 : 1800); }
 
 double StepAlpha(double Current, double Target, double Factor, int32_t Ticks) {
-  return Target + (Current - Target) * std::min(1.0, Factor * Ticks);
+  // One tick keeps Factor of the distance; each tick more covers one more step of 1 - Factor, so a
+  // late frame catches up in proportion and a very late one arrives.
+  return Target + (Current - Target) * std::max(0.0, 1 - (1 - Factor) * Ticks);
 }

@@ -18,6 +18,7 @@ std::vector<int32_t> LevelAlphas(int32_t Levels, int32_t Under, int32_t Mode, bo
 
 // The per-tick factor of a fade: 0.01 ^ (Interval / T), T = 400 ms rising and 1800 ms falling.
 double AlphaFadeFactor(double IntervalMs, bool Rising);
-// After Ticks ticks: Target + (Current - Target) * min(1, Factor * Ticks). The factor multiplies
-// the ticks: a late frame catches up in proportion, not exponentially.
+// After Ticks ticks: Target + (Current - Target) * max(0, 1 - (1 - Factor) * Ticks). One tick
+// keeps Factor of the distance; the step (1 - Factor) multiplies the ticks: a late frame catches
+// up in proportion, not exponentially, and never stands still.
 double StepAlpha(double Current, double Target, double Factor, int32_t Ticks);

@@ -65,8 +65,9 @@ TEST(MenuAlpha, FadeSteps) {
   const TCase cases[] = {
       {"one tick", 100, 251, frame, 1, 251 - 151 * frame},
       {"falling", 251, 211, frame, 1, 211 + 40 * frame},
-      {"the factor times the ticks, not raised to them", 100, 251, slow, 2, 251 - 151 * 2 * slow},
-      {"a product of 1 or more holds the level for that frame", 100, 251, frame, 2, 100},
+      {"the step times the ticks, not raised to them", 100, 251, 0.9, 2, 251 - 151 * 0.8},
+      {"a late frame moves on in proportion", 100, 251, frame, 2, 251 - 151 * (1 - 2 * (1 - frame))},
+      {"a very late frame arrives", 100, 251, frame, 100, 251},
   };
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.Name);

@@ -11,11 +11,13 @@
 
 #include "controls/MyTransBtn.h"
 #include "framework/QuickDispMetrics.h"
+#include "framework/QuickTimers.h"
 #include "menus/QuickPopupMenu.h"
 #include "menus/QuickPopupWindow.h"
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/Forms.h"
 #include "platform/win/WinSysHeadless.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
 namespace {
 
@@ -374,6 +376,45 @@ TEST_F(PopupMenuRunTest, ADropDownButtonOpensItsMenuBelowItInItsColours) {
     scheme.SchemeFromBase(0x3C5A78, QuickMenuProp().HotBackground);
     EXPECT_EQ(seen.Background == scheme.Background, ownLook);
   }
+}
+
+// On a composing desktop with menu transparency on, the levels fade to their alphas, the one
+// under the keyboard opaque-most and its parent a step less; the chosen item's level lives on
+// as its flash, click-through, and goes once the flash has faded.
+TEST_F(PopupMenuRunTest, OnAComposingDesktopLevelsFadeAndTheChosenItemFlashes) {
+  ASSERT_NE(AnimTimer(), nullptr) << "the font cache library is not found";
+  SetAnimInterval(16);
+  THeadlessScreen screen;
+  WinSysHeadlessSetCompositor(&screen.Screen, 60, 1);
+  screen.Apply();
+  SetMenuTransparency(1);
+  Add(*Menu->Items(), u"One");
+  TQuickMenuItem* more = Add(*Menu->Items(), u"More");
+  Add(*more, u"Deeper");
+  uint8_t top = 0, sub = 0;
+  WsHWND flash = nullptr;
+  const int32_t alpha = QuickMenuProp().Alpha, step = QuickMenuProp().AlphaStep;
+  Run({[] { Key(WsVK_END); }, [] { Key(WsVK_RIGHT); }, [] { Key(WsVK_DOWN); },
+       [] { WinSysHeadlessAdvance(2500); },
+       [&] {
+
+         WsGetLayeredWindowAttributes(Level(0)->Handle(), &top);
+         WsGetLayeredWindowAttributes(Level(1)->Handle(), &sub);
+         flash = Level(1)->Handle();
+         Key(WsVK_RETURN);
+       }});
+  EXPECT_LT(alpha, 255) << "translucent while the setting is on";
+  EXPECT_EQ(sub, alpha);
+  EXPECT_EQ(top, alpha - step);
+  EXPECT_EQ(Log.Lines.back(), "click Deeper");
+  ASSERT_TRUE(WsIsWindow(flash)) << "the flash lives on";
+  EXPECT_TRUE(WsGetWindowLongPtr(flash, WsGWL_EXSTYLE) & WsWS_EX_TRANSPARENT);
+  for (int frame = 0; frame < 100 && WsIsWindow(flash); ++frame) {
+    WinSysHeadlessAdvance(16);
+    Application().ProcessMessages();
+  }
+  EXPECT_FALSE(WsIsWindow(flash)) << "gone once faded";
+  SetMenuTransparency(0);
 }
 
 }  // namespace
