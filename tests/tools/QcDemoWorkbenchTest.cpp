@@ -233,4 +233,36 @@ TEST(QcDemoWorkbench, GlassFollowsTheCompositorAndTheSwitch) {
   }
 }
 
+// A quick menu opened by the script runs its own loop while the script goes on: the dump shows
+// the open level, and the trace has the command and its click after the popup returned.
+TEST(QcDemoWorkbench, AMenuRunsWhileTheScriptDrivesIt) {
+  const std::string folder = TestFolder();
+  std::ofstream(folder + "/form.sfm") << "object Page: TQuickCustomControl\n"
+                                         "  Left = 100\n  Top = 100\n  Width = 400\n  Height = 300\n"
+                                         "  object Menu: TQuickPopupMenu\n"
+                                         "    object One: TQuickMenuItem\n      Caption = '&One'\n    end\n"
+                                         "    object Two: TQuickMenuItem\n      Caption = '&Two'\n    end\n"
+                                         "  end\n"
+                                         "end\n";
+  std::ofstream(folder + "/script.txt") << "popup Menu 150 150\nkey DOWN\nkey DOWN\ndump Menu\nkey RETURN\n";
+  const TQcDemoRun run =
+      RunQcDemo("run --form " + folder + "/form.sfm --script " + folder + "/script.txt --out " + folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  std::vector<std::string> lines;
+  std::istringstream in(run.Output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto at = [&](const std::string& Part) {
+    return std::find_if(lines.begin(), lines.end(), [&](const std::string& L) { return Contains(L, Part); }) -
+           lines.begin();
+  };
+  const auto dump = static_cast<size_t>(at("\"components\""));
+  ASSERT_LT(dump, lines.size()) << run.Output;
+  EXPECT_TRUE(Contains(lines[dump], "\"Open\":true,\"levels\":[{\"window\":\"TQuickPopupMenuWindow\"")) << lines[dump];
+  EXPECT_TRUE(Contains(lines[dump], "\"bounds\":[150,150,")) << lines[dump];
+  EXPECT_TRUE(Contains(lines[dump], "\"hot\":1,")) << lines[dump];
+  EXPECT_LT(at("popup Menu returned"), at("command Two"));
+  EXPECT_LT(at("command Two"), at("Two.OnClick"));
+  EXPECT_LT(at("Two.OnClick"), static_cast<ptrdiff_t>(lines.size())) << run.Output;
+}
+
 }  // namespace

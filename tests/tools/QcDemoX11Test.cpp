@@ -318,6 +318,40 @@ TEST_F(QcDemoX11, ScrollersPageLogsADragAnArrowTheWheelAndAKey) {
   EXPECT_EQ(Demo->Exit(), 0) << "Q quits";
 }
 
+// The menus page: a right-click maps an override-redirect popup-menu window that the right
+// release leaves open; Down and Return choose; Escape closes; a click on the root window closes.
+TEST_F(QcDemoX11, MenusPageOpensAMenuTheKeysAndClicksClose) {
+  const uint32_t window = Start({"--page", "menus"});
+  ASSERT_NE(window, 0u);
+  ASSERT_FALSE(ShotUntil(window, [](const TPicture&) { return true; }).Pixels.empty());
+  const auto [left, top] = ScreenPosition(window);
+  // The pointer opens the menu at the page's top-left and then leaves it, so that only keys move.
+  const std::string open = "xdotool mousemove " + std::to_string(left + 10) + " " + std::to_string(top + 10) +
+                           " click 3 sleep 0.5 mousemove " + std::to_string(left + 400) + " " +
+                           std::to_string(top + 300) + " sleep 0.3";
+  const auto levelWindows = [&] {
+    return Output("xwininfo -root -tree | grep -c '\"TQuickPopupMenuWindow\"' || true");
+  };
+  ASSERT_EQ(Run(open), 0);
+  ASSERT_EQ(levelWindows(), "1\n") << "mapped, and still after the right release";
+  const std::string id = Output("xwininfo -root -tree | grep '\"TQuickPopupMenuWindow\"' | awk '{print $1}'");
+  EXPECT_NE(Output("xwininfo -id " + id).find("Override Redirect State: yes"), std::string::npos);
+  EXPECT_NE(Output("xprop -id " + id + " _NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_POPUP_MENU"),
+            std::string::npos);
+  // Home makes "Undo" hot; Down passes the disabled "Redo" and the line to "Open"; Return chooses.
+  ASSERT_EQ(Run("xdotool key Home sleep 0.2 key Down sleep 0.2 key Return"), 0);
+  EXPECT_EQ(Demo->Line(), "popup DemoMenu returned");
+  EXPECT_EQ(Demo->Line(), "click Open");
+  ASSERT_EQ(Run(open + " key Escape sleep 0.5"), 0);
+  EXPECT_EQ(Demo->Line(), "popup DemoMenu returned");
+  EXPECT_EQ(levelWindows(), "0\n");
+  ASSERT_EQ(Run(open + " mousemove 2 2 click 1 sleep 0.5"), 0);
+  EXPECT_EQ(Demo->Line(), "popup DemoMenu returned") << "the root window's click reached the menu";
+  EXPECT_EQ(levelWindows(), "0\n");
+  ASSERT_EQ(Run("xdotool mousemove " + std::to_string(left + 10) + " " + std::to_string(top + 10) + " key q"), 0);
+  EXPECT_EQ(Demo->Exit(), 0) << "Q quits";
+}
+
 }  // namespace
 
 namespace {

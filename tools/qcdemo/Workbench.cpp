@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "WorkbenchMenus.h"
+#include "menus/QuickPopupMenu.h"
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/ClassInfo.h"
 #include "platform/toolkit/Control.h"
@@ -80,9 +82,15 @@ void ForEachComponent(TComponent& Root, const std::function<void(TComponent&)>& 
 TWorkbench::TWorkbench(std::string OutFolder) : FOutFolder(std::move(OutFolder)) {
   WinSysHeadlessSetFeeder(&TWorkbench::Feed, this);
   TraceTouches(this);
+  Application().OnMessage = MakeEvent<&TWorkbench::SeeMessage>(this);
+}
+
+void TWorkbench::SeeMessage(WsMSG& Message, bool&) {
+  if (const std::string fact = MenuCommandFact(Message); !fact.empty()) Print(fact);
 }
 
 TWorkbench::~TWorkbench() {
+  Application().OnMessage = {};
   TraceTouches(nullptr);
   WinSysHeadlessSetFeeder(nullptr, nullptr);
 }
@@ -105,6 +113,8 @@ void TWorkbench::Watch(TComponent& Component) {
     Property.Set(Component, make(*FEventLines.back()));
   });
 }
+
+bool MayPump() { return OpenQuickPopupMenu() == nullptr; }
 
 void TWorkbench::Print(const std::string& Fact) const {
   std::printf("t=%u %s\n", WsGetTickCount(), Fact.c_str());

@@ -15,6 +15,11 @@
 #include "platform/toolkit/Component.h"
 
 class TWinControl;
+struct WsMSG;
+
+// Whether a command's effects may be dispatched now: not while an open menu's loop waits for
+// the script, since that loop takes the queue itself, in its own order.
+bool MayPump();
 
 class TWorkbench {
  public:
@@ -44,6 +49,8 @@ class TWorkbench {
 
  private:
   void Watch(TComponent& Component);
+  // The application's message hook: a menu command prints when the queue reaches it.
+  void SeeMessage(WsMSG& Message, bool& Handled);
   // Runs the next script line; false when there is none.
   bool Step();
   static bool Feed(void* Self);

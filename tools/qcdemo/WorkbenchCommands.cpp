@@ -18,7 +18,9 @@ namespace {
 
 using TWords = std::vector<std::string>;
 
-void Pump() { Application().ProcessMessages(); }
+void Pump() {
+  if (MayPump()) Application().ProcessMessages();
+}
 
 void Need(const TWords& Words, size_t Count, const char* Usage) {
   if (Words.size() < Count) throw std::runtime_error(std::string("expected ") + Usage);
@@ -252,6 +254,7 @@ const std::map<std::string, TWorkbench::TCommand>& TWorkbench::Commands() {
        [](TWorkbench& B, const TWords& W) {
          Need(W, 3, "MENU X Y");
          NamedAs<TPopupMenu>(B, W[0], "a popup menu").Popup(Number(W[1]), Number(W[2]));
+         B.Print("popup " + W[0] + " returned");
          Pump();
        }},
       {"snap",

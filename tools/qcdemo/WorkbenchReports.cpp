@@ -8,12 +8,14 @@
 #include <sstream>
 
 #include "Workbench.h"
+#include "WorkbenchMenus.h"
 #include "WorkbenchScrollers.h"
 #include "controls/CommonQuickControls_Wheel.h"
 #include "controls/MyTransBtn.h"
 #include "controls/QuickScroller.h"
 #include "framework/AnimRegistrations.h"
 #include "framework/GlassForm.h"
+#include "menus/QuickPopupMenu.h"
 #include "platform/toolkit/ClassInfo.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Utf.h"
@@ -96,6 +98,8 @@ std::string StateJson(TComponent& Component) {
     out += ScrollerStateJson(*scroller);
   } else if (auto* form = dynamic_cast<TUnpaintedWPForm*>(&Component)) {
     out += FormStateJson(*form);
+  } else if (auto* menu = dynamic_cast<TQuickPopupMenu*>(&Component)) {
+    out += MenuStateJson(*menu);
   }
   return "{" + out + "}";
 }

@@ -21,7 +21,7 @@
 namespace {
 
 void Pump() {
-  while (WinSysProcessDue(nullptr)) {
+  while (MayPump() && WinSysProcessDue(nullptr)) {
   }
 }
 

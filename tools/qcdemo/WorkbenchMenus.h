@@ -1,0 +1,15 @@
+#pragma once
+// What the workbench's dump reports of a quick popup menu besides its properties, and the trace
+// line of a menu command when the queue reaches it.
+
+#include <string>
+
+class TQuickPopupMenu;
+struct WsMSG;
+
+// The state's JSON members (no braces): whether the menu is open and, per open level, its
+// window, root item, bounds, alphas, hot item, open sub-menu, scrolling, columns, item
+// rectangles, opening animation and the look's values.
+std::string MenuStateJson(const TQuickPopupMenu& Menu);
+// "command NAME" for a WM_COMMAND of a menu item, else empty.
+std::string MenuCommandFact(const WsMSG& Message);
