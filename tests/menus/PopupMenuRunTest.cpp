@@ -417,4 +417,39 @@ TEST_F(PopupMenuRunTest, OnAComposingDesktopLevelsFadeAndTheChosenItemFlashes) {
   SetMenuTransparency(0);
 }
 
+// Resting on an item with a sub-menu opens it after 300 ms; resting on a leaf beside an open
+// sub-menu closes it after 450 ms (on the manual clock).
+TEST_F(PopupMenuRunTest, TheHoverTimerOpensAndClosesSubMenus) {
+  Add(*Menu->Items(), u"One");
+  TQuickMenuItem* more = Add(*Menu->Items(), u"More");
+  Add(*more, u"Deeper");
+  Add(*Menu->Items(), u"Two");
+  std::vector<int32_t> levels;
+  const auto point = [this](int32_t Item) {
+    const TPoint at = ItemCentre(0, Item);
+    WinSysHeadlessMouseMove(at.X, at.Y);
+  };
+  const auto count = [&] { levels.push_back(Menu->LevelCount()); };
+  Run({[&] { point(1); }, [] { WinSysHeadlessAdvance(290); },
+       [&] {
+         count();
+         WinSysHeadlessAdvance(20);
+       },
+       [&] {
+         count();
+         point(2);
+       },
+       [] { WinSysHeadlessAdvance(440); },
+       [&] {
+         count();
+         WinSysHeadlessAdvance(20);
+       },
+       [&] {
+         count();
+         Key(WsVK_ESCAPE);
+       }});
+  const std::vector<int32_t> expected = {1, 2, 2, 1};
+  EXPECT_EQ(levels, expected);
+}
+
 }  // namespace
