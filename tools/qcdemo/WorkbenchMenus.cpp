@@ -9,6 +9,12 @@
 
 namespace {
 
+// Adds Item to a comma-separated list.
+void AddTo(std::string& List, const std::string& Item) {
+  if (!List.empty()) List += ',';
+  List += Item;
+}
+
 std::string Bool(bool Value) { return Value ? "true" : "false"; }
 std::string Box(const TRect& R) { return fmt::format("[{},{},{},{}]", R.Left, R.Top, R.Right, R.Bottom); }
 std::string Colour(TColor C) { return fmt::format("\"{:06X}\"", C); }
@@ -33,9 +39,9 @@ std::string LevelJson(const TQuickPopupMenuWindow& Window) {
   const TLevelLayout& layout = Window.Layout();
   std::string columns, items;
   for (const TMenuColumn& column : layout.Columns)
-    columns += (columns.empty() ? "" : ",") + fmt::format("[{},{},{}]", column.First, column.Width, column.Gap);
+    AddTo(columns, fmt::format("[{},{},{}]", column.First, column.Width, column.Gap));
   for (int32_t index = 0; index < Window.ItemCount(); ++index)
-    items += (items.empty() ? "" : ",") + Box(Window.ItemRect(index));
+    AddTo(items, Box(Window.ItemRect(index)));
   const TNumBar& bar = *Window.ScrollBar();
   return fmt::format(
       "{{\"window\":\"{}\",\"root\":\"{}\",\"bounds\":{},\"alpha\":{:.1f},\"targetAlpha\":{},\"hot\":{},"
@@ -52,7 +58,7 @@ std::string LevelJson(const TQuickPopupMenuWindow& Window) {
 std::string MenuStateJson(const TQuickPopupMenu& Menu) {
   std::string levels;
   for (int32_t level = 0; level < Menu.LevelCount(); ++level)
-    levels += (levels.empty() ? "" : ",") + LevelJson(*Menu.LevelWindow(level));
+    AddTo(levels, LevelJson(*Menu.LevelWindow(level)));
   return "\"Open\":" + Bool(Menu.Active()) + ",\"levels\":[" + levels + "]";
 }
 
