@@ -297,17 +297,7 @@ void TCustomWPForm::SetCaptionized(bool Value, bool KeepRightEdge) {
 TRect TCustomWPForm::ContainerArea() const {
   if (Parent()) return Parent()->ClientRect();
   // The work area of the monitor holding the form's centre, else of the first one.
-  const TPoint centre{Left() + Width() / 2, Top() + Height() / 2};
-  const int count = Screen().MonitorCount();
-  if (count == 0) return BoundsRect();
-  WsRECT area = Screen().Monitors(0).workArea;
-  for (int i = 0; i < count; ++i) {
-    const WsMONITOR monitor = Screen().Monitors(i);
-    if (centre.X >= monitor.bounds.left && centre.X < monitor.bounds.right && centre.Y >= monitor.bounds.top &&
-        centre.Y < monitor.bounds.bottom)
-      area = monitor.workArea;
-  }
-  return {area.left, area.top, area.right, area.bottom};
+  return Screen().WorkAreaAt({Left() + Width() / 2, Top() + Height() / 2}, BoundsRect());
 }
 
 void TCustomWPForm::SetMaximized(bool Value) {

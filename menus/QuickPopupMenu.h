@@ -137,6 +137,7 @@ class TQuickPopupMenu : public TPopupMenu {
   bool HandleMessage(WsMSG& Message);
   void SetCurrentLevel(TQuickPopupMenuWindow* Window);
   void UpdateLevelAlphas();
+  void RemoveHooks();
   // The hot item of a level changes: scrolled into view when asked, the level made current.
   void SetHotItem(TQuickPopupMenuWindow& Window, int32_t Index, bool Scroll, bool MakeCurrent);
   // Keyboard and mouse (QuickPopupMenu_Input.cpp).

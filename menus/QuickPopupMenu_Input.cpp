@@ -36,8 +36,6 @@ std::optional<TMenuStepKey> StepKeyOf(uint16_t Key) {
   }
 }
 
-TPoint ToClient(const TControl& Window, TPoint Screen) { return {Screen.X - Window.Left(), Screen.Y - Window.Top()}; }
-
 bool IsButtonDown(uint32_t Message) {
   return Message == WsWM_LBUTTONDOWN || Message == WsWM_RBUTTONDOWN || Message == WsWM_MBUTTONDOWN ||
          Message == WsWM_XBUTTONDOWN;
@@ -127,7 +125,7 @@ void TQuickPopupMenu::HandleMouse(const WsMSG& Message) {
   const TPoint pointer{Message.pt.x, Message.pt.y};
   TQuickPopupMenuWindow* over = LevelAt(pointer);
   // The scroll bar of a level takes its own input.
-  if (over && over->OverScrollBar(ToClient(*over, pointer))) {
+  if (over && over->OverScrollBar(over->ScreenToClient(pointer))) {
     if (IsButtonDown(id)) FButtonPressed = true;
     WsDispatchMessage(&Message);
     return;
@@ -145,7 +143,7 @@ void TQuickPopupMenu::HandleMouse(const WsMSG& Message) {
     if (over && pointer != FLastMouse) {
       if (!FDragPending) {
         SetCurrentLevel(over);
-        const int32_t index = over->ItemAt(ToClient(*over, pointer));
+        const int32_t index = over->ItemAt(over->ScreenToClient(pointer));
         if (index >= 0) over->RefreshSelectable(index);
         if (index != over->HotItem()) {
           SetHotItem(*over, index, false, true);
@@ -177,7 +175,7 @@ void TQuickPopupMenu::HandleMouse(const WsMSG& Message) {
     if (over) {
       over->ScrollBar()->StopInertia();
       FButtonPressed = true;
-      const int32_t index = over->ItemAt(ToClient(*over, pointer));
+      const int32_t index = over->ItemAt(over->ScreenToClient(pointer));
       if (id == WsWM_LBUTTONDOWN && index >= 0 && (over->Record(index).Flags & qmfDraggable)) {
         FDragPending = true;
         FDragStart = pointer;
@@ -192,7 +190,7 @@ void TQuickPopupMenu::HandleMouse(const WsMSG& Message) {
     FDragPending = false;
     const bool doubleClick = id == WsWM_LBUTTONDBLCLK || id == WsWM_RBUTTONDBLCLK;
     if (over) {
-      const int32_t index = over->ItemAt(ToClient(*over, pointer));
+      const int32_t index = over->ItemAt(over->ScreenToClient(pointer));
       if (index >= 0 && !(over->Record(index).Flags & qmfNoClick)) {
         const bool left = id == WsWM_LBUTTONUP || id == WsWM_LBUTTONDBLCLK;
         const TShiftState kind = PointerKindOfMessage();

@@ -6,12 +6,14 @@
 #include "controls/Numb.h"
 #include "framework/QuickDispMetrics.h"
 #include "framework/QuickTimers.h"
+#include "graphics/Geometry.h"
 #include "menus/MenuAlpha.h"
 #include "menus/MenuDecisions.h"
 #include "menus/QuickPopupMenu.h"
 #include "menus/QuickPopupWindow.h"
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/Canvas.h"
+#include "platform/toolkit/Screen.h"
 
 namespace {
 
@@ -32,34 +34,10 @@ bool WatchFramePresses(void*, const WsMSG* Message) {
   return false;
 }
 
-// The work area of the monitor under the point, else the desktop.
-TRect WorkAreaAt(TPoint Point) {
-  WsSCREEN screen{};
-  if (!WsGetScreen(&screen)) return {0, 0, 1024, 768};
-  for (uint32_t index = 0; index < screen.monitorCount; ++index) {
-    const WsRECT& r = screen.monitors[index].bounds;
-    if (Point.X >= r.left && Point.X < r.right && Point.Y >= r.top && Point.Y < r.bottom) {
-      const WsRECT& w = screen.monitors[index].workArea;
-      return {w.left, w.top, w.right, w.bottom};
-    }
-  }
-  return {0, 0, screen.desktopWidth, screen.desktopHeight};
-}
-
 bool HasVisibleChild(const TMenuItem& Root) {
   for (int index = 0; index < Root.Count(); ++index)
     if (Root.Items(index)->Visible()) return true;
   return false;
-}
-
-int32_t IndexOf(const TMenuItem& Root, const TMenuItem* Item) {
-  for (int index = 0; index < Root.Count(); ++index)
-    if (Root.Items(index) == Item) return index;
-  return -1;
-}
-
-TRect ScreenRect(const TControl& Window, const TRect& R) {
-  return {R.Left + Window.Left(), R.Top + Window.Top(), R.Right + Window.Left(), R.Bottom + Window.Top()};
 }
 
 // The long part of a hint: what follows "|", else all of it.
@@ -105,9 +83,7 @@ void TQuickPopupMenu::Popup(int32_t X, int32_t Y) {
     FHoverTimer = nullptr;
     FHoverItem = nullptr;
     FRoot = nullptr;
-    if (FMessageHook) WsUnhookHook(FMessageHook);
-    if (FMouseHook) WsUnhookHook(FMouseHook);
-    FMessageHook = FMouseHook = nullptr;
+    RemoveHooks();
     if (OpenMenu == this) OpenMenu = nullptr;
   };
   try {
@@ -150,11 +126,17 @@ TQuickPopupMenuWindow* TQuickPopupMenu::OpenLevel(TMenuItem* Root, TPoint Point,
   opening.Point = Point;
   opening.Alignment = Level == 0 ? Alignment() : paLeft;
   opening.Align = Level == 0 ? OpenAlign() : Popup_Normal;
-  opening.WorkArea = WorkAreaAt({Point.X + prop.FrameWidth, Point.Y + prop.FrameWidth});
+  // The monitor under the point, else the desktop's work area.
+  WsSCREEN screen{};
+  WsGetScreen(&screen);
+  opening.WorkArea = Screen().WorkAreaAt({Point.X + prop.FrameWidth, Point.Y + prop.FrameWidth},
+                                         {0, 0, screen.desktopWidth, screen.desktopHeight});
   const int32_t hot = window->LayOut(opening);
-  if (Level > 0) {
-    TQuickPopupMenuWindow& parent = *FLevels.at(static_cast<size_t>(Level - 1));
-    const TRect item = ScreenRect(parent, parent.ItemRect(IndexOf(*parent.RootItem(), Root)));
+  TQuickPopupMenuWindow* parent = Level > 0 ? FLevels.at(static_cast<size_t>(Level - 1)) : nullptr;
+  const int32_t parentItem = parent ? parent->IndexOfItem(Root) : -1;
+  if (parent) {
+    TRect item = parent->ItemRect(parentItem);
+    OffsetRect(item, parent->Left(), parent->Top());
     if (prop.Flip) {
       window->SetBounds(item.Left - window->Width(), window->Top(), window->Width(), window->Height());
     } else {
@@ -182,7 +164,7 @@ TQuickPopupMenuWindow* TQuickPopupMenu::OpenLevel(TMenuItem* Root, TPoint Point,
       FOpenedByRight = PtInRect(inside, FPopupPoint);
     }
   }
-  if (Level > 0) FLevels.at(static_cast<size_t>(Level - 1))->SetSubMenuItem(IndexOf(*FLevels[Level - 1]->RootItem(), Root));
+  if (parent) parent->SetSubMenuItem(parentItem);
 
   if (hot >= 0) {
     SetHotItem(*window, hot, false, false);
@@ -306,9 +288,13 @@ void TQuickPopupMenu::CloseMenu(TQuickPopupMenuWindow* Window) {
     OnSelectItem(this, nullptr);
     OnCloseMenu(this);
     if (FHoverTimer) FHoverTimer->SetEnabled(false);
-    if (FMessageHook) WsUnhookHook(FMessageHook);
-    if (FMouseHook) WsUnhookHook(FMouseHook);
-    FMessageHook = FMouseHook = nullptr;
+    RemoveHooks();
     FActive = false;
   }
+}
+
+void TQuickPopupMenu::RemoveHooks() {
+  if (FMessageHook) WsUnhookHook(FMessageHook);
+  if (FMouseHook) WsUnhookHook(FMouseHook);
+  FMessageHook = FMouseHook = nullptr;
 }

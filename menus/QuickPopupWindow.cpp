@@ -91,7 +91,7 @@ TRect TQuickPopupMenuWindow::ItemRect(int32_t Index) const {
   return r;
 }
 
-TRect TQuickPopupMenuWindow::InnerRect() const {
+TRect TQuickPopupMenuWindow::ItemsArea() const {
   const int32_t f = FProp.FrameWidth;
   TRect r{f, f, Width() - f, Height() - f};
   if (FScrollBar->Visible()) r.Bottom -= FLayout.ScrollBarHeight - 1;
@@ -103,7 +103,7 @@ bool TQuickPopupMenuWindow::OverScrollBar(TPoint Point) const {
 }
 
 int32_t TQuickPopupMenuWindow::ItemAt(TPoint Point) const {
-  if (OverScrollBar(Point) || !PtInRect(InnerRect(), Point)) return -1;
+  if (OverScrollBar(Point) || !PtInRect(ItemsArea(), Point)) return -1;
   for (int32_t index = 0; index < ItemCount(); ++index) {
     const TRect r = ItemRect(index);
     if (!r.IsEmpty() && PtInRect(r, Point)) return index;
@@ -172,7 +172,7 @@ void TQuickPopupMenuWindow::ScrollBarChanged(void*) {
   if (position == FScrollOffset) return;
   FMenu->CloseLevelsBelow(this);
   FScrollOffset = position;
-  InvalidateRect(InnerRect());
+  InvalidateRect(ItemsArea());
 }
 
 // ---- Animation
@@ -248,7 +248,7 @@ void TQuickPopupMenuWindow::AnimStep() {
   }
   if (FOpenAnim > 0) {
     FOpenAnim = StepOpenAnim(FOpenAnim, AnimInterval, ticks);
-    InvalidateRect(InnerRect());
+    InvalidateRect(ItemsArea());
   }
   if (FCurrentAlpha != FTargetAlpha) {
     FCurrentAlpha = StepAlpha(FCurrentAlpha, FTargetAlpha, FAlphaFactor, ticks);

@@ -58,7 +58,7 @@ class TQuickPopupMenuWindow : public TBaseGlassForm {
   // The item under a point in window coordinates (-1: none, or the scroll bar).
   int32_t ItemAt(TPoint Point) const;
   // The rectangle of the items: the window less its frame and, when shown, the scroll bar.
-  TRect InnerRect() const;
+  TRect ItemsArea() const;
   bool OverScrollBar(TPoint Point) const;
 
   // Measures and places the items, sizes and places the window; answers the item that starts

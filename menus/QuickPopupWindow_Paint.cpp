@@ -37,7 +37,7 @@ void TQuickPopupMenuWindow::Paint() {
   }
   const int32_t f = FProp.FrameWidth;
   surface->FrameRect(all, ColorToPixel(FProp.FrameColor), 256, f);
-  const TRect inner = InnerRect();
+  const TRect inner = ItemsArea();
   const TRect clip = surface->GetClip();
   if (surface->IntersectClip(inner)) {
     surface->FillRect(inner, ColorToPixel(FProp.Background));

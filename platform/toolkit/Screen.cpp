@@ -51,6 +51,18 @@ int TScreen::MonitorCount() const {
   return WsGetScreen(&screen) ? static_cast<int>(screen.monitorCount) : 0;
 }
 
+TRect TScreen::WorkAreaAt(TPoint Point, const TRect& Otherwise) const {
+  WsSCREEN screen{};
+  if (!WsGetScreen(&screen) || screen.monitorCount == 0) return Otherwise;
+  WsRECT area = screen.monitors[0].workArea;
+  for (uint32_t i = 0; i < screen.monitorCount; ++i) {
+    const WsRECT& r = screen.monitors[i].bounds;
+    if (Point.X >= r.left && Point.X < r.right && Point.Y >= r.top && Point.Y < r.bottom)
+      area = screen.monitors[i].workArea;
+  }
+  return {area.left, area.top, area.right, area.bottom};
+}
+
 WsMONITOR TScreen::Monitors(int Index) const {
   WsSCREEN screen{};
   if (!WsGetScreen(&screen) || Index < 0 || static_cast<uint32_t>(Index) >= screen.monitorCount)

@@ -36,6 +36,9 @@ class TScreen {
   int32_t PixelsPerInch() const;
   int MonitorCount() const;
   WsMONITOR Monitors(int Index) const;
+  // The work area of the monitor holding Point, else of the first monitor; Otherwise without
+  // monitors.
+  TRect WorkAreaAt(TPoint Point, const TRect& Otherwise) const;
 
   // WM_SETCURSOR for Window: the screen's cursor, else that of the control under the pointer,
   // walking up past default slots to the arrow of slot 0. Answers whether a cursor was set.

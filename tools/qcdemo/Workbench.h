@@ -17,6 +17,9 @@
 class TWinControl;
 struct WsMSG;
 
+// Appends Item to the items of a JSON list or object (no brackets).
+void AddItem(std::string& Items, const std::string& Item);
+
 // Whether a command's effects may be dispatched now: not while an open menu's loop waits for
 // the script, since that loop takes the queue itself, in its own order.
 bool MayPump();

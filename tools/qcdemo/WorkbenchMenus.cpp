@@ -2,18 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "Workbench.h"
 #include "controls/Numb.h"
 #include "menus/QuickPopupMenu.h"
 #include "menus/QuickPopupWindow.h"
 #include "platform/toolkit/Utf.h"
 
 namespace {
-
-// Adds Item to a comma-separated list.
-void AddTo(std::string& List, const std::string& Item) {
-  if (!List.empty()) List += ',';
-  List += Item;
-}
 
 std::string Bool(bool Value) { return Value ? "true" : "false"; }
 std::string Box(const TRect& R) { return fmt::format("[{},{},{},{}]", R.Left, R.Top, R.Right, R.Bottom); }
@@ -39,9 +34,9 @@ std::string LevelJson(const TQuickPopupMenuWindow& Window) {
   const TLevelLayout& layout = Window.Layout();
   std::string columns, items;
   for (const TMenuColumn& column : layout.Columns)
-    AddTo(columns, fmt::format("[{},{},{}]", column.First, column.Width, column.Gap));
+    AddItem(columns, fmt::format("[{},{},{}]", column.First, column.Width, column.Gap));
   for (int32_t index = 0; index < Window.ItemCount(); ++index)
-    AddTo(items, Box(Window.ItemRect(index)));
+    AddItem(items, Box(Window.ItemRect(index)));
   const TNumBar& bar = *Window.ScrollBar();
   return fmt::format(
       "{{\"window\":\"{}\",\"root\":\"{}\",\"bounds\":{},\"alpha\":{:.1f},\"targetAlpha\":{},\"hot\":{},"
@@ -58,7 +53,7 @@ std::string LevelJson(const TQuickPopupMenuWindow& Window) {
 std::string MenuStateJson(const TQuickPopupMenu& Menu) {
   std::string levels;
   for (int32_t level = 0; level < Menu.LevelCount(); ++level)
-    AddTo(levels, LevelJson(*Menu.LevelWindow(level)));
+    AddItem(levels, LevelJson(*Menu.LevelWindow(level)));
   return "\"Open\":" + Bool(Menu.Active()) + ",\"levels\":[" + levels + "]";
 }
 

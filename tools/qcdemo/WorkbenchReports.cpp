@@ -47,12 +47,6 @@ std::string NameOf(const TComponent* Component) {
 
 std::string Rect(int32_t A, int32_t B, int32_t C, int32_t D) { return fmt::format("[{},{},{},{}]", A, B, C, D); }
 
-// Appends Item to the items of a JSON list or object (no brackets). Appended in place: GCC 12's
-// -Wrestrict misreads a separator prepended to a temporary string at -O3.
-void AddItem(std::string& Items, const std::string& Item) {
-  if (!Items.empty()) Items += ',';
-  Items += Item;
-}
 
 std::string ValueJson(const TPropertyValue& Value) {
   struct TVisit {
@@ -164,6 +158,13 @@ std::string CaptureHolder(WsHWND Window) {
 }
 
 }  // namespace
+
+void AddItem(std::string& Items, const std::string& Item) {
+  // Appended in place: GCC 12's -Wrestrict misreads a separator prepended to a temporary string
+  // at -O3.
+  if (!Items.empty()) Items += ',';
+  Items += Item;
+}
 
 std::string DumpJson(const TWorkbench& Bench, const std::string& Name) {
   std::string components;

@@ -287,14 +287,17 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
 
 void TX11Backend::ApplyShapes(const TWindow& Window, TXWindow& XWindow) {
   if (!ShapePresent) return;
-  if (Window.HasShape) {
+  // Every change of the window comes here (a fading window's alpha each frame): an unchanged
+  // shape is not sent again.
+  if (Window.HasShape && !(XWindow.Shaped && Window.Shape.Equals(XWindow.SentShape))) {
     std::vector<xcb_rectangle_t> rectangles;
     for (const WsRECT& r : Window.Shape.Rects())
       rectangles.push_back({int16_t(r.left), int16_t(r.top), uint16_t(r.right - r.left), uint16_t(r.bottom - r.top)});
     xcb_shape_rectangles(Connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, XWindow.Id,
                          0, 0, uint32_t(rectangles.size()), rectangles.data());
     XWindow.Shaped = true;
-  } else if (XWindow.Shaped) {
+    XWindow.SentShape = Window.Shape;
+  } else if (!Window.HasShape && XWindow.Shaped) {
     xcb_shape_mask(Connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XWindow.Id, 0, 0, XCB_NONE);
     XWindow.Shaped = false;
   }

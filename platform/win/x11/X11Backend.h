@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/win/Backend_p.h"
+#include "platform/win/Region_p.h"
 #include "platform/win/x11/X11Keys.h"
 #include "platform/win/x11/X11PixelFormat.h"
 #include "platform/win/x11/X11ServerClock.h"
@@ -69,8 +70,9 @@ class TX11Backend final : public TBackend {
     bool Mapped = false;
     bool Reparented = false;  // a window manager's frame holds it: its events are frame-relative
     bool Argb = false;        // made on the 32-bit visual: the store's pixels go out as they are
-    bool Shaped = false;      // a bounding shape was sent
+    bool Shaped = false;      // a bounding shape was sent: SentShape
     bool ClickThrough = false;  // an empty input shape was sent
+    TRegion SentShape;
     uint32_t ShmSegment = 0;  // 0: none attached
     int ShmId = -1;
     void* ShmPixels = nullptr;
