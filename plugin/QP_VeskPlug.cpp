@@ -151,6 +151,7 @@ TVeskPeltoPlug::~TVeskPeltoPlug() {
   }
   for (size_t i = 0; i < helper.Instances.size(); ++i) helper.Instances[i]->InstanceRemoved(this, i == 0);
   AudioRenderer.reset();
+  CloseEditorMenu();
   if (EditorFormValue) EditorFormValue->Free();
   if (ForeignParent) WsDestroyWindow(ForeignParent);
   PathService.reset();
@@ -203,6 +204,7 @@ void TVeskPeltoPlug::EditorRequest(intptr_t Value) {
   if (Value != 0) {
     if (!ShowEditor(Value)) return;
   } else {
+    CloseEditorMenu();
     panel->PlaceInControl(EditorFormValue);
     if (ForeignParent) {
       WsDestroyWindow(ForeignParent);
@@ -358,6 +360,12 @@ int32_t TVeskPeltoPlug::ParamIndexOfControl(TControl* Control) {
 }
 
 bool TVeskPeltoPlug::ParamControlValue(TControl*, int32_t&) { return false; }
+
+void TVeskPeltoPlug::CloseEditorMenu() {
+  TQuickPopupMenu* menu = OpenQuickPopupMenu();
+  const auto* control = menu ? dynamic_cast<const TComponent*>(menu->PopupComponent()) : nullptr;
+  if (control && EditorFormValue && control->Owner() == EditorFormValue) menu->CloseMenu();
+}
 
 bool THintRouter::OwnedBy(TVeskPeltoPlug& Instance, TControl* Control) {
   if (Instance.EditorForm() && Control->Owner() == Instance.EditorForm()) return true;

@@ -122,7 +122,9 @@ class TVeskPeltoPlug : public TPeltoPlug {
   void EditorSize(intptr_t Index, intptr_t Value);
   intptr_t MenuNavigation(intptr_t Code, intptr_t Step);
   void Snapshot(intptr_t Record);
-  bool OwnsControl(TControl* Control) const;
+  // A menu opened on a control of the editor closes, choosing nothing: the editor is about to be
+  // hidden or freed, maybe by a host that the menu's own loop called.
+  void CloseEditorMenu();
   void EditorTickCallback() { EditorTick(); }
 
   THostServices* HostServices;

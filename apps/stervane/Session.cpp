@@ -2,15 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
-#include <locale>
-
-#include <boost/algorithm/string/classification.hpp>
-#include <boost/algorithm/string/predicate.hpp>
-#include <boost/algorithm/string/trim.hpp>
 
 #include "apps/stervane/Presets.h"
 #include "apps/stervane/StateFile.h"
@@ -77,9 +71,6 @@ std::optional<int32_t> WholeNumber(const std::string& Text) {
   return value;
 }
 
-// The parameter kind of a list of words (position, inversion).
-constexpr intptr_t ParamKindList = 9;
-
 }  // namespace
 
 TSession::TSession(const TSessionOptions& Options) {
@@ -133,24 +124,19 @@ void TSession::ApplySetting(const std::string& Setting) {
     return;
   }
   // Any other text is read by the module itself, as a host passes what its user typed.
-  TTextToValueRecord record{index, text.c_str(), 0.0};
-  if (!Instance->Request(PR_TextToValue, 0, reinterpret_cast<intptr_t>(&record)))
-    throw Exception("the module does not accept '" + text + "' for " + name);
-  const double position = record.Result;
-  if (!(position >= 0 && position <= 1))
-    throw Exception("'" + text + "' for " + name + " is outside " + range);
-  // The module reads a word it does not know as a list's first entry: a mistyped word (or an
-  // English one under another language) must not pass for it.
-  if (Instance->Request(PR_ParamKind, index, 0) == ParamKindList) {
-    const int32_t value = min + static_cast<int32_t>(std::lround(position * (max - min)));
-    const std::string typed = boost::algorithm::trim_copy_if(text, boost::algorithm::is_any_of(" \t"));
-    if (!boost::algorithm::istarts_with(Instance->ValueText(index, value), typed, std::locale::classic())) {
+  const TPlugInstance::TTypedValue typed = Instance->ReadTyped(index, text);
+  switch (typed.Status) {
+    case TPlugInstance::TTypedValue::Refused:
+      throw Exception("the module does not accept '" + text + "' for " + name);
+    case TPlugInstance::TTypedValue::OutOfRange:
+      throw Exception("'" + text + "' for " + name + " is outside " + range);
+    case TPlugInstance::TTypedValue::NoSuchEntry: {
       std::string words;
       for (int32_t entry = min; entry <= max; ++entry)
         words += (words.empty() ? "" : ", ") + Instance->ValueText(index, entry);
       throw Exception("'" + text + "' names no " + name + " (" + words + ")");
     }
+    case TPlugInstance::TTypedValue::Accepted:
+      Instance->SetTyped(index, typed);
   }
-  Instance->ParamOp(index, static_cast<int32_t>(std::nearbyint(position * (1 << 30))),
-                    PO_Set | PO_Normalised | PO_UpdateControl);
 }

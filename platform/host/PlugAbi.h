@@ -93,6 +93,9 @@ enum : int32_t {
   PR_ParamKind = 52,
 };
 
+// Request 52's answer for a parameter whose values are a list of words (position, inversion).
+inline constexpr intptr_t ParamKindList = 9;
+
 // Sample rates the module accepts with request 4; it ignores others.
 inline constexpr int32_t SampleRateMin = 1;
 inline constexpr int32_t SampleRateMax = 1536000;

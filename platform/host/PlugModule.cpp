@@ -4,9 +4,15 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <locale>
+
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/predicate.hpp>
+#include <boost/algorithm/string/trim.hpp>
 
 #include "platform/com/MemoryStream.h"
 #include "platform/toolkit/Exceptions.h"
@@ -31,7 +37,7 @@ std::string TPlugModule::DefaultPath() {
 }
 
 TPlugInstance::TPlugInstance(const TPlugModule& Module, TStandInHost& Host, int64_t Tag)
-    : Host(Host) {
+    : Host(Host), Tag(Tag) {
   const size_t errorsBefore = Host.Errors().size();
   Plug = Module.CreatePlugInstance()(Host.Services(), Tag);
   if (!Plug) {
@@ -39,9 +45,18 @@ TPlugInstance::TPlugInstance(const TPlugModule& Module, TStandInHost& Host, int6
     throw Exception("The module could not create an instance" +
                     (errors.size() > errorsBefore ? ": " + errors.back() : std::string()));
   }
+  Host.Attach(Tag, this);
 }
 
-TPlugInstance::~TPlugInstance() { Plug->Ops->ReleaseInstance(Plug); }
+TPlugInstance::TPlugInstance(TPlugObject* Made, TStandInHost& Host, int64_t Tag)
+    : Host(Host), Plug(Made), Tag(Tag) {
+  Host.Attach(Tag, this);
+}
+
+TPlugInstance::~TPlugInstance() {
+  Host.Detach(Tag);
+  Plug->Ops->ReleaseInstance(Plug);
+}
 
 intptr_t TPlugInstance::Request(int32_t Id, intptr_t Index, intptr_t Value) {
   return Plug->Ops->HandleRequest(Plug, Id, Index, Value);
@@ -66,6 +81,29 @@ std::string TPlugInstance::Text(int32_t Kind, int32_t Index, int32_t Value) {
 std::string TPlugInstance::Name(int32_t Index) { return Text(0, Index, 0); }
 
 std::string TPlugInstance::ValueText(int32_t Index, int32_t Value) { return Text(1, Index, Value); }
+
+TPlugInstance::TTypedValue TPlugInstance::ReadTyped(int32_t Index, const std::string& Text) {
+  TTextToValueRecord record{Index, Text.c_str(), 0.0};
+  if (!Request(PR_TextToValue, 0, reinterpret_cast<intptr_t>(&record))) return {TTypedValue::Refused};
+  const double position = record.Result;
+  if (!(position >= 0 && position <= 1)) return {TTypedValue::OutOfRange, position};
+  // The module reads a word it does not know as a list's first entry: a mistyped word (or an
+  // English one under another language) must not pass for it.
+  if (Request(PR_ParamKind, Index, 0) == ParamKindList) {
+    const auto [min, max] = Range(Index);
+    const int32_t value = min + static_cast<int32_t>(std::lround(position * (max - min)));
+    const std::string typed = boost::algorithm::trim_copy_if(Text, boost::algorithm::is_any_of(" \t"));
+    if (!boost::algorithm::istarts_with(ValueText(Index, value), typed, std::locale::classic()))
+      return {TTypedValue::NoSuchEntry, position};
+  }
+  return {TTypedValue::Accepted, position};
+}
+
+int32_t TPlugInstance::SetTyped(int32_t Index, const TTypedValue& Typed) {
+  ParamOp(Index, static_cast<int32_t>(std::nearbyint(Typed.Position * (1 << 30))),
+          PO_Set | PO_Normalised | PO_UpdateControl);
+  return Get(Index);
+}
 
 void TPlugInstance::Render(const float* Source, float* Dest, int32_t Frames) {
   Host.WhileNotLocked([&] { Plug->Ops->Render(Plug, Source, Dest, Frames); });

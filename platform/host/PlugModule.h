@@ -31,6 +31,8 @@ class TPlugInstance {
  public:
   // Raises Exception with the module's own report when the module refuses to create it.
   TPlugInstance(const TPlugModule& Module, TStandInHost& Host, int64_t Tag);
+  // Takes over an instance made for Host some other way (a test's in-process one).
+  TPlugInstance(TPlugObject* Made, TStandInHost& Host, int64_t Tag);
   ~TPlugInstance();
   TPlugInstance(const TPlugInstance&) = delete;
   TPlugInstance& operator=(const TPlugInstance&) = delete;
@@ -48,6 +50,16 @@ class TPlugInstance {
   std::string Name(int32_t Index);
   std::string ValueText(int32_t Index, int32_t Value);
 
+  // What a text a user typed gives a parameter, read by the module as a host passes it
+  // (request 51): its normalised position 0 … 1, or why it gives none.
+  struct TTypedValue {
+    enum TStatus { Accepted, Refused, OutOfRange, NoSuchEntry } Status = Refused;
+    double Position = 0;
+  };
+  TTypedValue ReadTyped(int32_t Index, const std::string& Text);
+  // Sets a parameter to an accepted text's position, as a host's user edit; answers the value.
+  int32_t SetTyped(int32_t Index, const TTypedValue& Typed);
+
   // Renders one block; never while the plug-in holds the host's processing lock.
   void Render(const float* Source, float* Dest, int32_t Frames);
 
@@ -59,4 +71,5 @@ class TPlugInstance {
 
   TStandInHost& Host;
   TPlugObject* Plug = nullptr;
+  int64_t Tag;
 };

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host/PlugModule.h"
+#include "platform/toolkit/TranslationCatalogue.h"
+#include "platform/toolkit/TranslationLanguage.h"
 #include "platform/toolkit/Utf.h"
 
 namespace {
@@ -26,6 +29,8 @@ TStandInHost::TStandInHost(TOptions Options)
       PathObject{{&PathOps()}, this} {
   OnError = [](const std::string& Message) { std::fprintf(stderr, "stervane: module error: %s\n", Message.c_str()); };
 }
+
+TStandInHost::~TStandInHost() = default;
 
 TStandInHost* TStandInHost::Self(THostServices* Host) {
   return static_cast<TStandInHost*>(Host->HostPrivate);
@@ -61,9 +66,12 @@ int64_t TStandInHost::HostCall(THostServices* Host, int64_t Tag, int32_t Op, int
       if (self->OnError) self->OnError(text);
       return 0;
     }
+    case HO_GetParamMenuItem:
+    case HO_ParamMenuClick:
+      return self->AnswerHostCall ? self->AnswerHostCall(call) : self->AnswerParamMenu(call);
     default:
-      // Attach, main window, idle, side-input announcements, menu queries: nothing to answer
-      // unless the caller answers.
+      // Attach, main window, idle, side-input announcements: nothing to answer unless the
+      // caller answers.
       return self->AnswerHostCall ? self->AnswerHostCall(call) : 0;
   }
 }
@@ -163,4 +171,44 @@ std::vector<TStandInHost::TCallRecord> TStandInHost::HostCalls() const {
 std::vector<std::string> TStandInHost::Errors() const {
   std::lock_guard<std::mutex> guard(RecordLock);
   return Listed(ErrorTexts);
+}
+
+int64_t TStandInHost::AnswerParamMenu(const TCallRecord& Call) {
+  const auto index = static_cast<int32_t>(Call.Index), n = static_cast<int32_t>(Call.Value);
+  if (Call.Op == HO_GetParamMenuItem) return reinterpret_cast<int64_t>(ValueMenu.Entry(n));
+  if (Call.Op != HO_ParamMenuClick) return 0;
+  TPlugInstance* instance = InstanceOf(Call.Tag);
+  if (!instance) return 0;
+  // The instance is called outside every lock of ours: it calls this host back.
+  if (const std::optional<int32_t> pasted = ValueMenu.Choose(*instance, index, n); pasted && OnParamEdited)
+    OnParamEdited(index, *pasted);
+  return 0;
+}
+
+void TStandInHost::Attach(int64_t Tag, TPlugInstance* Instance) {
+  std::lock_guard<std::mutex> guard(RecordLock);
+  Instances[Tag] = Instance;
+}
+
+void TStandInHost::Detach(int64_t Tag) {
+  std::lock_guard<std::mutex> guard(RecordLock);
+  Instances.erase(Tag);
+}
+
+TPlugInstance* TStandInHost::InstanceOf(int64_t Tag) const {
+  std::lock_guard<std::mutex> guard(RecordLock);
+  const auto found = Instances.find(Tag);
+  return found == Instances.end() ? nullptr : found->second;
+}
+
+std::string TStandInHost::Translate(const std::string& Text) {
+  if (TTranslator* translator = Options.Translator; translator && translator->Ops && translator->Ops->Translate) {
+    char buffer[1024] = {};
+    translator->Ops->Translate(translator, Text.c_str(), buffer, sizeof buffer);
+    return buffer;
+  }
+  if (!Catalogue)
+    Catalogue = std::make_unique<TMessageCatalogue>(Options.LanguageFolder, CatalogueLanguage(ProgramLanguage()), "Default");
+  const char* found = Catalogue->Find(Text);
+  return found ? found : Text;
 }

@@ -7,12 +7,18 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/host/PlugAbi.h"
+#include "platform/host/ValueMenu.h"
+
+class TMessageCatalogue;
+class TPlugInstance;
 
 // A processing lock of a host's own making, taken instead of the stand-in's mutex: a host whose
 // audio thread must never wait decides how the plug-in's changes and its blocks meet.
@@ -42,6 +48,7 @@ class TStandInHost {
   static constexpr size_t RecordLimit = 64;
 
   explicit TStandInHost(TOptions Options);
+  ~TStandInHost();
   TStandInHost(const TStandInHost&) = delete;
   TStandInHost& operator=(const TStandInHost&) = delete;
 
@@ -85,9 +92,22 @@ class TStandInHost {
   // Told of every hint and every edit as it arrives (after it is recorded), on the caller's thread.
   std::function<void(int64_t Tag, const std::string& Text)> OnHint;
   std::function<void(int32_t Index, int32_t Value)> OnParamEdited;
-  // Answers the calls the stand-in has no answer of its own for (the main window, the parameter
-  // menu's items); without it they answer 0.
+  // Answers the calls the stand-in has no answer of its own for (the main window, idle work);
+  // without it they answer 0. When set, it also answers the parameter menu's queries and
+  // clicks in place of the stand-in's own entries, which AnswerParamMenu still gives.
   std::function<int64_t(const TCallRecord&)> AnswerHostCall;
+  // The stand-in's own entries of a parameter's menu, "Copy value" and "Paste value": the record
+  // of a query (valid until the next one), or the choice acted on. A paste is told to
+  // OnParamEdited as the user's edit.
+  int64_t AnswerParamMenu(const TCallRecord& Call);
+
+  // The instance of a tag, kept while it exists (TPlugInstance attaches itself).
+  void Attach(int64_t Tag, TPlugInstance* Instance);
+  void Detach(int64_t Tag);
+  TPlugInstance* InstanceOf(int64_t Tag) const;
+  // A text in the user's language: the translator's, else the catalogue of the language folder
+  // in the program language, as the module's own texts.
+  std::string Translate(const std::string& Text);
 
  private:
   struct TPathObject {
@@ -118,4 +138,7 @@ class TStandInHost {
   std::deque<std::pair<int64_t, std::string>> HintTexts;
   std::deque<TCallRecord> Calls;
   std::deque<std::string> ErrorTexts;
+  std::map<int64_t, TPlugInstance*> Instances;
+  std::unique_ptr<TMessageCatalogue> Catalogue;
+  TValueMenu ValueMenu{[this](const std::string& Text) { return Translate(Text); }};
 };

@@ -19,45 +19,13 @@
 #include "platform/toolkit/Menus.h"
 #include "platform/win/WinSysHeadless.h"
 #include "tests/plugin/EffectFixture.h"
+#include "tests/plugin/HostWindow.h"
 
 namespace {
-
-void Pump() {
-  while (WinSysProcessDue(nullptr)) {
-  }
-}
 
 TWPControlForm* PanelOf(TTestPlug& Plug) {
   return static_cast<TSynthEditorForm*>(Plug.EditorForm())->SynthPanel();
 }
-
-// A top-level window of the host at a screen position.
-class THostWindow {
- public:
-  THostWindow(int32_t X, int32_t Y) {
-    static const bool registered = [] {
-      WsWNDCLASS windowClass{};
-      windowClass.className = "EditorHostTestWindow";
-      windowClass.procedure = WsDefWindowProc;
-      windowClass.instance = WsGetModuleInstance(reinterpret_cast<const void*>(&Pump));
-      return WsRegisterClass(&windowClass);
-    }();
-    EXPECT_TRUE(registered);
-    WsCREATEWINDOW options{};
-    options.className = "EditorHostTestWindow";
-    options.instance = WsGetModuleInstance(reinterpret_cast<const void*>(&Pump));
-    options.kind = WsKindTopLevel;
-    options.style = WsWS_VISIBLE;
-    options.x = X;
-    options.y = Y;
-    options.width = 420;
-    options.height = 130;
-    Window = WsCreateWindow(&options);
-  }
-  ~THostWindow() { WsDestroyWindow(Window); }
-  intptr_t Id() const { return reinterpret_cast<intptr_t>(Window); }
-  WsHWND Window;
-};
 
 // Paints pixel (x, y) as red x, green y, blue 7.
 struct TPatternPainter {
