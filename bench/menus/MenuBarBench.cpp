@@ -66,6 +66,7 @@ struct TSwitching {
 
 void BM_MenuBarSwitch(benchmark::State& State) {
   TBenchBar bench;
+  const int32_t animations = AnimationLevel;
   SetAnimationLevel(0);
   TSwitching switching{State, bench};
   WinSysHeadlessSetFeeder(&TSwitching::Feed, &switching);
@@ -74,6 +75,7 @@ void BM_MenuBarSwitch(benchmark::State& State) {
   WinSysHeadlessSetFeeder(nullptr, nullptr);
   WinSysHeadlessKey(WsVK_ESCAPE, false, 0);
   Application().ProcessMessages();
+  SetAnimationLevel(animations);
   if (switching.Switches == 0) State.SkipWithError("no menu of the bar opened");
 }
 BENCHMARK(BM_MenuBarSwitch)->Unit(benchmark::kMicrosecond);
