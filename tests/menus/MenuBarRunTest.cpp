@@ -58,7 +58,8 @@ class MenuBarRunTest : public ::testing::Test {
     Add(*file, u"&Save");
     TMenuItem* edit = Add(*Menu->Items(), u"&Edit");
     Add(*edit, u"Cu&t");
-    Add(*edit, u"&Copy");
+    // Edit's menu has two columns.
+    Add(*edit, u"&Copy")->SetBreak(mbBreak);
     Add(*Menu->Items(), u"-");
     Add(*Add(*Menu->Items(), u"&Help"), u"&About");
     Bar = new TNewMenu(Owner.get());
@@ -208,7 +209,8 @@ TEST_F(MenuBarRunTest, PressingASeparatorOpensNothing) {
 }
 
 // Left and Right that the open menu has no use for go to the bar: they wrap round it and pass
-// the separator, with no hot item, from a hot leaf and from the other side.
+// the separator, with no hot item and from a hot leaf. In a menu of two columns they move between
+// the columns, and going round from one end to the other leads to the bar instead.
 TEST_F(MenuBarRunTest, LeftAndRightInTheMenuStepTheBar) {
   struct TCase {
     const char* Name;
@@ -219,8 +221,10 @@ TEST_F(MenuBarRunTest, LeftAndRightInTheMenuStepTheBar) {
   const TCase cases[] = {
       {"Right", 0, {WsVK_RIGHT, WsVK_RIGHT, WsVK_RIGHT}, {"Cut, hot 1", "About, hot 3", "Open, hot 0"}},
       {"Left", 0, {WsVK_LEFT, WsVK_LEFT, WsVK_LEFT}, {"About, hot 3", "Cut, hot 1", "Open, hot 0"}},
-      {"Down then Right", 1, {WsVK_DOWN, WsVK_RIGHT}, {"About, hot 3"}},
+      {"Down then Right", 0, {WsVK_DOWN, WsVK_RIGHT}, {"Cut, hot 1"}},
       {"Down then Left", 3, {WsVK_DOWN, WsVK_LEFT}, {"Cut, hot 1"}},
+      {"Right to the next column, then round", 1, {WsVK_DOWN, WsVK_RIGHT, WsVK_RIGHT}, {"Cut, hot 1", "About, hot 3"}},
+      {"Left round from the first column", 1, {WsVK_DOWN, WsVK_LEFT}, {"Open, hot 0"}},
   };
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.Name);
@@ -256,6 +260,22 @@ TEST_F(MenuBarRunTest, TheOpenMessageIsIgnoredWhileAMenuIsOpen) {
   WinSysHeadlessSetFeeder(nullptr, nullptr);
   EXPECT_EQ(state, "Cut, hot 1");
   ExpectIdle();
+}
+
+// A bar that holds the mouse keeps it while its menu runs (the level does not take it) and
+// loses it when the menu closes.
+TEST_F(MenuBarRunTest, TheBarKeepsTheMouseUntilItsMenuCloses) {
+  WsSetCapture(Bar->Handle());
+  WsHWND during = nullptr;
+  Script.Steps = {[&] { during = WsGetCapture(); }, [] { Key(WsVK_ESCAPE); }};
+  Script.Next = 0;
+  ASSERT_TRUE(WinSysHeadlessSetFeeder(&TScript::Feed, &Script));
+  WsPostMessage(Bar->Handle(), NewMenuOpenMessage, 0, 0);
+  Application().ProcessMessages();
+  WinSysHeadlessSetFeeder(nullptr, nullptr);
+  EXPECT_EQ(during, Bar->Handle());
+  EXPECT_EQ(WsGetCapture(), nullptr);
+  EXPECT_EQ(Opens, (std::vector<std::string>{"Open"}));
 }
 
 // The bar in silver with its darker frame, the hot cell darker still with the menus' frame
