@@ -262,6 +262,31 @@ TEST_F(MenuBarRunTest, TheOpenMessageIsIgnoredWhileAMenuIsOpen) {
   ExpectIdle();
 }
 
+// Without the mouse, a move over the bar shows the long hint of the item under it and does
+// nothing else; with the mouse held, OnPopup comes before the cell is made hot.
+TEST_F(MenuBarRunTest, MovesWithoutTheMouseOnlyShowTheHint) {
+  Menu->Items()->Items(1)->SetHint(u"Edit|Cut and copy");
+  std::vector<std::string> events;
+  struct TWatch {
+    std::vector<std::string>* Events;
+    TNewMenu* Bar;
+    void Popup(void*) { Events->push_back("popup, hot " + std::to_string(Bar->HotCell())); }
+    void Move(void*, TShiftState, int32_t, int32_t) { Events->push_back("move"); }
+  } watch{&events, Bar};
+  Bar->OnPopup = MakeEvent<&TWatch::Popup>(&watch);
+  Bar->OnMouseMove = MakeEvent<&TWatch::Move>(&watch);
+  const TPoint edit = CellMiddle(1);
+  WinSysHeadlessMouseMove(edit.X, edit.Y);
+  Application().ProcessMessages();
+  EXPECT_EQ(Application().Hint(), u"Cut and copy");
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(Bar->HotCell(), -1);
+  PressCell(0, {[] { Key(WsVK_ESCAPE); }});
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), "popup, hot -1");
+  EXPECT_EQ(Opens, (std::vector<std::string>{"Open"}));
+}
+
 // A bar that holds the mouse keeps it while its menu runs (the level does not take it) and
 // loses it when the menu closes.
 TEST_F(MenuBarRunTest, TheBarKeepsTheMouseUntilItsMenuCloses) {
