@@ -97,7 +97,6 @@ void TQuickPopupMenu::PopupFromBar(TWinControl& Bar, TMenuItem& Item, int32_t X,
   FRoot = &Item;
   FFromBar = true;
   Run(X, Y);
-  FFromBar = false;
 }
 
 void TQuickPopupMenu::Run(int32_t X, int32_t Y) {
@@ -118,6 +117,7 @@ void TQuickPopupMenu::Run(int32_t X, int32_t Y) {
     FHoverTimer = nullptr;
     FHoverItem = nullptr;
     FRoot = nullptr;
+    FFromBar = false;
     RemoveHooks();
     if (OpenMenu == this) OpenMenu = nullptr;
   };

@@ -19,6 +19,7 @@
 #include "menus/QuickPopupWindow.h"
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Utf.h"
 #include "platform/win/WinSysHeadless.h"
 
@@ -146,16 +147,26 @@ TEST_F(MenuBarRunTest, TheCellsShowTheVisibleTopLevelItems) {
 }
 
 // The menu opens at the cell's left edge, hanging from the bar's bottom edge less a line, or
-// standing on its top edge plus a line when it opens upward; it keeps to the band beside the bar.
+// standing on its top edge plus a line when it opens upward; it keeps to the band beside the bar,
+// so that near the bottom of the screen a menu opening upward stays the bar's height clear of it.
 TEST_F(MenuBarRunTest, ACellOpensItsMenuBelowOrAboveTheBar) {
+  WsSCREEN screen{};
+  WsGetScreen(&screen);
+  const TRect workArea = Screen().WorkAreaAt({0, 0}, {0, 0, screen.desktopWidth, screen.desktopHeight});
+  const int32_t frameWidth = QuickMenuProp().FrameWidth;
+  const int32_t bandBottom = workArea.Bottom - 12 - 2 * frameWidth - Bar->Height();
   struct TCase {
+    const char* Name;
     TPopupAlign Align;
-    int32_t FormTop;
+    int32_t BarTop;
+    bool Clamped;
   };
-  const TCase cases[] = {{Popup_Normal, 50}, {Popup_Top, 500}};
+  const TCase cases[] = {{"downward", Popup_Normal, 50, false},
+                         {"upward", Popup_Top, 500, false},
+                         {"upward, near the bottom", Popup_Top, bandBottom + 20, true}};
   for (const TCase& test : cases) {
-    SCOPED_TRACE(test.Align == Popup_Top ? "upward" : "downward");
-    Owner->SetTop(test.FormTop);
+    SCOPED_TRACE(test.Name);
+    Owner->SetTop(Owner->Top() + test.BarTop - Bar->ClientToScreen({0, 0}).Y);
     Menu->SetOpenRequest(test.Align, 0, nullptr);
     TRect bounds{};
     std::string state;
@@ -177,7 +188,9 @@ TEST_F(MenuBarRunTest, ACellOpensItsMenuBelowOrAboveTheBar) {
     const int32_t line = Bar->QuickCanvas()->Metrics->LineWidth;
     const TPoint barTop = Bar->ClientToScreen({Bar->Cells()[1].Edges.Left, 0});
     EXPECT_EQ(bounds.Left, barTop.X);
-    if (test.Align == Popup_Top)
+    if (test.Clamped)
+      EXPECT_EQ(bounds.Bottom, bandBottom);
+    else if (test.Align == Popup_Top)
       EXPECT_EQ(bounds.Bottom, barTop.Y + line);
     else
       EXPECT_EQ(bounds.Top, barTop.Y + Bar->Height() - line);
