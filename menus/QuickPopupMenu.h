@@ -109,8 +109,6 @@ class TQuickPopupMenu : public TPopupMenu {
   // the popup component of this menu and of the item's own menu, which fires OnPopup; a disabled
   // item opens nothing. Runs until the menu closes, like Popup.
   void PopupFromBar(TWinControl& Bar, TMenuItem& Item, int32_t X, int32_t Y);
-  // Whether the running menu was opened from a menu bar.
-  bool OpenedFromBar() const { return FFromBar; }
   // Closes Window's level and every deeper one, deepest first; null closes the whole menu.
   void CloseMenu(TQuickPopupMenuWindow* Window = nullptr);
   // Closes the levels deeper than Window's.
@@ -173,7 +171,7 @@ class TQuickPopupMenu : public TPopupMenu {
   TQuickTimer* FHoverTimer = nullptr;
   TMenuItem* FHoverItem = nullptr;
   bool FActive = false;
-  bool FFromBar = false;
+  bool FFromBar = false;  // opened for a menu bar's item
   bool FOpenedByRight = false;   // the release of the button that opened the menu chooses nothing
   bool FButtonPressed = false;   // a button went down during this menu
   TPoint FPopupPoint{};
