@@ -69,7 +69,10 @@ class TNewMenu : public TQuickCustomControl {
   // and has its sub-menu opened by a posted message.
   void HotTrack(int32_t X, int32_t Y);
   void MakeHotAndPost(int32_t Cell);
+  // The open message: unless a sub-menu of the bar runs, the bar becomes the active one and the
+  // cell's sub-menu runs until it closes; then no cell is hot.
   void Open(int32_t Cell);
+  // The hot cell's sub-menu, from its left edge at the bar's bottom (or top) edge.
   void OpenHotCell();
   void SetHotCell(int32_t Cell);
   bool IsSeparator(int32_t Cell) const;
