@@ -1,13 +1,14 @@
 #include "menus/NewMenuCells.h"
 
 #include <cmath>
-#include <cwctype>
+
+#include "platform/toolkit/TextCase.h"
 
 std::u16string BarCellText(const std::u16string& Caption) {
   std::u16string text;
   for (const char16_t c : Caption)
-    if (c != u'&') text += static_cast<char16_t>(std::towupper(static_cast<wint_t>(c)));
-  return text;
+    if (c != u'&') text += c;
+  return UpperCase(text);
 }
 
 std::vector<TBarCellEdges> LayOutBarCells(const std::vector<int32_t>& NaturalWidths, int32_t BarWidth, float Scale) {

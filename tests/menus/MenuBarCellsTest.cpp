@@ -51,7 +51,8 @@ TEST(MenuBarCells, ThePointerFindsTheLastCellStartingAtOrLeftOfIt) {
 
 TEST(MenuBarCells, CaptionsShowInCapitalsWithoutMarkers) {
   const std::pair<std::u16string, std::u16string> cases[] = {
-      {u"&File", u"FILE"}, {u"E&xit", u"EXIT"}, {u"Help", u"HELP"}, {u"Save && Quit", u"SAVE  QUIT"}, {u"-", u"-"}};
+      {u"&File", u"FILE"}, {u"E&xit", u"EXIT"}, {u"Help", u"HELP"}, {u"Save && Quit", u"SAVE  QUIT"}, {u"-", u"-"},
+      {u"&\u00fcber", u"\u00dcBER"}, {u"\u00e9&dition", u"\u00c9DITION"}};
   for (const auto& [caption, text] : cases) {
     SCOPED_TRACE(std::string(caption.begin(), caption.end()));
     EXPECT_EQ(BarCellText(caption), text);
