@@ -15,6 +15,7 @@
 class TDIB;
 class TQuickPopupMenuWindow;
 class TQuickTimer;
+class TWinControl;
 
 enum TQuickMenuItemFlag : uint16_t {
   qmfNormalCaption = 1 << 0,      // no "&" accelerator, "-" is not a separator
@@ -104,6 +105,10 @@ class TQuickPopupMenu : public TPopupMenu {
   // Opens the menu at a screen point and runs it until it closes; the chosen item's OnClick
   // runs after this has returned. Another open quick menu closes first.
   void Popup(int32_t X, int32_t Y) override;
+  // Opens Item's sub-menu at a screen point as a menu of its own, for a menu bar: the bar becomes
+  // the popup component of this menu and of the item's own menu, which fires OnPopup; a disabled
+  // item opens nothing. Runs until the menu closes, like Popup.
+  void PopupFromBar(TWinControl& Bar, TMenuItem& Item, int32_t X, int32_t Y);
   // Closes Window's level and every deeper one, deepest first; null closes the whole menu.
   void CloseMenu(TQuickPopupMenuWindow* Window = nullptr);
   // Closes the levels deeper than Window's.
@@ -132,6 +137,8 @@ class TQuickPopupMenu : public TPopupMenu {
  private:
   friend struct TMenuLoop;
   // Opening and closing (QuickPopupMenu_Run.cpp).
+  // Everything after the popup notification: the levels, the hooks, the loop and the clean-up.
+  void Run(int32_t X, int32_t Y);
   TQuickPopupMenuWindow* OpenLevel(TMenuItem* Root, TPoint Point, int32_t Level);
   void RunLoop();
   bool HandleMessage(WsMSG& Message);
@@ -143,12 +150,18 @@ class TQuickPopupMenu : public TPopupMenu {
   // Keyboard and mouse (QuickPopupMenu_Input.cpp).
   void HandleKey(const WsMSG& Message);
   void HandleMouse(const WsMSG& Message);
-  void MoveToColumn(TQuickPopupMenuWindow& Window, bool Forward);
+  // The hot item moves to the neighbour in the next or previous column; false when none is
+  // taken (the key may then go to a menu bar).
+  bool MoveToColumn(TQuickPopupMenuWindow& Window, bool Forward);
   void HoverTimerFired(void* Sender);
   void StartHoverTimer(int32_t Interval, TMenuItem* Item);
   // Chooses an item of a level with TActivationFlag bits.
   void Activate(TQuickPopupMenuWindow& Window, int32_t Index, uint32_t Flags);
   void PassClickOn(const WsMSG& Message);
+  // A key the open menu has no use for goes to the active menu bar.
+  void PassKeyToBar(const WsMSG& Message);
+  // A move over the active menu bar goes to it, in its own coordinates.
+  void PassMoveToBar(const WsMSG& Message);
   TQuickPopupMenuWindow* LevelAt(TPoint Screen) const;
 
   TQuickPopupOptions FOptions = poMultiAlphaBlend | poScrollOnMouseWheel;
@@ -158,6 +171,7 @@ class TQuickPopupMenu : public TPopupMenu {
   TQuickTimer* FHoverTimer = nullptr;
   TMenuItem* FHoverItem = nullptr;
   bool FActive = false;
+  bool FFromBar = false;  // opened for a menu bar's item
   bool FOpenedByRight = false;   // the release of the button that opened the menu chooses nothing
   bool FButtonPressed = false;   // a button went down during this menu
   TPoint FPopupPoint{};
@@ -177,6 +191,12 @@ TQuickPopupMenu* OpenQuickPopupMenu();
 void CloseQuickPopupMenu(bool OnlyClickAnyOutside = false);
 // The open menu's topmost level window, which takes key presses; null when none is open.
 WsHWND QuickMenuKeyWindow();
+
+// The menu bar whose sub-menu is open, and its window; null while none is. The open menu hands
+// the bar the moves over it and the Left and Right keys it has no use for.
+TWinControl* ActiveMenuBar();
+WsHWND ActiveMenuBarWindow();
+void SetActiveMenuBar(TWinControl* Bar);
 
 // The program-wide switch that gives items without a hint their caption as hint when a menu
 // opens. Off unless a program turns it on.

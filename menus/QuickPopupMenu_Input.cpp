@@ -13,6 +13,7 @@
 #include "menus/MenuNavigation.h"
 #include "menus/QuickPopupMenu.h"
 #include "menus/QuickPopupWindow.h"
+#include "platform/toolkit/WinControl.h"
 
 namespace {
 
@@ -82,15 +83,15 @@ void TQuickPopupMenu::HandleKey(const WsMSG& Message) {
     if (window.Level() > 0 && window.Layout().Columns.size() == 1) {
       CloseMenu(&window);
     } else if (hot >= 0 || window.Level() == 0) {
-      MoveToColumn(window, false);
+      if (!MoveToColumn(window, false)) PassKeyToBar(Message);
     } else {
       CloseMenu(&window);
     }
   } else if (key == WsVK_RIGHT) {
     if (hot >= 0 && window.Record(hot).Selectable && window.Item(hot)->Count() > 0)
       Activate(window, hot, afKeyboard);
-    else
-      MoveToColumn(window, true);
+    else if (!MoveToColumn(window, true))
+      PassKeyToBar(Message);
   } else if (const char16_t character = AcceleratorChar(key)) {
     std::vector<TAcceleratorItem> items;
     for (int32_t index = 0; index < window.ItemCount(); ++index) {
@@ -104,18 +105,34 @@ void TQuickPopupMenu::HandleKey(const WsMSG& Message) {
   }
 }
 
-void TQuickPopupMenu::MoveToColumn(TQuickPopupMenuWindow& Window, bool Forward) {
+bool TQuickPopupMenu::MoveToColumn(TQuickPopupMenuWindow& Window, bool Forward) {
   const int32_t hot = Window.HotItem();
   const TLevelLayout& layout = Window.Layout();
-  const TColumnNeighbour neighbour =
+  TColumnNeighbour neighbour =
       ColumnNeighbour(Window.SelectableItems(), layout.ItemRects, layout.ItemColumns,
                       static_cast<int32_t>(layout.Columns.size()), hot, Forward);
   // Going round from the first column to the last (or back) leaves a sub-menu instead.
   if (!Forward && neighbour.Wrapped && Window.Level() > 0) {
     CloseMenu(&Window);
-    return;
+    return true;
   }
-  if (neighbour.Item >= 0 && neighbour.Item != hot) SetHotItem(Window, neighbour.Item, true, true);
+  // Opened from a menu bar, going round leads to the bar's next cell instead.
+  if (neighbour.Wrapped && FFromBar && (Forward || Window.Level() == 0)) neighbour.Item = -1;
+  if (neighbour.Item < 0 || neighbour.Item == hot) return false;
+  SetHotItem(Window, neighbour.Item, true, true);
+  return true;
+}
+
+void TQuickPopupMenu::PassKeyToBar(const WsMSG& Message) {
+  if (TWinControl* bar = ActiveMenuBar()) bar->Perform(Message.message, Message.wParam, Message.lParam);
+}
+
+void TQuickPopupMenu::PassMoveToBar(const WsMSG& Message) {
+  TWinControl* bar = ActiveMenuBar();
+  if (!bar) return;
+  const TPoint at = bar->ScreenToClient({Message.pt.x, Message.pt.y});
+  if (PtInRect({0, 0, bar->Width(), bar->Height()}, at))
+    bar->Perform(WsWM_MOUSEMOVE, Message.wParam, WsMAKELPARAM(at.X, at.Y));
 }
 
 // ---- Mouse
@@ -168,6 +185,7 @@ void TQuickPopupMenu::HandleMouse(const WsMSG& Message) {
         FDragPending = false;
       }
     }
+    if (!over) PassMoveToBar(Message);
     FLastMouse = pointer;
     return;
   }

@@ -14,10 +14,19 @@
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Screen.h"
+#include "platform/toolkit/WinControl.h"
 
 namespace {
 
 TQuickPopupMenu* OpenMenu = nullptr;
+TWinControl* ActiveBar = nullptr;
+
+// The popup menu an item belongs to, through its parents.
+TPopupMenu* MenuOfItem(TMenuItem& Item) {
+  TMenuItem* top = &Item;
+  while (top->ParentItem()) top = top->ParentItem();
+  return dynamic_cast<TPopupMenu*>(top->Menu());
+}
 
 bool IsNonClientPress(uint32_t Message) {
   return Message == WsWM_NCLBUTTONDOWN || Message == WsWM_NCRBUTTONDOWN || Message == WsWM_NCMBUTTONDOWN;
@@ -50,6 +59,10 @@ std::u16string LongHint(const std::u16string& Hint) {
 
 TQuickPopupMenu* OpenQuickPopupMenu() { return OpenMenu; }
 
+TWinControl* ActiveMenuBar() { return ActiveBar; }
+WsHWND ActiveMenuBarWindow() { return ActiveBar && ActiveBar->HandleAllocated() ? ActiveBar->Handle() : nullptr; }
+void SetActiveMenuBar(TWinControl* Bar) { ActiveBar = Bar; }
+
 void CloseQuickPopupMenu(bool OnlyClickAnyOutside) {
   if (OpenMenu && (!OnlyClickAnyOutside || OpenMenu->HasOption(poClickAnyOutside))) OpenMenu->CloseMenu();
 }
@@ -63,12 +76,33 @@ void TQuickPopupMenu::Popup(int32_t X, int32_t Y) {
   if (OpenMenu && OpenMenu != this) OpenMenu->CloseMenu();
   FOpenedByRight = false;
   if (!FLevels.empty()) return;
+  FRoot = Items();
+  FFromBar = false;
+  // The toolkit's part: the point, and OnPopup, where the owner may fill the items.
+  TPopupMenu::Popup(X, Y);
+  Run(X, Y);
+}
+
+void TQuickPopupMenu::PopupFromBar(TWinControl& Bar, TMenuItem& Item, int32_t X, int32_t Y) {
+  if (OpenMenu && OpenMenu != this) OpenMenu->CloseMenu();
+  FOpenedByRight = false;
+  if (!FLevels.empty()) return;
+  SetPopupComponent(&Bar);
+  if (TPopupMenu* own = MenuOfItem(Item)) {
+    own->SetPopupComponent(&Bar);
+    own->TPopupMenu::Popup(X, Y);
+  }
+  if (!Item.Enabled()) return;
+  OnSelectItem(this, &Item);
+  FRoot = &Item;
+  FFromBar = true;
+  Run(X, Y);
+}
+
+void TQuickPopupMenu::Run(int32_t X, int32_t Y) {
   FHoverTimer = new TQuickTimer(this);
   FHoverTimer->OnTimer = MakeEvent<&TQuickPopupMenu::HoverTimerFired>(this);
   FPopupPoint = {X, Y};
-  FRoot = Items();
-  // The toolkit's part: the point, and OnPopup, where the owner may fill the items.
-  TPopupMenu::Popup(X, Y);
   if (MenuHintsFromCaptions) GiveHintsFromCaptions(*FRoot);
   FActiveBefore = WsGetActiveWindow();
   FLastMouse = {-1, -1};
@@ -83,13 +117,15 @@ void TQuickPopupMenu::Popup(int32_t X, int32_t Y) {
     FHoverTimer = nullptr;
     FHoverItem = nullptr;
     FRoot = nullptr;
+    FFromBar = false;
     RemoveHooks();
     if (OpenMenu == this) OpenMenu = nullptr;
   };
   try {
     const bool captured = WsGetCapture() != nullptr;
     if (TQuickPopupMenuWindow* top = OpenLevel(FRoot, {X, Y}, 0)) {
-      if (captured) WsSetCapture(top->Handle());
+      // A menu bar keeps the mouse it holds.
+      if (captured && !FFromBar) WsSetCapture(top->Handle());
       // Presses outside every level, on other programs too, reach the loop.
       grab = top->Handle();
       WsGrabInput(grab);
@@ -131,6 +167,12 @@ TQuickPopupMenuWindow* TQuickPopupMenu::OpenLevel(TMenuItem* Root, TPoint Point,
   WsGetScreen(&screen);
   opening.WorkArea = Screen().WorkAreaAt({Point.X + prop.FrameWidth, Point.Y + prop.FrameWidth},
                                          {0, 0, screen.desktopWidth, screen.desktopHeight});
+  // Opened from a menu bar, the menu keeps to the band below (or above) the bar.
+  if (FFromBar)
+    if (const auto* bar = dynamic_cast<const TControl*>(PopupComponent())) {
+      opening.BarHeight = bar->Height();
+      opening.BarOpensUpward = OpenAlign() == Popup_Top;
+    }
   const int32_t hot = window->LayOut(opening);
   TQuickPopupMenuWindow* parent = Level > 0 ? FLevels.at(static_cast<size_t>(Level - 1)) : nullptr;
   const int32_t parentItem = parent ? parent->IndexOfItem(Root) : -1;
@@ -286,6 +328,7 @@ void TQuickPopupMenu::CloseMenu(TQuickPopupMenuWindow* Window) {
   }
   if (FLevels.empty() && FActive) {
     OnSelectItem(this, nullptr);
+    if (ActiveBar) WsReleaseCapture();
     OnCloseMenu(this);
     if (FHoverTimer) FHoverTimer->SetEnabled(false);
     RemoveHooks();

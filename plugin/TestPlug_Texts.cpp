@@ -8,9 +8,6 @@
 // l’effet de phase"), 21 bytes for the longest value text of a value within its range ("100%
 // zusammengeführt") and 30 bytes for the most extreme value ("2.236962E+09% zusammengeführt").
 
-#include <boost/locale/conversion.hpp>
-#include <boost/locale/generator.hpp>
-#include <boost/locale/localization_backend.hpp>
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
@@ -21,11 +18,11 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
-#include <locale>
 #include <optional>
 #include <vector>
 
 #include "controls/CommonQuickControls_Selector.h"
+#include "platform/toolkit/TextCase.h"
 #include "platform/toolkit/Translation.h"
 #include "platform/toolkit/Utf.h"
 #include "plugin/TestPlug.h"
@@ -110,17 +107,6 @@ std::u16string Format(const char16_t* SourcePattern, int Number) {
   }
 }
 
-// Lower case by the Unicode rules (translated words such as "Séparé" are typed in any case),
-// independent of the process's locale.
-std::u16string Lower(std::u16string_view Text) {
-  static const std::locale caseRules = [] {
-    auto backends = boost::locale::localization_backend_manager::global();
-    backends.select("icu");
-    return boost::locale::generator(backends)("en_US.UTF-8");
-  }();
-  return Utf8ToUtf16(boost::locale::to_lower(Utf16ToUtf8(Text), caseRules));
-}
-
 std::u16string Trim(std::u16string_view Text) {
   const auto blank = [](char16_t c) { return c <= u' '; };
   while (!Text.empty() && blank(Text.front())) Text.remove_prefix(1);
@@ -163,10 +149,10 @@ int32_t Integer(std::u16string_view Text) {
 // the centre word anywhere gives 0.5.
 double BipolarPercent(std::u16string_view Text, int32_t W, std::u16string_view NegWord,
                       std::u16string_view CentreWord) {
-  const std::u16string text = Lower(Text);
-  if (Contains(text, Lower(CentreWord))) return 0.5;
+  const std::u16string text = LowerCase(Text);
+  if (Contains(text, LowerCase(CentreWord))) return 0.5;
   const double number = std::clamp(Number(CutBefore(text, u"%")), -W / 2.0, W / 2.0);
-  if (Contains(text, Lower(NegWord)) || text.starts_with(u'-')) {
+  if (Contains(text, LowerCase(NegWord)) || text.starts_with(u'-')) {
     const float e = static_cast<float>(std::fabs(number / W));
     return 0.5 - e;
   }
@@ -183,8 +169,8 @@ double PercentValue(std::u16string_view Text) {
 // clamped: times above 500 ms give more than 1. A time too large for float32 is rejected.
 std::optional<double> PhaseValue(std::u16string_view Text, int32_t Min, int32_t Max, int32_t K,
                                  std::u16string_view NegWord) {
-  const std::u16string text = Lower(Text);
-  const std::u16string_view cut = CutBefore(text, Lower(_(u"ms")));
+  const std::u16string text = LowerCase(Text);
+  const std::u16string_view cut = CutBefore(text, LowerCase(_(u"ms")));
   const double milliseconds = std::fabs(Number(cut));
   // A time no float32 could hold once scaled is no time at all.
   if (milliseconds * 100 * K / 50000 > std::numeric_limits<float>::max() / 2) return std::nullopt;
@@ -194,17 +180,17 @@ std::optional<double> PhaseValue(std::u16string_view Text, int32_t Min, int32_t 
                                          std::log(static_cast<double>(static_cast<float>(K)) + 1));
   const double v = std::nearbyint(static_cast<double>(curve) * 512);
   double result = (v - Min) / (Max - Min);
-  if (Contains(text, Lower(NegWord)) || cut.starts_with(u'-')) result = 1 - result;
+  if (Contains(text, LowerCase(NegWord)) || cut.starts_with(u'-')) result = 1 - result;
   return result;
 }
 
 // One of Names (translated, any case): an exact name, else the first name the text begins, else
 // the text as an index.
 double ListValue(std::u16string_view Text, std::initializer_list<const char16_t*> Names) {
-  const std::u16string text = Lower(Text);
+  const std::u16string text = LowerCase(Text);
   const int32_t m = static_cast<int32_t>(Names.size()) - 1;
   std::vector<std::u16string> names;
-  for (const char16_t* name : Names) names.push_back(Lower(_(name)));
+  for (const char16_t* name : Names) names.push_back(LowerCase(_(name)));
   for (int32_t i = 0; i <= m; ++i)
     if (names[i] == text) return static_cast<double>(i) / m;
   for (int32_t i = 0; i <= m; ++i)

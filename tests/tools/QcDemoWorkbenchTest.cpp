@@ -265,4 +265,41 @@ TEST(QcDemoWorkbench, AMenuRunsWhileTheScriptDrivesIt) {
   EXPECT_LT(at("Two.OnClick"), static_cast<ptrdiff_t>(lines.size())) << run.Output;
 }
 
+// A menu bar pressed by the script runs its cell's menu; the dump shows the cells with their
+// items, texts, widths and edges, the hot cell and the open state; Right moves to the next cell.
+TEST(QcDemoWorkbench, AMenuBarDumpShowsItsCellsAndWhichIsOpen) {
+  const std::string folder = TestFolder();
+  std::ofstream(folder + "/form.sfm") << "object Page: TQuickCustomControl\n"
+                                         "  Left = 100\n  Top = 100\n  Width = 400\n  Height = 300\n"
+                                         "  object Bar: TNewMenu\n"
+                                         "    Width = 300\n    Height = 24\n    MirrorMenu = Menu\n"
+                                         "  end\n"
+                                         "  object Menu: TQuickPopupMenu\n"
+                                         "    object File: TQuickMenuItem\n      Caption = '&File'\n"
+                                         "      object Open: TQuickMenuItem\n        Caption = '&Open'\n      end\n"
+                                         "    end\n"
+                                         "    object Edit: TQuickMenuItem\n      Caption = '&Edit'\n"
+                                         "      object Cut: TQuickMenuItem\n        Caption = 'Cu&t'\n      end\n"
+                                         "    end\n"
+                                         "  end\n"
+                                         "end\n";
+  std::ofstream(folder + "/script.txt") << "press left 110 112\nrelease left 110 112\ndump Bar\nkey RIGHT\n"
+                                           "dump Bar\nkey ESCAPE\ndump Bar\n";
+  const TQcDemoRun run =
+      RunQcDemo("run --form " + folder + "/form.sfm --script " + folder + "/script.txt --out " + folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  std::vector<std::string> dumps;
+  std::istringstream in(run.Output);
+  for (std::string line; std::getline(in, line);)
+    if (Contains(line, "\"components\"")) dumps.push_back(line);
+  ASSERT_EQ(dumps.size(), 3u) << run.Output;
+  EXPECT_TRUE(Contains(dumps[0], "\"cells\":[{\"item\":\"File\",\"text\":\"FILE\",\"width\":")) << dumps[0];
+  EXPECT_TRUE(Contains(dumps[0], "\"left\":0,")) << dumps[0];
+  EXPECT_TRUE(Contains(dumps[0], "{\"item\":\"Edit\",\"text\":\"EDIT\",")) << dumps[0];
+  EXPECT_TRUE(Contains(dumps[0], "\"right\":300}]")) << dumps[0];
+  EXPECT_TRUE(Contains(dumps[0], "\"hot\":0,\"InPopup\":true,\"ActiveBar\":true")) << dumps[0];
+  EXPECT_TRUE(Contains(dumps[1], "\"hot\":1,\"InPopup\":true,\"ActiveBar\":true")) << dumps[1];
+  EXPECT_TRUE(Contains(dumps[2], "\"hot\":-1,\"InPopup\":false,\"ActiveBar\":false")) << dumps[2];
+}
+
 }  // namespace

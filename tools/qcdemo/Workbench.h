@@ -17,6 +17,8 @@
 class TWinControl;
 struct WsMSG;
 
+// Text as a JSON string.
+std::string Quoted(const std::string& Text);
 // Appends Item to the items of a JSON list or object (no brackets).
 void AddItem(std::string& Items, const std::string& Item);
 

@@ -4,6 +4,7 @@
 
 #include "Workbench.h"
 #include "controls/Numb.h"
+#include "menus/NewMenu.h"
 #include "menus/QuickPopupMenu.h"
 #include "menus/QuickPopupWindow.h"
 #include "platform/toolkit/Utf.h"
@@ -55,6 +56,16 @@ std::string MenuStateJson(const TQuickPopupMenu& Menu) {
   for (int32_t level = 0; level < Menu.LevelCount(); ++level)
     AddItem(levels, LevelJson(*Menu.LevelWindow(level)));
   return "\"Open\":" + Bool(Menu.Active()) + ",\"levels\":[" + levels + "]";
+}
+
+std::string MenuBarStateJson(const TNewMenu& Bar) {
+  std::string cells;
+  for (const TNewMenuCell& cell : Bar.Cells())
+    AddItem(cells, fmt::format("{{\"item\":{},\"text\":{},\"width\":{},\"left\":{},\"right\":{}}}",
+                               Quoted(Utf16ToUtf8(cell.Item->Name())), Quoted(Utf16ToUtf8(cell.Text)),
+                               cell.NaturalWidth, cell.Edges.Left, cell.Edges.Right));
+  return fmt::format("\"cells\":[{}],\"hot\":{},\"InPopup\":{},\"ActiveBar\":{}", cells, Bar.HotCell(),
+                     Bool(Bar.InPopup()), Bool(ActiveMenuBar() == &Bar));
 }
 
 std::string MenuCommandFact(const WsMSG& Message) {

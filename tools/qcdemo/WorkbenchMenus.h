@@ -4,6 +4,7 @@
 
 #include <string>
 
+class TNewMenu;
 class TQuickPopupMenu;
 struct WsMSG;
 
@@ -11,5 +12,8 @@ struct WsMSG;
 // window, root item, bounds, alphas, hot item, open sub-menu, scrolling, columns, item
 // rectangles, opening animation and the look's values.
 std::string MenuStateJson(const TQuickPopupMenu& Menu);
+// The menu bar's JSON members: per cell the item, text, natural width and edges; the hot cell,
+// whether a sub-menu of the bar is open and whether the bar is the active one.
+std::string MenuBarStateJson(const TNewMenu& Bar);
 // "command NAME" for a WM_COMMAND of a menu item, else empty.
 std::string MenuCommandFact(const WsMSG& Message);

@@ -15,14 +15,13 @@
 #include "controls/QuickScroller.h"
 #include "framework/AnimRegistrations.h"
 #include "framework/GlassForm.h"
+#include "menus/NewMenu.h"
 #include "menus/QuickPopupMenu.h"
 #include "platform/toolkit/ClassInfo.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Utf.h"
 #include "platform/toolkit/WinControl.h"
 #include "platform/win/WinSysHeadless.h"
-
-namespace {
 
 std::string Quoted(const std::string& Text) {
   std::string out = "\"";
@@ -40,6 +39,8 @@ std::string Quoted(const std::string& Text) {
   }
   return out + "\"";
 }
+
+namespace {
 
 std::string NameOf(const TComponent* Component) {
   return Component ? Quoted(Utf16ToUtf8(Component->Name())) : "null";
@@ -94,6 +95,8 @@ std::string StateJson(TComponent& Component) {
     out += FormStateJson(*form);
   } else if (auto* menu = dynamic_cast<TQuickPopupMenu*>(&Component)) {
     out += MenuStateJson(*menu);
+  } else if (auto* bar = dynamic_cast<TNewMenu*>(&Component)) {
+    out += MenuBarStateJson(*bar);
   }
   return "{" + out + "}";
 }
