@@ -108,6 +108,9 @@ int main(int argc, char** argv) {
       app.add_subcommand("snapshot", "Write a picture of the editor as the module paints it (no display needed)");
   snapshotCommand->add_option("OUT", snapshot.Output, "PNG file to write")->required();
   snapshotCommand->add_option("--scale", snapshot.Scale, "GUI scale (1, 1.25, 1.5, 2, …)")->capture_default_str();
+  snapshotCommand->add_option("--menu", snapshot.MenuAt,
+                              "Right-click the editor at X,Y (its pixels at 96 PPI) and write the context menu instead")
+      ->type_name("X,Y");
   AddSessionOptions(*snapshotCommand, snapshotSession);
 
   TSessionOptions editorSession;

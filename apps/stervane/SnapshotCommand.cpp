@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "apps/stervane/MenuSnapshot.h"
 #include "apps/stervane/PngFile.h"
 #include "platform/toolkit/Exceptions.h"
 #include "platform/toolkit/Registry.h"
@@ -57,6 +59,15 @@ void WriteSnapshot(TSessionOptions Options, const TSnapshotOptions& Snapshot) {
   if (Snapshot.Scale != 1.0) settings.emplace(Snapshot.Scale);
   TSession session(Options);
   TPlugInstance& plug = session.Plug();
+  if (!Snapshot.MenuAt.empty()) {
+    int32_t x = 0, y = 0;
+    char rest = 0;
+    if (std::sscanf(Snapshot.MenuAt.c_str(), "%d,%d%c", &x, &y, &rest) != 2)
+      throw Exception("--menu takes X,Y (the editor's pixels at 96 PPI), not '" + Snapshot.MenuAt + "'");
+    WriteMenuSnapshot(plug, x, y, Snapshot.Scale, Snapshot.Output);
+    fmt::print("{}: the context menu at {},{}\n", Snapshot.Output, x, y);
+    return;
+  }
   plug.Request(PR_Editor, 0, 0);
   int32_t size[4] = {}, ratio[2] = {};
   plug.Request(PR_EditorSize, reinterpret_cast<intptr_t>(size), reinterpret_cast<intptr_t>(ratio));

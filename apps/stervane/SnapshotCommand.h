@@ -1,5 +1,6 @@
 #pragma once
-// stervane snapshot: the editor's picture through the module's snapshot request, with no display.
+// stervane snapshot: the editor's picture through the module's snapshot request, or the picture of
+// its context menu, with no display.
 
 #include <string>
 
@@ -8,6 +9,7 @@
 struct TSnapshotOptions {
   std::string Output;
   double Scale = 1.0;  // the GUI scale the module is started with
+  std::string MenuAt;  // "X,Y": the context menu opened at this point of the editor instead
 };
 
 // Raises Exception with a message fit for the user; writes nothing then.
