@@ -6,6 +6,7 @@
 // the menu transparency its opacity. User-interface thread only.
 
 #include <cstdint>
+#include <optional>
 
 #include "graphics/Colors.h"
 #include "graphics/QuickFont.h"
@@ -60,13 +61,17 @@ class TQuickMenuProp : public TQuickMenuValues {
   // The colours derived from a background and a selection colour.
   void SetScheme(TColor NewBackground, TColor Selection);
   // Background and selection take the hue of Color (saturation at most 0.3) and keep their
-  // lightness; the scheme follows from them.
+  // lightness; the scheme follows from them. The tint stays through later resets: a program's
+  // menus keep its colours when the display settings change.
   void Tint(TColor Color);
   // The colours of a menu painted in a control's own colour Base: a dark menu on a light base,
   // the base darkened otherwise; no paddings, a little translucent.
   void SchemeFromBase(TColor Base, TColor Selection);
   // Texts fade towards their backgrounds, keeping Weight / 256 of their colour.
   void Fade(int32_t Weight);
+
+ private:
+  std::optional<TColor> FTint;  // not copied: only the look itself is ever reset
 };
 
 // The opacity a reset gives the top level: a little translucent while the menu transparency

@@ -61,6 +61,7 @@ void TQuickMenuProp::Reset() {
   GlyphFont.SetName("P_ZRGlyphs");
   SmallGlyphFont.SetName("P_ZRGlyphs");
   SetScheme(DefaultBackground, DefaultSelection);
+  if (FTint) Tint(*FTint);
   Alpha = MenuAlphaForSettings();
   AlphaStep = 40;
   Flip = false;
@@ -118,6 +119,7 @@ void TQuickMenuProp::SetScheme(TColor NewBackground, TColor Selection) {
 }
 
 void TQuickMenuProp::Tint(TColor Color) {
+  FTint = Color;
   SetScheme(TintColor(Background, Color, 0.3f), TintColor(HotBackground, Color, 0.3f));
 }
 

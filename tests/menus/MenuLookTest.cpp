@@ -54,7 +54,6 @@ TEST_F(MenuLookTest, TheLookFollowsThePopupScale) {
   };
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.PopupsPpi);
-    QuickMenuProp().Tint(0xFF0000);
     ApplyDisplaySettings(96, test.PopupsPpi, 96, 96, 96);
     const TQuickMenuProp& look = QuickMenuProp();
     EXPECT_FLOAT_EQ(look.Scale, test.Scale);
@@ -88,7 +87,7 @@ TEST_F(MenuLookTest, TheLookFollowsThePopupScale) {
     EXPECT_EQ(look.MinWidth, 0);
     EXPECT_EQ(look.IconWidth, 0);
     EXPECT_FALSE(look.Flip);
-    EXPECT_EQ(look.Background, 0xC7C2B9u) << "a settings change resets a tinted look";
+    EXPECT_EQ(look.Background, 0xC7C2B9u);
     const int32_t itemRow = RowHeight(test.ItemPreset, test.ItemHeightPx, false);
     EXPECT_GT(itemRow, test.ItemHeightPx);
     EXPECT_EQ(look.ItemHeight, itemRow);
@@ -226,10 +225,15 @@ TEST_F(MenuLookTest, TheProcessWideLookFollowsTheSettings) {
     EXPECT_EQ(look.Alpha, step.Alpha);
   }
   look.Flip = true;
-  look.Tint(0xFF0000);
   SetInputDeviceType(idtMouse, true);
   EXPECT_FALSE(look.Flip) << "setting the input device type resets, even to the same type";
   EXPECT_EQ(look.Background, 0xC7C2B9u);
+  // A program's tint stays through the resets that follow (a display connecting late).
+  look.Tint(0xFF0000);
+  const TColor tinted = look.Background;
+  EXPECT_NE(tinted, 0xC7C2B9u);
+  SetInputDeviceType(idtTouch, true);
+  EXPECT_EQ(look.Background, tinted);
   EXPECT_EQ(&QuickMenuProp(), &look);
 }
 
