@@ -82,8 +82,13 @@ TEST(EditorActions, TellTheHostThenStoreTheValue) {
        {"^b^aPhase effect position: POST", "^b^aPhase effect position: PRE"}, with(4, 0)},
       {"inversion: RIGHT", Nothing, [](TSession& S) { S.Click(Right.X, Right.Y); }, {{5, 2}},
        {"^b^aPhase inversion: NONE", "^b^aPhase inversion: RIGHT"}, with(5, 2)},
-      {"pan: a right-click asks the host for its entries only", Nothing,
-       [](TSession& S) { S.Click(Pan.X, Pan.Y, WsButtonRight); }, {}, {"^b^aPanning: Centered"}, defaults, 1},
+      // The stand-in host lists Copy value and Paste value.
+      {"pan: a right-click asks the host for its entries; Escape closes the menu", Nothing,
+       [](TSession& S) { S.ContextMenu(Pan.X, Pan.Y, {WsVK_ESCAPE}); }, {}, {"^b^aPanning: Centered"}, defaults, 3},
+      {"volume: R in its menu resets it", [](TSession& S) { SetByHost(S, 1, 300); },
+       [](TSession& S) { S.ContextMenu(Volume.X, Volume.Y, {'R'}); }, {{1, 256}},
+       // The hover hint, none while Reset is hot in the menu, the change, the hover hint again.
+       {"^b^aVolume: 94%", "", "^b^aVolume: 80%", "^b^aVolume: 80%"}, defaults, 3},
       {"inversion wheel forward at 2", [](TSession& S) { SetByHost(S, 5, 2); },
        [](TSession& S) { S.Wheel(Inversion.X, Inversion.Y, 120); }, {{5, 1}},
        {"^b^aPhase inversion: RIGHT", "^b^aPhase inversion: LEFT"}, with(5, 1)},

@@ -103,6 +103,24 @@ void TEditorSession::Click(int32_t X, int32_t Y, WsButton Which) {
   Button(Which, false);
 }
 
+void TEditorSession::ContextMenu(int32_t X, int32_t Y, std::vector<int32_t> Keys) {
+  struct TKeys {
+    std::vector<int32_t> Left;
+    static bool Feed(void* Context) {
+      auto& keys = *static_cast<TKeys*>(Context);
+      if (keys.Left.empty()) return false;
+      WinSysHeadlessKey(keys.Left.front(), true, 0);
+      WinSysHeadlessKey(keys.Left.front(), false, 0);
+      keys.Left.erase(keys.Left.begin());
+      return true;
+    }
+  } keys{std::move(Keys)};
+  WinSysHeadlessSetFeeder(&TKeys::Feed, &keys);
+  Click(X, Y, WsButtonRight);
+  WinSysHeadlessSetFeeder(nullptr, nullptr);
+  Pump();
+}
+
 void TEditorSession::Wheel(int32_t X, int32_t Y, int32_t Delta) {
   Move(X, Y);
   WinSysHeadlessWheel(Delta, false);

@@ -43,6 +43,9 @@ class TEditorSession {
   static void Move(int32_t X, int32_t Y);
   static void Button(WsButton Which, bool Down);
   static void Click(int32_t X, int32_t Y, WsButton Which = WsButtonLeft);
+  // A right-click at a panel point; the context menu that opens takes the keys, one each time its
+  // loop waits, and closes when none are left.
+  static void ContextMenu(int32_t X, int32_t Y, std::vector<int32_t> Keys);
   static void Wheel(int32_t X, int32_t Y, int32_t Delta);
   // One touch batch of one finger (Kind a WsTOUCHEVENTF_ flag) at a panel point.
   static void Finger(uint32_t Kind, int32_t X, int32_t Y);
