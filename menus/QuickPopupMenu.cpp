@@ -69,8 +69,6 @@ TSeparatorKind SeparatorKindOf(const TMenuItem& Item) {
 
 TQuickPopupMenu::TQuickPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {}
 
-TQuickPopupMenu::~TQuickPopupMenu() = default;
-
 bool TQuickPopupMenu::IsShortCut(const TMessage& Key) {
   bool handled = false;
   OnBeforeIsShortCut(this, Key, handled);

@@ -171,6 +171,7 @@ class TQuickPopupMenu : public TPopupMenu {
   TQuickTimer* FHoverTimer = nullptr;
   TMenuItem* FHoverItem = nullptr;
   bool FActive = false;
+  bool* FFreed = nullptr;  // the running loop's flag, set when the menu is freed under it
   bool FFromBar = false;  // opened for a menu bar's item
   bool FOpenedByRight = false;   // the release of the button that opened the menu chooses nothing
   bool FButtonPressed = false;   // a button went down during this menu

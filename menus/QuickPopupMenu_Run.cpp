@@ -99,6 +99,20 @@ void TQuickPopupMenu::PopupFromBar(TWinControl& Bar, TMenuItem& Item, int32_t X,
   Run(X, Y);
 }
 
+TQuickPopupMenu::~TQuickPopupMenu() {
+  // Freed while open, by a handler its own loop called: the loop ends without touching it.
+  if (FFreed) *FFreed = true;
+  // Its levels close as in CloseMenu, deepest first, but without events: the menu is going.
+  for (auto level = FLevels.rbegin(); level != FLevels.rend(); ++level) {
+    (*level)->Detach();
+    if ((*level)->Flashing()) continue;
+    (*level)->Hide();
+    (*level)->Release();
+  }
+  RemoveHooks();
+  if (OpenMenu == this) OpenMenu = nullptr;
+}
+
 void TQuickPopupMenu::Run(int32_t X, int32_t Y) {
   FHoverTimer = new TQuickTimer(this);
   FHoverTimer->OnTimer = MakeEvent<&TQuickPopupMenu::HoverTimerFired>(this);
@@ -111,8 +125,13 @@ void TQuickPopupMenu::Run(int32_t X, int32_t Y) {
   FDragSnapshot.reset();
   OpenMenu = this;
   WsHWND grab = nullptr;
-  const auto finish = [this, &grab] {
+  // Set when a handler that the loop called frees the menu: nothing of it is touched after that.
+  bool freed = false;
+  FFreed = &freed;
+  const auto finish = [this, &grab, &freed] {
     WsUngrabInput(grab);
+    if (freed) return;
+    FFreed = nullptr;
     delete FHoverTimer;
     FHoverTimer = nullptr;
     FHoverItem = nullptr;
@@ -252,19 +271,21 @@ void TQuickPopupMenu::UpdateLevelAlphas() {
 void TQuickPopupMenu::RunLoop() {
   if (FActive) return;
   FActive = true;
+  const bool& freed = *FFreed;
   try {
-    while (FActive) {
+    while (!freed && FActive) {
       WsMSG message;
       if (!WsPeekMessage(&message, nullptr, 0, 0, WsPM_REMOVE)) {
         // Nothing more can come (a lost display, or a feeder with nothing left): the menu ends.
-        if (!Application().IdlePass()) CloseMenu();
+        if (!Application().IdlePass() && !freed) CloseMenu();
         continue;
       }
       bool handled = false;
       CatchAtDispatch([&] { Application().OnMessage(message, handled); });
-      if (!handled) HandleMessage(message);
+      if (!handled && !freed) HandleMessage(message);
     }
   } catch (...) {
+    if (freed) throw;
     if (!FLevels.empty()) CloseMenu();
     FActive = false;
     throw;

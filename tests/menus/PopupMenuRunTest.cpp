@@ -87,7 +87,9 @@ class PopupMenuRunTest : public ::testing::Test {
     Script.Steps = std::move(Steps);
     Script.Next = 0;
     ASSERT_TRUE(WinSysHeadlessSetFeeder(&TScript::Feed, &Script));
-    Menu->Popup(100, 100);
+    // The script may free the menu; Popup must return all the same.
+    TQuickPopupMenu* menu = Menu.get();
+    menu->Popup(100, 100);
     Log.Add("popup returned");
     WinSysHeadlessSetFeeder(nullptr, nullptr);
     Application().ProcessMessages();
@@ -450,6 +452,25 @@ TEST_F(PopupMenuRunTest, TheHoverTimerOpensAndClosesSubMenus) {
        }});
   const std::vector<int32_t> expected = {1, 2, 2, 1};
   EXPECT_EQ(levels, expected);
+}
+
+// A handler the loop calls may free the menu while it is open: the loop ends without touching
+// it, its windows go with it, and Popup returns.
+TEST_F(PopupMenuRunTest, AMenuFreedWhileOpenEndsItsLoop) {
+  TQuickMenuItem* more = Add(*Menu->Items(), u"&More");
+  Add(*more, u"Deeper");
+  Add(*Menu->Items(), u"Two");
+  std::vector<WsHWND> windows;
+  Run({[] { Key(WsVK_DOWN); }, [] { Key(WsVK_RIGHT); },
+       [&] {
+         for (int32_t level = 0; level < Menu->LevelCount(); ++level) windows.push_back(Level(level)->Handle());
+         Menu.reset();
+       },
+       [] { Key(WsVK_ESCAPE); }});
+  ASSERT_EQ(windows.size(), 2u);
+  for (WsHWND window : windows) EXPECT_FALSE(WsIsWindow(window));
+  EXPECT_EQ(OpenQuickPopupMenu(), nullptr);
+  EXPECT_EQ(Log.Lines.back(), "popup returned");
 }
 
 }  // namespace
