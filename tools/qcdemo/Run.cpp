@@ -1,7 +1,7 @@
 // qcdemo run: the workbench, always headless. Loads form texts (--form, else the built-in demo
 // forms, or the forms page with --forms), plays an input script (--script) and prints what
-// happened; without a script, --out gets every built-in demo form and the forms and menus
-// pictures at 1× and 2×. The headless compositor is off (possible, not running) unless --compositor says
+// happened; without a script, --out gets every built-in demo form and the forms, demo and
+// menus pictures at 1× and 2×. The headless compositor is off (possible, not running) unless --compositor says
 // otherwise; --glass on sets the program-wide glass switch. The screen is its work area, 1280 × 800 at 96 PPI
 // times --scale, unless the screen options say otherwise.
 
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ButtonsPage.h"
+#include "DemoPage.h"
 #include "FormsPage.h"
 #include "KnobsPage.h"
 #include "MenusPage.h"
@@ -129,6 +130,17 @@ int WritePictures(const std::string& Out) {
       return 1;
     }
     std::printf("%s\n", forms.c_str());
+    for (const auto& [name, picture] : {std::pair{"/demo", TDemoPicture::Page}, std::pair{"/demo-bar", TDemoPicture::BarMenu}}) {
+      const TPoint size = DemoScreenSize(picture);
+      SetScreen(scale, size.X, size.Y);
+      const std::string path = Out + name + suffix;
+      if (!WriteDemoPicture(96 * scale, picture, path)) {
+        std::fprintf(stderr, "qcdemo run: cannot write %s\n", path.c_str());
+        return 1;
+      }
+      std::printf("%s\n", path.c_str());
+    }
+    SetScreen(scale, 800, 560);
     for (const auto& [name, picture] : {std::pair{"/menus", TMenusPicture::TwoLevels},
                                         std::pair{"/menus-columns", TMenusPicture::Columns}}) {
       const std::string path = Out + name + suffix;
