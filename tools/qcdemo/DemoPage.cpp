@@ -171,24 +171,27 @@ void TDemoPage::Exit(void* Sender) {
 
 void TDemoPage::OpenPage(void* Sender) {
   Clicked(Sender);
-  // Each page stands a little further down and right than the last, over the demo.
-  const auto at = [this](int32_t Step) { return MulDivRound(60 + 40 * Step, FPpi, 96); };
+  // Each page stands a step further down and right than the last, over the form but under its
+  // bar, which stays within reach.
+  const TPoint origin = FRoot->ClientToScreen({0, FBar->Height()});
+  const auto x = [&](int32_t Step) { return origin.X + MulDivRound(40 * Step, FPpi, 96); };
+  const auto y = [&](int32_t Step) { return origin.Y + MulDivRound(16 + 30 * Step, FPpi, 96); };
   TQuickCustomControl* root = nullptr;
   switch (static_cast<TMenuItem*>(Sender)->Tag()) {
     case vpButtons:
-      if (!FButtons) FButtons = std::make_unique<TButtonsPage>(at(0), at(0), FPpi, FLog);
+      if (!FButtons) FButtons = std::make_unique<TButtonsPage>(x(0), y(0), FPpi, FLog);
       root = &FButtons->Root();
       break;
     case vpKnobs:
-      if (!FKnobs) FKnobs = std::make_unique<TKnobsPage>(at(1), at(1), FPpi);
+      if (!FKnobs) FKnobs = std::make_unique<TKnobsPage>(x(1), y(1), FPpi);
       root = &FKnobs->Root();
       break;
     case vpScrollers:
-      if (!FScrollers) FScrollers = std::make_unique<TScrollersPage>(at(2), at(2), FPpi, FLog);
+      if (!FScrollers) FScrollers = std::make_unique<TScrollersPage>(x(2), y(2), FPpi, FLog);
       root = &FScrollers->Root();
       break;
     case vpMenus:
-      if (!FMenus) FMenus = std::make_unique<TMenusPage>(at(3), at(3), FPpi, FLog);
+      if (!FMenus) FMenus = std::make_unique<TMenusPage>(x(3), y(3), FPpi, FLog);
       root = &FMenus->Root();
       break;
   }
