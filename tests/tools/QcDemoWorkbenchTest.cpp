@@ -141,7 +141,7 @@ TEST(QcDemoWorkbench, WithoutAScriptEveryDemoFormIsWrittenAtBothScales) {
   const std::string folder = TestFolder();
   const TQcDemoRun run = RunQcDemo("run --out " + folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  for (const char* name : {"buttons", "knobs", "forms", "menus", "menus-columns"}) {
+  for (const char* name : {"buttons", "knobs", "forms", "demo", "demo-bar", "menus", "menus-columns"}) {
     SCOPED_TRACE(name);
     const TPicture one = ReadPng(folder + "/" + name + "@1x.png");
     const TPicture two = ReadPng(folder + "/" + name + "@2x.png");
@@ -153,13 +153,14 @@ TEST(QcDemoWorkbench, WithoutAScriptEveryDemoFormIsWrittenAtBothScales) {
 
 // The forms picture: the vector form active, the child form inactive in its panel, the glass
 // form over the stripes, a form mid-glow and one mid-sweep. The menus pictures: two levels with
-// every kind of item, and a long sub-menu in columns behind its scroll bar.
-TEST(QcDemoWorkbench, TheFormsAndMenusPicturesMatchTheirGoldenImages) {
+// every kind of item, and a long sub-menu in columns behind its scroll bar. The demo's bar: its
+// FILE cell hot, the FILE menu open and its "Open recent" sub-menu open beside it.
+TEST(QcDemoWorkbench, TheFormsMenusAndBarPicturesMatchTheirGoldenImages) {
   const std::string folder = TestFolder();
   const TQcDemoRun run = RunQcDemo("run --out " + folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   for (const char* name : {"forms@1x.png", "forms@2x.png", "menus@1x.png", "menus@2x.png", "menus-columns@1x.png",
-                           "menus-columns@2x.png"}) {
+                           "menus-columns@2x.png", "demo-bar@1x.png", "demo-bar@2x.png"}) {
     SCOPED_TRACE(name);
     const TPicture made = ReadPng(folder + "/" + name);
     const TPicture golden = ReadPng(std::string(STERVANE_SOURCE_DIR) + "/tests/golden/" + name);
