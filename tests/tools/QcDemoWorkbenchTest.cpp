@@ -268,6 +268,27 @@ TEST(QcDemoWorkbench, AMenuRunsWhileTheScriptDrivesIt) {
 
 // A menu bar pressed by the script runs its cell's menu; the dump shows the cells with their
 // items, texts, widths and edges, the hot cell and the open state; Right moves to the next cell.
+// The demo page on the workbench: its bar spans (100, 100, 600 x 24), FILE from its left edge,
+// VIEW in the middle. R opens FILE's "Open recent" and 1 chooses its first entry; K under VIEW
+// opens the knobs page (480 x 200) a step below the bar, at (140, 170).
+TEST(QcDemoWorkbench, TheDemoBarChoosesItemsAndViewOpensAPage) {
+  const std::string folder = TestFolder();
+  std::ofstream(folder + "/script.txt") << "press left 130 112\nrelease left 130 112\nkey R\nkey 1\n"
+                                           "press left 350 112\nrelease left 350 112\nkey K\nwindows\n";
+  const TQcDemoRun run = RunQcDemo("run --demo --script " + folder + "/script.txt --out " + folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  std::vector<std::string> clicks;
+  std::string windows;
+  std::istringstream in(run.Output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("click ", 0) == 0) clicks.push_back(line);
+    if (Contains(line, "\"windows\"")) windows = line;
+  }
+  // Opening a sub-menu runs its item's click first.
+  EXPECT_EQ(clicks, (std::vector<std::string>{"click Open recent", "click 1 Stereo field", "click Knobs"}));
+  EXPECT_TRUE(Contains(windows, "\"kind\":\"top-level\",\"bounds\":[140,170,480,200],\"visible\":true")) << windows;
+}
+
 TEST(QcDemoWorkbench, AMenuBarDumpShowsItsCellsAndWhichIsOpen) {
   const std::string folder = TestFolder();
   std::ofstream(folder + "/form.sfm") << "object Page: TQuickCustomControl\n"

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "ButtonsPage.h"
-#include "DemoColours.h"
 #include "FormsPage.h"
 #include "KnobsPage.h"
 #include "MenusPage.h"

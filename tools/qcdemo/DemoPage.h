@@ -31,6 +31,7 @@ class TDemoPage {
   TQuickCustomControl& Root() const { return *FRoot; }
   TNewMenu& Bar() const { return *FBar; }
   TQuickPopupMenu& BarMenu() const { return *FBarMenu; }
+  const TFormsPage& Forms() const { return *FForms; }
   // Shows the form and the forms below it, the form active.
   void Show();
   // The application's message hook: Q quits; a right press on the menus page opens its menu.

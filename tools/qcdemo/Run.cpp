@@ -1,5 +1,5 @@
 // qcdemo run: the workbench, always headless. Loads form texts (--form, else the built-in demo
-// forms, or the forms page with --forms), plays an input script (--script) and prints what
+// forms, or the forms page with --forms, or the demo page with --demo), plays an input script (--script) and prints what
 // happened; without a script, --out gets every built-in demo form and the forms, demo and
 // menus pictures at 1× and 2×. The headless compositor is off (possible, not running) unless --compositor says
 // otherwise; --glass on sets the program-wide glass switch. The screen is its work area, 1280 × 800 at 96 PPI
@@ -43,6 +43,7 @@ struct TRunOptions {
   std::string Device = "mouse";  // the pointing device the headless screen says it has
   std::string Glass = "off";     // the program-wide glass switch
   bool FormsPage = false;        // the forms page instead of the buttons page
+  bool DemoPage = false;         // the demo page instead of the buttons page
   TScreenOptions Screen;
 };
 
@@ -174,7 +175,13 @@ int RunWorkbench(TRunOptions Options) {
   std::vector<std::unique_ptr<TComponent>> forms;
   std::unique_ptr<TButtonsPage> buttons;
   std::unique_ptr<TFormsPage> formsPage;
-  if (Options.Forms.empty() && Options.FormsPage) {
+  std::unique_ptr<TDemoPage> demoPage;
+  if (Options.Forms.empty() && Options.DemoPage) {
+    demoPage = std::make_unique<TDemoPage>(PageLeft, PageTop, Options.Screen.Ppi, true);
+    bench.AddRoot(demoPage->Root());
+    for (TWinControl* root : demoPage->Forms().Roots()) bench.AddRoot(*root);
+    demoPage->Show();
+  } else if (Options.Forms.empty() && Options.FormsPage) {
     formsPage = std::make_unique<TFormsPage>(PageLeft, PageTop, Options.Screen.Ppi);
     for (TWinControl* root : formsPage->Roots()) bench.AddRoot(*root);
     formsPage->Show();
@@ -212,6 +219,7 @@ void AddRunPage(CLI::App& App, TDemoRun& Run) {
       ->check(CLI::IsMember({"on", "off"}))
       ->capture_default_str();
   command->add_flag("--forms", options->FormsPage, "the forms page instead of the buttons page");
+  command->add_flag("--demo", options->DemoPage, "the demo page instead of the buttons page");
   AddScreenOptions(*command, options->Screen);
   command->callback([&Run, options] { Run = [options] { return RunWorkbench(*options); }; });
 }
