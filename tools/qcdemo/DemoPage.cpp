@@ -9,6 +9,7 @@
 #include "KnobsPage.h"
 #include "MenusPage.h"
 #include "PageBackground.h"
+#include "SceneModel.h"
 #include "ScrollersPage.h"
 #include "controls/Numb.h"
 #include "framework/QuickDispMetrics.h"
@@ -25,7 +26,7 @@ constexpr int32_t FormsGap = 16;
 constexpr TColor BarColour = 0xC0C0C0;  // silver
 
 // The pages VIEW opens, by the items' tags.
-enum TViewPage : intptr_t { vpButtons, vpKnobs, vpScrollers, vpMenus };
+enum TViewPage : intptr_t { vpButtons, vpKnobs, vpScrollers, vpMenus, vpScene };
 
 constexpr TShortCut Ctrl(char Letter) { return scCtrl | static_cast<TShortCut>(WsVK_A + (Letter - 'A')); }
 
@@ -140,7 +141,8 @@ void TDemoPage::BuildBarMenu() {
   TQuickMenuItem* view = add(root, u"&View");
   add(*view, u"-Pages");
   const std::pair<const char16_t*, TViewPage> pages[] = {
-      {u"&Buttons", vpButtons}, {u"&Knobs", vpKnobs}, {u"&Scrollers", vpScrollers}, {u"&Menus", vpMenus}};
+      {u"&Buttons", vpButtons}, {u"&Knobs", vpKnobs}, {u"&Scrollers", vpScrollers}, {u"&Menus", vpMenus},
+      {u"S&cene", vpScene}};
   for (const auto& [caption, page] : pages) {
     TQuickMenuItem* item = add(*view, caption);
     item->SetTag(page);
@@ -192,6 +194,14 @@ void TDemoPage::OpenPage(void* Sender) {
     case vpMenus:
       if (!FMenus) FMenus = std::make_unique<TMenusPage>(x(3), y(3), FPpi, FLog);
       root = &FMenus->Root();
+      break;
+    case vpScene:
+      if (!FScene) {
+        FScene = std::make_unique<TScene>();
+        FScene->SetScale(FPpi / 96.0);
+        FScene->Root().SetBounds(x(4), y(4), FScene->Root().Width(), FScene->Root().Height());
+      }
+      root = &FScene->Root();
       break;
   }
   if (!root) return;

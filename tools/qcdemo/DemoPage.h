@@ -3,7 +3,8 @@
 // EDIT, VIEW, a separator cell and HELP) mirroring a quick popup menu with sub-menus three levels
 // deep, every kind of item and a long menu in columns; under the bar two drop-down buttons, a
 // scroller and a number bar; under the form the forms page's vector and glass forms. VIEW opens
-// the other pages' windows. With Log every chosen item prints "click NAME".
+// the other pages' windows: buttons, knobs, scrollers, menus and the scene. With Log every
+// chosen item prints "click NAME".
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@ class TButtonsPage;
 class TFormsPage;
 class TKnobsPage;
 class TMenusPage;
+class TScene;
 class TScrollersPage;
 
 class TDemoPage {
@@ -52,6 +54,7 @@ class TDemoPage {
   std::unique_ptr<TKnobsPage> FKnobs;
   std::unique_ptr<TScrollersPage> FScrollers;
   std::unique_ptr<TMenusPage> FMenus;
+  std::unique_ptr<TScene> FScene;
   int32_t FPpi = 96;
   bool FLog = false;
 };
