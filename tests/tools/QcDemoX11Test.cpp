@@ -386,6 +386,13 @@ TEST_F(QcDemoX11, DemoBarOpensFileThenEditAndEscapeClosesThem) {
     return levels;
   };
   const auto one = [](const std::vector<TLevel>& Levels) { return Levels.size() == 1; };
+  // The screen as it stood, kept beside the test's other files and named in its report.
+  const std::string folder = TestFolder();
+  const auto keep = [&](const std::string& Name) {
+    const std::string path = folder + "/" + Name + ".png";
+    EXPECT_EQ(Run("xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > " + path), 0);
+    RecordProperty(Name, path);
+  };
   // FILE is the first cell, from the bar's left edge; the bar is 24 pixels high.
   ASSERT_EQ(Run("xdotool mousemove " + std::to_string(left + 30) + " " + std::to_string(top + 12) + " click 1"), 0);
   const std::vector<TLevel> file = levelsUntil(one);
@@ -393,6 +400,7 @@ TEST_F(QcDemoX11, DemoBarOpensFileThenEditAndEscapeClosesThem) {
   EXPECT_EQ(file[0].X, left);
   EXPECT_GT(file[0].Y, top);
   EXPECT_NE(Output("xwininfo -id " + file[0].Id).find("Override Redirect State: yes"), std::string::npos);
+  keep("file-open");
 
   ASSERT_EQ(Run("xdotool key Right"), 0);
   const std::vector<TLevel> edit =
@@ -401,6 +409,7 @@ TEST_F(QcDemoX11, DemoBarOpensFileThenEditAndEscapeClosesThem) {
   EXPECT_NE(edit[0].Id, file[0].Id);
   EXPECT_GT(edit[0].X, file[0].X);
   EXPECT_EQ(edit[0].Y, file[0].Y);
+  keep("edit-open");
 
   const auto none = [](const std::vector<TLevel>& Levels) { return Levels.empty(); };
   ASSERT_EQ(Run("xdotool key Escape"), 0);
