@@ -416,8 +416,9 @@ TEST_F(QcDemoX11, DemoBarOpensFileThenEditAndEscapeClosesThem) {
   EXPECT_TRUE(levelsUntil(none).empty());
   ASSERT_EQ(Run("xdotool key Escape sleep 0.3"), 0);
   EXPECT_TRUE(levelsUntil(none).empty()) << "nothing opens again";
-  // Keys reach the page from its form, away from the bar.
-  ASSERT_EQ(Run("xdotool mousemove " + std::to_string(left + 300) + " " + std::to_string(top + 200) + " sleep 0.2 key q"), 0);
+  // The focus follows the pointer on a bare server.
+  const std::string away = std::to_string(left + 300) + " " + std::to_string(top + 200);
+  ASSERT_EQ(Run("xdotool mousemove " + away + " sleep 0.2 key q"), 0);
   EXPECT_EQ(Demo->Exit(), 0) << "Q quits";
 }
 

@@ -84,7 +84,8 @@ TDemoPage::TDemoPage(int32_t Left, int32_t Top, int32_t Ppi, bool Log)
     x += 140;
   }
   // A scroller across the form and one down its right side.
-  for (const auto& [name, bounds] : {std::pair{u"Across", TRect{20, 90, 540, 107}}, std::pair{u"Down", TRect{563, 44, 580, 244}}}) {
+  for (const auto& [name, bounds] :
+       {std::pair{u"Across", TRect{20, 90, 540, 107}}, std::pair{u"Down", TRect{563, 44, 580, 244}}}) {
     auto* scroller = new TQuickScroller(FRoot.get());
     PlacePageScroller(*scroller, *FRoot, name, bounds, nbSlideKnob);
     scroller->SetStyle(ssSober);
@@ -109,7 +110,9 @@ void TDemoPage::BuildBarMenu() {
   TQuickPopupMenu& menu = *FBarMenu;
   TMenuItem& root = *menu.Items();
   const TNotifyEvent clicked = MakeEvent<&TDemoPage::Clicked>(this);
-  const auto add = [&](TMenuItem& Parent, const char16_t* Caption) { return AddQuickItem(menu, Parent, Caption, clicked); };
+  const auto add = [&](TMenuItem& Parent, const char16_t* Caption) {
+    return AddQuickItem(menu, Parent, Caption, clicked);
+  };
 
   TQuickMenuItem* file = add(root, u"&File");
   add(*file, u"&New")->SetShortCut(Ctrl('N'));

@@ -19,7 +19,8 @@ std::string Name(const TMenuItem& Item) { return Utf16ToUtf8(StripAccelerators(I
 
 }  // namespace
 
-TQuickMenuItem* AddQuickItem(TPopupMenu& Menu, TMenuItem& Parent, const char16_t* Caption, const TNotifyEvent& OnClick) {
+TQuickMenuItem* AddQuickItem(TPopupMenu& Menu, TMenuItem& Parent, const char16_t* Caption,
+                             const TNotifyEvent& OnClick) {
   auto* item = new TQuickMenuItem(&Menu);
   item->SetCaption(Caption);
   item->OnClick = OnClick;
@@ -28,7 +29,9 @@ TQuickMenuItem* AddQuickItem(TPopupMenu& Menu, TMenuItem& Parent, const char16_t
 }
 
 void AddDemoMenuItems(TPopupMenu& Menu, TMenuItem& Parent, const TNotifyEvent& OnClick) {
-  const auto add = [&](TMenuItem& Under, const char16_t* Caption) { return AddQuickItem(Menu, Under, Caption, OnClick); };
+  const auto add = [&](TMenuItem& Under, const char16_t* Caption) {
+    return AddQuickItem(Menu, Under, Caption, OnClick);
+  };
   add(Parent, u"-Edit");
   add(Parent, u"&Undo")->SetShortCut(scCtrl | (WsVK_A + ('Z' - 'A')));
   add(Parent, u"&Redo")->SetEnabled(false);

@@ -37,7 +37,8 @@ class TMenusPage {
 };
 
 // A quick menu item of Menu under Parent, choosing which calls OnClick.
-TQuickMenuItem* AddQuickItem(TPopupMenu& Menu, TMenuItem& Parent, const char16_t* Caption, const TNotifyEvent& OnClick);
+TQuickMenuItem* AddQuickItem(TPopupMenu& Menu, TMenuItem& Parent, const char16_t* Caption,
+                             const TNotifyEvent& OnClick);
 // The demo menu's items under Parent: a header, separators, check, radio and auto-check items,
 // glyph icons, a shortcut text, disabled and default items, sub-menus three levels deep and a
 // long one that falls into columns.

@@ -1,7 +1,7 @@
 // qcdemo run: the workbench, always headless. Loads form texts (--form, else the built-in demo
-// forms, or the forms page with --forms, or the demo page with --demo), plays an input script (--script) and prints what
-// happened; without a script, --out gets every built-in demo form and the forms, demo and
-// menus pictures at 1× and 2×. The headless compositor is off (possible, not running) unless --compositor says
+// forms, or the forms page with --forms, or the demo page with --demo), plays an input script
+// (--script) and prints what happened; without a script, --out gets every built-in demo form and
+// the forms, demo and menus pictures at 1× and 2×. The headless compositor is off (possible, not running) unless --compositor says
 // otherwise; --glass on sets the program-wide glass switch. The screen is its work area, 1280 × 800 at 96 PPI
 // times --scale, unless the screen options say otherwise.
 
@@ -131,7 +131,8 @@ int WritePictures(const std::string& Out) {
       return 1;
     }
     std::printf("%s\n", forms.c_str());
-    for (const auto& [name, picture] : {std::pair{"/demo", TDemoPicture::Page}, std::pair{"/demo-bar", TDemoPicture::BarMenu}}) {
+    for (const auto& [name, picture] :
+         {std::pair{"/demo", TDemoPicture::Page}, std::pair{"/demo-bar", TDemoPicture::BarMenu}}) {
       const TPoint size = DemoScreenSize(picture);
       SetScreen(scale, size.X, size.Y);
       const std::string path = Out + name + suffix;
