@@ -141,7 +141,7 @@ TEST(QcDemoWorkbench, WithoutAScriptEveryDemoFormIsWrittenAtBothScales) {
   const std::string folder = TestFolder();
   const TQcDemoRun run = RunQcDemo("run --out " + folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  for (const char* name : {"buttons", "knobs", "forms", "menus", "menus-columns"}) {
+  for (const char* name : {"buttons", "knobs", "forms", "demo", "demo-bar", "menus", "menus-columns"}) {
     SCOPED_TRACE(name);
     const TPicture one = ReadPng(folder + "/" + name + "@1x.png");
     const TPicture two = ReadPng(folder + "/" + name + "@2x.png");
@@ -153,13 +153,14 @@ TEST(QcDemoWorkbench, WithoutAScriptEveryDemoFormIsWrittenAtBothScales) {
 
 // The forms picture: the vector form active, the child form inactive in its panel, the glass
 // form over the stripes, a form mid-glow and one mid-sweep. The menus pictures: two levels with
-// every kind of item, and a long sub-menu in columns behind its scroll bar.
-TEST(QcDemoWorkbench, TheFormsAndMenusPicturesMatchTheirGoldenImages) {
+// every kind of item, and a long sub-menu in columns behind its scroll bar. The demo's bar: its
+// FILE cell hot, the FILE menu open and its "Open recent" sub-menu open beside it.
+TEST(QcDemoWorkbench, TheFormsMenusAndBarPicturesMatchTheirGoldenImages) {
   const std::string folder = TestFolder();
   const TQcDemoRun run = RunQcDemo("run --out " + folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   for (const char* name : {"forms@1x.png", "forms@2x.png", "menus@1x.png", "menus@2x.png", "menus-columns@1x.png",
-                           "menus-columns@2x.png"}) {
+                           "menus-columns@2x.png", "demo-bar@1x.png", "demo-bar@2x.png"}) {
     SCOPED_TRACE(name);
     const TPicture made = ReadPng(folder + "/" + name);
     const TPicture golden = ReadPng(std::string(STERVANE_SOURCE_DIR) + "/tests/golden/" + name);
@@ -267,6 +268,27 @@ TEST(QcDemoWorkbench, AMenuRunsWhileTheScriptDrivesIt) {
 
 // A menu bar pressed by the script runs its cell's menu; the dump shows the cells with their
 // items, texts, widths and edges, the hot cell and the open state; Right moves to the next cell.
+// The demo page on the workbench: its bar spans (100, 100, 600 x 24), FILE from its left edge,
+// VIEW in the middle. R opens FILE's "Open recent" and 1 chooses its first entry; K under VIEW
+// opens the knobs page (480 x 200) a step below the bar, at (140, 170).
+TEST(QcDemoWorkbench, TheDemoBarChoosesItemsAndViewOpensAPage) {
+  const std::string folder = TestFolder();
+  std::ofstream(folder + "/script.txt") << "press left 130 112\nrelease left 130 112\nkey R\nkey 1\n"
+                                           "press left 350 112\nrelease left 350 112\nkey K\nwindows\n";
+  const TQcDemoRun run = RunQcDemo("run --demo --script " + folder + "/script.txt --out " + folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  std::vector<std::string> clicks;
+  std::string windows;
+  std::istringstream in(run.Output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("click ", 0) == 0) clicks.push_back(line);
+    if (Contains(line, "\"windows\"")) windows = line;
+  }
+  // Opening a sub-menu runs its item's click first.
+  EXPECT_EQ(clicks, (std::vector<std::string>{"click Open recent", "click 1 Stereo field", "click Knobs"}));
+  EXPECT_TRUE(Contains(windows, "\"kind\":\"top-level\",\"bounds\":[140,170,480,200],\"visible\":true")) << windows;
+}
+
 TEST(QcDemoWorkbench, AMenuBarDumpShowsItsCellsAndWhichIsOpen) {
   const std::string folder = TestFolder();
   std::ofstream(folder + "/form.sfm") << "object Page: TQuickCustomControl\n"

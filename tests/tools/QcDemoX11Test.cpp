@@ -1,7 +1,8 @@
 // qcdemo x11 under a real X server: the window shows exactly the headless picture at every
 // scale, a dragged card moves, Q quits, and --embed puts the scene into another program's
 // window. The knobs page logs what a pointer does to its knobs and selectors; the buttons page
-// shows what the workbench draws of it; the scrollers page logs drags, arrows, wheel and keys.
+// shows what the workbench draws of it; the scrollers page logs drags, arrows, wheel and keys;
+// the demo page's menu bar opens and switches its menus.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -349,6 +350,75 @@ TEST_F(QcDemoX11, MenusPageOpensAMenuTheKeysAndClicksClose) {
   EXPECT_EQ(Demo->Line(), "popup DemoMenu returned") << "the root window's click reached the menu";
   EXPECT_EQ(levelWindows(), "0\n");
   ASSERT_EQ(Run("xdotool mousemove " + std::to_string(left + 10) + " " + std::to_string(top + 10) + " key q"), 0);
+  EXPECT_EQ(Demo->Exit(), 0) << "Q quits";
+}
+
+// The demo page's menu bar: a click on FILE maps one override-redirect menu window hanging from
+// the cell's left edge, and the release leaves it open; Right replaces it with EDIT's, further
+// right; Escape closes it, and a second Escape finds nothing left to close.
+TEST_F(QcDemoX11, DemoBarOpensFileThenEditAndEscapeClosesThem) {
+  const uint32_t window = Start({"--page", "demo"});
+  ASSERT_NE(window, 0u);
+  ASSERT_FALSE(ShotUntil(window, [](const TPicture&) { return true; }).Pixels.empty());
+  const auto [left, top] = ScreenPosition(window);
+  struct TLevel {
+    std::string Id;
+    int32_t X = 0, Y = 0;
+  };
+  // The mapped menu windows: "0x… "TQuickPopupMenuWindow": (…)  WxH+X+Y  +X+Y", read until
+  // Done holds for them, for up to five seconds.
+  const auto levelsUntil = [&](const std::function<bool(const std::vector<TLevel>&)>& Done) {
+    std::vector<TLevel> levels;
+    for (int i = 0; i < 50; ++i) {
+      levels.clear();
+      std::istringstream in(Output("xwininfo -root -tree | grep '\"TQuickPopupMenuWindow\"' || true"));
+      for (std::string line; std::getline(in, line);) {
+        TLevel level;
+        std::istringstream words(line);
+        words >> level.Id;
+        const size_t at = line.rfind(" +");
+        if (at == std::string::npos || std::sscanf(line.c_str() + at, " +%d+%d", &level.X, &level.Y) != 2) continue;
+        levels.push_back(level);
+      }
+      if (Done(levels)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return levels;
+  };
+  const auto one = [](const std::vector<TLevel>& Levels) { return Levels.size() == 1; };
+  // The screen as it stood, kept beside the test's other files and named in its report.
+  const std::string folder = TestFolder();
+  const auto keep = [&](const std::string& Name) {
+    const std::string path = folder + "/" + Name + ".png";
+    EXPECT_EQ(Run("xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > " + path), 0);
+    RecordProperty(Name, path);
+  };
+  // FILE is the first cell, from the bar's left edge; the bar is 24 pixels high.
+  ASSERT_EQ(Run("xdotool mousemove " + std::to_string(left + 30) + " " + std::to_string(top + 12) + " click 1"), 0);
+  const std::vector<TLevel> file = levelsUntil(one);
+  ASSERT_EQ(file.size(), 1u) << "FILE's menu is mapped, and still after the release";
+  EXPECT_EQ(file[0].X, left);
+  EXPECT_GT(file[0].Y, top);
+  EXPECT_NE(Output("xwininfo -id " + file[0].Id).find("Override Redirect State: yes"), std::string::npos);
+  keep("file-open");
+
+  ASSERT_EQ(Run("xdotool key Right"), 0);
+  const std::vector<TLevel> edit =
+      levelsUntil([&](const std::vector<TLevel>& Levels) { return one(Levels) && Levels[0].Id != file[0].Id; });
+  ASSERT_EQ(edit.size(), 1u) << "EDIT's menu replaced FILE's";
+  EXPECT_NE(edit[0].Id, file[0].Id);
+  EXPECT_GT(edit[0].X, file[0].X);
+  EXPECT_EQ(edit[0].Y, file[0].Y);
+  keep("edit-open");
+
+  const auto none = [](const std::vector<TLevel>& Levels) { return Levels.empty(); };
+  ASSERT_EQ(Run("xdotool key Escape"), 0);
+  EXPECT_TRUE(levelsUntil(none).empty());
+  ASSERT_EQ(Run("xdotool key Escape sleep 0.3"), 0);
+  EXPECT_TRUE(levelsUntil(none).empty()) << "nothing opens again";
+  // The focus follows the pointer on a bare server.
+  const std::string away = std::to_string(left + 300) + " " + std::to_string(top + 200);
+  ASSERT_EQ(Run("xdotool mousemove " + away + " sleep 0.2 key q"), 0);
   EXPECT_EQ(Demo->Exit(), 0) << "Q quits";
 }
 

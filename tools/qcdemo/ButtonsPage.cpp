@@ -46,6 +46,28 @@ void DrawGlyph(TDIBmp& Glyph) {
 
 }  // namespace
 
+TQuickBtn* AddPageButton(TComponent& Owner, TWinControl& Parent, const std::u16string& Name, TRect Bounds) {
+  auto* button = new TQuickBtn(&Owner);
+  button->SetName(Name);
+  button->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  button->SetParent(&Parent);
+  button->SetColor(DemoFace);
+  button->QuickFont().SetName("P_Normal");
+  button->QuickFont().SetColor(0x202020);
+  button->SetFXType(FX_Blend);
+  button->SetFXWhen(FX_OnOver);
+  return button;
+}
+
+void MakeDropDown(TQuickBtn& Button, TPopupMenu& Menu, TPopupAlign Align) {
+  Button.SetStyle(FS_Sober);
+  Button.SetOptions(Button.Options() | tbDownArrow | tbFlatCornersOnPopup);
+  Button.SetAllCorners(BC_Rounded_Light);
+  Button.SetPopupAlign(Align);
+  Button.SetPopupButton(mbLeft);
+  Button.SetPopupMenu(&Menu);
+}
+
 TButtonsPage::TButtonsPage(int32_t Left, int32_t Top, int32_t Ppi, bool Log)
     : FRoot(std::make_unique<TPageBackground>(nullptr)) {
   FRoot->SetName(u"ButtonsPage");
@@ -54,15 +76,7 @@ TButtonsPage::TButtonsPage(int32_t Left, int32_t Top, int32_t Ppi, bool Log)
   FRoot->QuickCanvas()->Metrics = MainMetrics;
   const auto add = [this, Log](const std::string& Name, int32_t X, int32_t Y, int32_t W, int32_t H,
                                TWinControl* Parent = nullptr) {
-    auto* button = new TQuickBtn(FRoot.get());
-    button->SetName(Text(Name));
-    button->SetBounds(X, Y, W, H);
-    button->SetParent(Parent ? Parent : FRoot.get());
-    button->SetColor(DemoFace);
-    button->QuickFont().SetName("P_Normal");
-    button->QuickFont().SetColor(0x202020);
-    button->SetFXType(FX_Blend);
-    button->SetFXWhen(FX_OnOver);
+    TQuickBtn* button = AddPageButton(*FRoot, Parent ? *Parent : *FRoot, Text(Name), {X, Y, X + W, Y + H});
     if (Log) button->OnClick = MakeEvent<&TButtonsPage::Clicked>(this);
     return button;
   };
@@ -102,11 +116,6 @@ TButtonsPage::TButtonsPage(int32_t Left, int32_t Top, int32_t Ppi, bool Log)
   glyph->GlyphChanged();
   glyph->SetCaption(u"Glyph");
   TQuickBtn* dropDown = add("DropDown", 310, kindsTop, BtnWidth + 20, BtnHeight);
-  dropDown->SetStyle(FS_Sober);
-  dropDown->SetOptions(dropDown->Options() | tbDownArrow | tbFlatCornersOnPopup);
-  dropDown->SetAllCorners(BC_Rounded_Light);
-  dropDown->SetPopupAlign(Popup_Bottom);
-  dropDown->SetPopupButton(mbLeft);
   dropDown->SetCaption(u"Menu");
   auto* menu = new TPopupMenu(FRoot.get());
   menu->SetName(u"DropDownMenu");
@@ -116,7 +125,7 @@ TButtonsPage::TButtonsPage(int32_t Left, int32_t Top, int32_t Ppi, bool Log)
     menu->Items()->Add(item);
   }
   if (Log) menu->OnPopup = MakeEvent<&TButtonsPage::Clicked>(this);
-  dropDown->SetPopupMenu(menu);
+  MakeDropDown(*dropDown, *menu, Popup_Bottom);
   // A modal dialog with one button that closes it.
   TQuickBtn* open = add("OpenDialog", 440, kindsTop, BtnWidth, BtnHeight);
   open->SetStyle(FS_Sober);

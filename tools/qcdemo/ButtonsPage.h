@@ -7,12 +7,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "controls/CommonQuickControls.h"
 #include "controls/CommonQuickControls_Bordered.h"
 #include "controls/MyTransBtn.h"
 #include "framework/WPControl.h"
+
+// A button of the demo pages, owned by Owner: the face colour, the normal font in near-black,
+// a blend while the pointer is over it.
+TQuickBtn* AddPageButton(TComponent& Owner, TWinControl& Parent, const std::u16string& Name, TRect Bounds);
+// Makes Button a drop-down button: a down arrow, and Menu opening beside it (Align) on a left press.
+void MakeDropDown(TQuickBtn& Button, TPopupMenu& Menu, TPopupAlign Align);
 
 class TButtonsPage {
  public:

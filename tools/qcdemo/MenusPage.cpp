@@ -19,6 +19,51 @@ std::string Name(const TMenuItem& Item) { return Utf16ToUtf8(StripAccelerators(I
 
 }  // namespace
 
+TQuickMenuItem* AddQuickItem(TPopupMenu& Menu, TMenuItem& Parent, const char16_t* Caption,
+                             const TNotifyEvent& OnClick) {
+  auto* item = new TQuickMenuItem(&Menu);
+  item->SetCaption(Caption);
+  item->OnClick = OnClick;
+  Parent.Add(item);
+  return item;
+}
+
+void AddDemoMenuItems(TPopupMenu& Menu, TMenuItem& Parent, const TNotifyEvent& OnClick) {
+  const auto add = [&](TMenuItem& Under, const char16_t* Caption) {
+    return AddQuickItem(Menu, Under, Caption, OnClick);
+  };
+  add(Parent, u"-Edit");
+  add(Parent, u"&Undo")->SetShortCut(scCtrl | (WsVK_A + ('Z' - 'A')));
+  add(Parent, u"&Redo")->SetEnabled(false);
+  add(Parent, u"-");
+  add(Parent, u"&Open")->SetDefault(true);
+  add(Parent, u"&Lock position")->SetChecked(true);
+  add(Parent, u"&Snap to grid")->SetAutoCheck(true);
+  // An icon glyph left of the caption; a stock mark and a glyph in the gutter.
+  add(Parent, u"&Add")->SetImageIndex(static_cast<int32_t>(0xF07BFFFFu));
+  add(Parent, u"&Close")->SetImageIndex(static_cast<int32_t>(0xFFFF000Au));
+  add(Parent, u"&Trim")->SetImageIndex(0xF08A);
+  add(Parent, u"-Channels");
+  for (const char16_t* caption : {u"&Both", u"L&eft", u"Ri&ght"}) {
+    TQuickMenuItem* radio = add(Parent, caption);
+    radio->SetRadioItem(true);
+    radio->SetGroupIndex(1);
+    radio->SetAutoCheck(true);
+    radio->SetChecked(caption[1] == u'B');
+  }
+  add(Parent, u"-");
+  TQuickMenuItem* more = add(Parent, u"&More");
+  add(*more, u"&First");
+  TQuickMenuItem* deeper = add(*more, u"&Deeper");
+  add(*deeper, u"&Deepest");
+  add(*more, u"Drag &me")->SetFlags(qmfDraggable);
+  TQuickMenuItem* many = add(Parent, u"Ma&ny");
+  for (int index = 1; index <= 60; ++index) {
+    const std::string caption = "Entry " + std::to_string(index);
+    add(*many, std::u16string(caption.begin(), caption.end()).c_str());
+  }
+}
+
 TMenusPage::TMenusPage(int32_t Left, int32_t Top, int32_t Ppi, bool Log)
     : FRoot(std::make_unique<TPageBackground>(nullptr)), FMenu(std::make_unique<TQuickPopupMenu>(nullptr)), FLog(Log) {
   FRoot->SetName(u"MenusPage");
@@ -28,45 +73,7 @@ TMenusPage::TMenusPage(int32_t Left, int32_t Top, int32_t Ppi, bool Log)
   FMenu->SetName(u"DemoMenu");
   FMenu->SetPopupComponent(FRoot.get());
   MenuHintsFromCaptions = true;
-
-  const auto add = [this](TMenuItem& Parent, const char16_t* Caption) {
-    auto* item = new TQuickMenuItem(FMenu.get());
-    item->SetCaption(Caption);
-    item->OnClick = MakeEvent<&TMenusPage::Clicked>(this);
-    Parent.Add(item);
-    return item;
-  };
-  TMenuItem& root = *FMenu->Items();
-  add(root, u"-Edit");
-  add(root, u"&Undo")->SetShortCut(scCtrl | (WsVK_A + ('Z' - 'A')));
-  add(root, u"&Redo")->SetEnabled(false);
-  add(root, u"-");
-  add(root, u"&Open")->SetDefault(true);
-  add(root, u"&Lock position")->SetChecked(true);
-  add(root, u"&Snap to grid")->SetAutoCheck(true);
-  // An icon glyph left of the caption; a stock mark and a glyph in the gutter.
-  add(root, u"&Add")->SetImageIndex(static_cast<int32_t>(0xF07BFFFFu));
-  add(root, u"&Close")->SetImageIndex(static_cast<int32_t>(0xFFFF000Au));
-  add(root, u"&Trim")->SetImageIndex(0xF08A);
-  add(root, u"-Channels");
-  for (const char16_t* caption : {u"&Both", u"L&eft", u"Ri&ght"}) {
-    TQuickMenuItem* radio = add(root, caption);
-    radio->SetRadioItem(true);
-    radio->SetGroupIndex(1);
-    radio->SetAutoCheck(true);
-    radio->SetChecked(caption[1] == u'B');
-  }
-  add(root, u"-");
-  TQuickMenuItem* more = add(root, u"&More");
-  add(*more, u"&First");
-  TQuickMenuItem* deeper = add(*more, u"&Deeper");
-  add(*deeper, u"&Deepest");
-  add(*more, u"Drag &me")->SetFlags(qmfDraggable);
-  TQuickMenuItem* many = add(root, u"Ma&ny");
-  for (int index = 1; index <= 60; ++index) {
-    const std::string caption = "Entry " + std::to_string(index);
-    add(*many, std::u16string(caption.begin(), caption.end()).c_str());
-  }
+  AddDemoMenuItems(*FMenu, *FMenu->Items(), MakeEvent<&TMenusPage::Clicked>(this));
 }
 
 TMenusPage::~TMenusPage() { MenuHintsFromCaptions = false; }

@@ -36,6 +36,14 @@ class TMenusPage {
   bool FLog = false;
 };
 
+// A quick menu item of Menu under Parent, choosing which calls OnClick.
+TQuickMenuItem* AddQuickItem(TPopupMenu& Menu, TMenuItem& Parent, const char16_t* Caption,
+                             const TNotifyEvent& OnClick);
+// The demo menu's items under Parent: a header, separators, check, radio and auto-check items,
+// glyph icons, a shortcut text, disabled and default items, sub-menus three levels deep and a
+// long one that falls into columns.
+void AddDemoMenuItems(TPopupMenu& Menu, TMenuItem& Parent, const TNotifyEvent& OnClick);
+
 // The menu open on the page, as the screen shows it: with a sub-menu and a hot item in it, or
 // with its long sub-menu in columns, one shown and the scroll bar to the others, its last item hot.
 enum class TMenusPicture { TwoLevels, Columns };

@@ -1,7 +1,7 @@
 // qcdemo run: the workbench, always headless. Loads form texts (--form, else the built-in demo
-// forms, or the forms page with --forms), plays an input script (--script) and prints what
-// happened; without a script, --out gets every built-in demo form and the forms and menus
-// pictures at 1× and 2×. The headless compositor is off (possible, not running) unless --compositor says
+// forms, or the forms page with --forms, or the demo page with --demo), plays an input script
+// (--script) and prints what happened; without a script, --out gets every built-in demo form and
+// the forms, demo and menus pictures at 1× and 2×. The headless compositor is off (possible, not running) unless --compositor says
 // otherwise; --glass on sets the program-wide glass switch. The screen is its work area, 1280 × 800 at 96 PPI
 // times --scale, unless the screen options say otherwise.
 
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ButtonsPage.h"
+#include "DemoPage.h"
 #include "FormsPage.h"
 #include "KnobsPage.h"
 #include "MenusPage.h"
@@ -42,6 +43,7 @@ struct TRunOptions {
   std::string Device = "mouse";  // the pointing device the headless screen says it has
   std::string Glass = "off";     // the program-wide glass switch
   bool FormsPage = false;        // the forms page instead of the buttons page
+  bool DemoPage = false;         // the demo page instead of the buttons page
   TScreenOptions Screen;
 };
 
@@ -129,6 +131,18 @@ int WritePictures(const std::string& Out) {
       return 1;
     }
     std::printf("%s\n", forms.c_str());
+    for (const auto& [name, picture] :
+         {std::pair{"/demo", TDemoPicture::Page}, std::pair{"/demo-bar", TDemoPicture::BarMenu}}) {
+      const TPoint size = DemoScreenSize(picture);
+      SetScreen(scale, size.X, size.Y);
+      const std::string path = Out + name + suffix;
+      if (!WriteDemoPicture(96 * scale, picture, path)) {
+        std::fprintf(stderr, "qcdemo run: cannot write %s\n", path.c_str());
+        return 1;
+      }
+      std::printf("%s\n", path.c_str());
+    }
+    SetScreen(scale, 800, 560);
     for (const auto& [name, picture] : {std::pair{"/menus", TMenusPicture::TwoLevels},
                                         std::pair{"/menus-columns", TMenusPicture::Columns}}) {
       const std::string path = Out + name + suffix;
@@ -162,7 +176,13 @@ int RunWorkbench(TRunOptions Options) {
   std::vector<std::unique_ptr<TComponent>> forms;
   std::unique_ptr<TButtonsPage> buttons;
   std::unique_ptr<TFormsPage> formsPage;
-  if (Options.Forms.empty() && Options.FormsPage) {
+  std::unique_ptr<TDemoPage> demoPage;
+  if (Options.Forms.empty() && Options.DemoPage) {
+    demoPage = std::make_unique<TDemoPage>(PageLeft, PageTop, Options.Screen.Ppi, true);
+    bench.AddRoot(demoPage->Root());
+    for (TWinControl* root : demoPage->Forms().Roots()) bench.AddRoot(*root);
+    demoPage->Show();
+  } else if (Options.Forms.empty() && Options.FormsPage) {
     formsPage = std::make_unique<TFormsPage>(PageLeft, PageTop, Options.Screen.Ppi);
     for (TWinControl* root : formsPage->Roots()) bench.AddRoot(*root);
     formsPage->Show();
@@ -200,6 +220,7 @@ void AddRunPage(CLI::App& App, TDemoRun& Run) {
       ->check(CLI::IsMember({"on", "off"}))
       ->capture_default_str();
   command->add_flag("--forms", options->FormsPage, "the forms page instead of the buttons page");
+  command->add_flag("--demo", options->DemoPage, "the demo page instead of the buttons page");
   AddScreenOptions(*command, options->Screen);
   command->callback([&Run, options] { Run = [options] { return RunWorkbench(*options); }; });
 }

@@ -44,6 +44,19 @@ class TStrip : public TQuickGraphicControl {
 
 }  // namespace
 
+void PlacePageScroller(TQuickScroller& Scroller, TWinControl& Parent, const std::u16string& Name, TRect Bounds,
+                       TNumBarOptions Options) {
+  Scroller.SetName(Name);
+  Scroller.SetColor(DemoFace);
+  if (Bounds.Height() > Bounds.Width()) Scroller.SetOrientation(trVertical);
+  Scroller.SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  Scroller.SetParent(&Parent);
+  Scroller.SetOptions(Options);
+  Scroller.SetTabStop(true);
+  Scroller.QuickFont().SetName("P_Normal");
+  Scroller.QuickFont().SetColor(0x202020);
+}
+
 TScrollersPage::TScrollersPage(int32_t Left, int32_t Top, int32_t Ppi, bool Log)
     : FRoot(std::make_unique<TPageBackground>(nullptr)), FLog(Log) {
   FRoot->SetName(u"ScrollersPage");
@@ -52,15 +65,7 @@ TScrollersPage::TScrollersPage(int32_t Left, int32_t Top, int32_t Ppi, bool Log)
   FRoot->QuickCanvas()->Metrics = MainMetrics;
   const auto add = [this](TQuickScroller* S, const std::string& Name, int32_t X, int32_t Y, int32_t W, int32_t H,
                           TNumBarOptions Options) {
-    S->SetName(Text(Name));
-    S->SetColor(DemoFace);
-    if (H > W) S->SetOrientation(trVertical);
-    S->SetBounds(X, Y, W, H);
-    S->SetParent(FRoot.get());
-    S->SetOptions(Options);
-    S->SetTabStop(true);
-    S->QuickFont().SetName("P_Normal");
-    S->QuickFont().SetColor(0x202020);
+    PlacePageScroller(*S, *FRoot, Text(Name), {X, Y, X + W, Y + H}, Options);
     S->OnChange = MakeEvent<&TScrollersPage::Changed>(this);
     S->OnRelease = MakeEvent<&TScrollersPage::Released>(this);
     FScrollers.push_back(S);

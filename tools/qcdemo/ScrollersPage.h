@@ -7,11 +7,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "controls/Numb.h"
 #include "controls/QuickScroller.h"
 #include "framework/QuickControls.h"
+
+// Puts a scroller of the demo pages on Parent: the face colour, vertical when taller than wide,
+// the normal font in near-black, taking the keyboard.
+void PlacePageScroller(TQuickScroller& Scroller, TWinControl& Parent, const std::u16string& Name, TRect Bounds,
+                       TNumBarOptions Options);
 
 class TScrollersPage {
  public:

@@ -7,7 +7,8 @@
 // line. The scrollers page (--page scrollers): scrollers of every style, a number bar, a selection,
 // an elastic strip and a linked pair; every change and release prints a line. The menus page
 // (--page menus): a right-click opens the demo menu, see MenusPage.h. The forms page
-// (--page forms): three windows, see FormsPage.h. Q quits any of them. With --embed the window
+// (--page forms): three windows, see FormsPage.h. The demo page (--page demo): a menu bar
+// and the pieces of the other pages, see DemoPage.h. Q quits any of them. With --embed the window
 // is the one child of another program's window. The X window id goes to stdout as "window ID"
 // once the page is shown.
 
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "ButtonsPage.h"
+#include "DemoPage.h"
 #include "FormsPage.h"
 #include "KnobsPage.h"
 #include "MenusPage.h"
@@ -117,7 +119,7 @@ int RunX11(const TX11Options& Options) {
   TFrameworkRun framework;
   if (Options.Page == "forms") return RunFormsLive(static_cast<int32_t>(std::lround(96 * Options.Scale)));
   if (Options.Page == "knobs" || Options.Page == "buttons" || Options.Page == "scrollers" ||
-      Options.Page == "menus") {
+      Options.Page == "menus" || Options.Page == "demo") {
     const int32_t ppi = static_cast<int32_t>(std::lround(96 * Options.Scale));
     ApplyDisplaySettings(ppi, 0, 0, 0, 0);
     // On its own it stands away from the screen's corner; in another window it fills the corner.
@@ -126,6 +128,11 @@ int RunX11(const TX11Options& Options) {
     if (Options.Page == "buttons") {
       TButtonsPage page(at, at, ppi, true);
       return RunLive(page.Root(), Options.Embed, keys);
+    }
+    if (Options.Page == "demo") {
+      TDemoPage page(at, at, ppi, true);
+      page.Show();
+      return RunLive(page.Root(), Options.Embed, page);
     }
     if (Options.Page == "menus") {
       TMenusPage page(at, at, ppi, true);
@@ -149,8 +156,8 @@ int RunX11(const TX11Options& Options) {
 void AddX11Page(CLI::App& App, TDemoRun& Run) {
   auto options = std::make_shared<TX11Options>();
   CLI::App* command = App.add_subcommand("x11", "show a page live in an X window");
-  command->add_option("--page", options->Page, "scene (the default), knobs, buttons, scrollers, menus or forms")
-      ->check(CLI::IsMember({"scene", "knobs", "buttons", "scrollers", "menus", "forms"}));
+  command->add_option("--page", options->Page, "scene (the default), knobs, buttons, scrollers, menus, forms or demo")
+      ->check(CLI::IsMember({"scene", "knobs", "buttons", "scrollers", "menus", "forms", "demo"}));
   command->add_option("--scale", options->Scale, "1, 1.5 or 2")->check(CLI::IsMember({1.0, 1.5, 2.0}));
   command->add_option("--embed", options->Embed, "the X window to live in");
   command->callback([&Run, options] { Run = [options] { return RunX11(*options); }; });
