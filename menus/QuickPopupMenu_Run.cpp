@@ -119,6 +119,8 @@ void TQuickPopupMenu::Run(int32_t X, int32_t Y) {
   FPopupPoint = {X, Y};
   if (MenuHintsFromCaptions) GiveHintsFromCaptions(*FRoot);
   FActiveBefore = WsGetActiveWindow();
+  // The pointer is the arrow over the whole screen while the menu runs.
+  Screen().SetCursor(crArrow);
   FLastMouse = {-1, -1};
   FButtonPressed = FDragPending = false;
   FDraggedItem = nullptr;
@@ -130,6 +132,7 @@ void TQuickPopupMenu::Run(int32_t X, int32_t Y) {
   FFreed = &freed;
   const auto finish = [this, &grab, &freed] {
     WsUngrabInput(grab);
+    Screen().SetCursor(crDefault);
     if (freed) return;
     FFreed = nullptr;
     delete FHoverTimer;

@@ -16,6 +16,7 @@
 #include "menus/QuickPopupWindow.h"
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/Forms.h"
+#include "platform/toolkit/Screen.h"
 #include "platform/win/WinSysHeadless.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
@@ -113,7 +114,15 @@ TEST_F(PopupMenuRunTest, KeysChooseAndTheClickComesAfterPopupReturns) {
   Add(*Menu->Items(), u"&Banana")->SetEnabled(false);
   Add(*Menu->Items(), u"-");
   Add(*Menu->Items(), u"&Cherry");
-  Run({[] { Key(WsVK_DOWN); }, [] { Key(WsVK_DOWN); }, [] { Key(WsVK_RETURN); }});
+  TCursor cursorInMenu = crDefault;
+  Run({[&] {
+         cursorInMenu = Screen().Cursor();
+         Key(WsVK_DOWN);
+       },
+       [] { Key(WsVK_DOWN); }, [] { Key(WsVK_RETURN); }});
+  // The screen's cursor is the arrow while the menu runs, the controls' own again afterwards.
+  EXPECT_EQ(cursorInMenu, crArrow);
+  EXPECT_EQ(Screen().Cursor(), crDefault);
   const std::vector<std::string> expected = {"open 0",      "select Apple", "select Cherry", "close 0",
                                              "select none", "menu closed",  "popup returned", "click Cherry"};
   EXPECT_EQ(Log.Lines, expected);

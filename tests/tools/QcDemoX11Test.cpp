@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -386,8 +387,10 @@ TEST_F(QcDemoX11, DemoBarOpensFileThenEditAndEscapeClosesThem) {
     return levels;
   };
   const auto one = [](const std::vector<TLevel>& Levels) { return Levels.size() == 1; };
-  // The screen as it stood, kept beside the test's other files and named in its report.
-  const std::string folder = TestFolder();
+  // The screen as it stood, kept with the other end-to-end grabs of the build and named in the
+  // test's report.
+  const std::string folder = std::string(STERVANE_GRABS_DIR) + "/demo";
+  std::filesystem::create_directories(folder);
   const auto keep = [&](const std::string& Name) {
     const std::string path = folder + "/" + Name + ".png";
     EXPECT_EQ(Run("xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > " + path), 0);
