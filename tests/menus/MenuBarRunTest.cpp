@@ -22,24 +22,9 @@
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Utf.h"
 #include "platform/win/WinSysHeadless.h"
+#include "tests/support/FeederScript.h"
 
 namespace {
-
-struct TScript {
-  std::vector<std::function<void()>> Steps;
-  size_t Next = 0;
-  static bool Feed(void* Context) {
-    auto& script = *static_cast<TScript*>(Context);
-    if (script.Next >= script.Steps.size()) return false;
-    script.Steps[script.Next++]();
-    return true;
-  }
-};
-
-void Key(int32_t VirtualKey) {
-  WinSysHeadlessKey(VirtualKey, true, 0);
-  WinSysHeadlessKey(VirtualKey, false, 0);
-}
 
 constexpr TColor Silver = 0xC0C0C0;
 
@@ -100,7 +85,7 @@ class MenuBarRunTest : public ::testing::Test {
     Steps.insert(Steps.begin(), [] { WinSysHeadlessMouseButton(WsButtonLeft, false); });
     Script.Steps = std::move(Steps);
     Script.Next = 0;
-    ASSERT_TRUE(WinSysHeadlessSetFeeder(&TScript::Feed, &Script));
+    ASSERT_TRUE(WinSysHeadlessSetFeeder(&TFeederScript::Feed, &Script));
     const TPoint at = CellMiddle(Cell);
     WinSysHeadlessMouseMove(at.X, at.Y);
     WinSysHeadlessMouseButton(WsButtonLeft, true);
@@ -126,7 +111,7 @@ class MenuBarRunTest : public ::testing::Test {
   std::unique_ptr<TForm> Owner;
   std::unique_ptr<TQuickPopupMenu> Menu;
   TNewMenu* Bar = nullptr;  // owned by the form
-  TScript Script;
+  TFeederScript Script;
   std::vector<std::string> Opens;
 };
 
@@ -179,7 +164,7 @@ TEST_F(MenuBarRunTest, ACellOpensItsMenuBelowOrAboveTheBar) {
                     component = Menu->PopupComponent() == Bar;
                     captured = WsGetCapture() != nullptr;
                   },
-                  [] { Key(WsVK_ESCAPE); }});
+                  [] { PressKey(WsVK_ESCAPE); }});
     EXPECT_EQ(state, "Cut, hot 1");
     EXPECT_TRUE(inPopup);
     EXPECT_TRUE(active);
@@ -209,7 +194,7 @@ TEST_F(MenuBarRunTest, ThePointerSwitchesCellsWhileAMenuIsOpen) {
     };
   };
   const auto record = [&] { states.push_back(State()); };
-  PressCell(0, {record, moveTo(1), record, moveTo(2), record, moveTo(3), record, [] { Key(WsVK_ESCAPE); }});
+  PressCell(0, {record, moveTo(1), record, moveTo(2), record, moveTo(3), record, [] { PressKey(WsVK_ESCAPE); }});
   EXPECT_EQ(states, (std::vector<std::string>{"Open, hot 0", "Cut, hot 1", "Cut, hot 1", "About, hot 3"}));
   EXPECT_EQ(Opens, (std::vector<std::string>{"Open", "Cut", "About"}));
   ExpectIdle();
@@ -244,11 +229,11 @@ TEST_F(MenuBarRunTest, LeftAndRightInTheMenuStepTheBar) {
     std::vector<std::string> states;
     std::vector<std::function<void()>> steps;
     for (const int32_t key : test.Keys) {
-      steps.push_back([key] { Key(key); });
+      steps.push_back([key] { PressKey(key); });
       // Left and Right end the menu; the next one is read at its first wait.
       if (key != WsVK_DOWN) steps.push_back([&states, this] { states.push_back(State()); });
     }
-    steps.push_back([] { Key(WsVK_ESCAPE); });
+    steps.push_back([] { PressKey(WsVK_ESCAPE); });
     PressCell(test.Start, steps);
     EXPECT_EQ(states, test.States);
     ExpectIdle();
@@ -260,14 +245,14 @@ TEST_F(MenuBarRunTest, TheOpenMessageIsIgnoredWhileAMenuIsOpen) {
   std::string state;
   PressCell(0, {[this] { WsPostMessage(Bar->Handle(), NewMenuOpenMessage, 1, 0); },
                 [&] { state = State(); },
-                [] { Key(WsVK_ESCAPE); }});
+                [] { PressKey(WsVK_ESCAPE); }});
   EXPECT_EQ(state, "Open, hot 0");
   EXPECT_EQ(Opens, (std::vector<std::string>{"Open"}));
   ExpectIdle();
   // Idle, the same message opens the cell.
-  Script.Steps = {[&] { state = State(); }, [] { Key(WsVK_ESCAPE); }};
+  Script.Steps = {[&] { state = State(); }, [] { PressKey(WsVK_ESCAPE); }};
   Script.Next = 0;
-  ASSERT_TRUE(WinSysHeadlessSetFeeder(&TScript::Feed, &Script));
+  ASSERT_TRUE(WinSysHeadlessSetFeeder(&TFeederScript::Feed, &Script));
   WsPostMessage(Bar->Handle(), NewMenuOpenMessage, 1, 0);
   Application().ProcessMessages();
   WinSysHeadlessSetFeeder(nullptr, nullptr);
@@ -294,7 +279,7 @@ TEST_F(MenuBarRunTest, MovesWithoutTheMouseOnlyShowTheHint) {
   EXPECT_EQ(Application().Hint(), u"Cut and copy");
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(Bar->HotCell(), -1);
-  PressCell(0, {[] { Key(WsVK_ESCAPE); }});
+  PressCell(0, {[] { PressKey(WsVK_ESCAPE); }});
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front(), "popup, hot -1");
   EXPECT_EQ(Opens, (std::vector<std::string>{"Open"}));
@@ -305,9 +290,9 @@ TEST_F(MenuBarRunTest, MovesWithoutTheMouseOnlyShowTheHint) {
 TEST_F(MenuBarRunTest, TheBarKeepsTheMouseUntilItsMenuCloses) {
   WsSetCapture(Bar->Handle());
   WsHWND during = nullptr;
-  Script.Steps = {[&] { during = WsGetCapture(); }, [] { Key(WsVK_ESCAPE); }};
+  Script.Steps = {[&] { during = WsGetCapture(); }, [] { PressKey(WsVK_ESCAPE); }};
   Script.Next = 0;
-  ASSERT_TRUE(WinSysHeadlessSetFeeder(&TScript::Feed, &Script));
+  ASSERT_TRUE(WinSysHeadlessSetFeeder(&TFeederScript::Feed, &Script));
   WsPostMessage(Bar->Handle(), NewMenuOpenMessage, 0, 0);
   Application().ProcessMessages();
   WinSysHeadlessSetFeeder(nullptr, nullptr);
@@ -334,7 +319,7 @@ TEST_F(MenuBarRunTest, PixelsOfTheFrameTheHotCellAndTheSeparator) {
                   normal = paint(CS_Normal);
                   transparent = paint(CS_Transparent);
                 },
-                [] { Key(WsVK_ESCAPE); }});
+                [] { PressKey(WsVK_ESCAPE); }});
   ASSERT_TRUE(normal && transparent);
   const int32_t h = Bar->Height();
   const TNewMenuCell& hot = Bar->Cells()[0];

@@ -18,22 +18,10 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/win/WinSysHeadless.h"
+#include "tests/support/FeederScript.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
 namespace {
-
-// The steps of a script, one per wait of the loop; with none left the loop hears that nothing
-// can come.
-struct TScript {
-  std::vector<std::function<void()>> Steps;
-  size_t Next = 0;
-  static bool Feed(void* Context) {
-    auto& script = *static_cast<TScript*>(Context);
-    if (script.Next >= script.Steps.size()) return false;
-    script.Steps[script.Next++]();
-    return true;
-  }
-};
 
 struct TLog {
   std::vector<std::string> Lines;
@@ -45,11 +33,6 @@ struct TLog {
   void CloseWindow(void*, TQuickPopupMenuWindow* Window) { Add("close " + std::to_string(Window->Level())); }
   void CloseMenu(void*) { Add("menu closed"); }
 };
-
-void Key(int32_t VirtualKey) {
-  WinSysHeadlessKey(VirtualKey, true, 0);
-  WinSysHeadlessKey(VirtualKey, false, 0);
-}
 
 class PopupMenuRunTest : public ::testing::Test {
  protected:
@@ -87,7 +70,7 @@ class PopupMenuRunTest : public ::testing::Test {
   void Run(std::vector<std::function<void()>> Steps) {
     Script.Steps = std::move(Steps);
     Script.Next = 0;
-    ASSERT_TRUE(WinSysHeadlessSetFeeder(&TScript::Feed, &Script));
+    ASSERT_TRUE(WinSysHeadlessSetFeeder(&TFeederScript::Feed, &Script));
     // The script may free the menu; Popup must return all the same.
     TQuickPopupMenu* menu = Menu.get();
     menu->Popup(100, 100);
@@ -104,7 +87,7 @@ class PopupMenuRunTest : public ::testing::Test {
 
   std::unique_ptr<TForm> Owner;
   std::unique_ptr<TQuickPopupMenu> Menu;
-  TScript Script;
+  TFeederScript Script;
   TLog Log;
 };
 
@@ -117,9 +100,9 @@ TEST_F(PopupMenuRunTest, KeysChooseAndTheClickComesAfterPopupReturns) {
   TCursor cursorInMenu = crDefault;
   Run({[&] {
          cursorInMenu = Screen().Cursor();
-         Key(WsVK_DOWN);
+         PressKey(WsVK_DOWN);
        },
-       [] { Key(WsVK_DOWN); }, [] { Key(WsVK_RETURN); }});
+       [] { PressKey(WsVK_DOWN); }, [] { PressKey(WsVK_RETURN); }});
   // The screen's cursor is the arrow while the menu runs, the controls' own again afterwards.
   EXPECT_EQ(cursorInMenu, crArrow);
   EXPECT_EQ(Screen().Cursor(), crDefault);
@@ -137,7 +120,7 @@ TEST_F(PopupMenuRunTest, EveryExitClosesEveryLevel) {
     const char* Name;
     std::vector<std::function<void()>> Exit;
   };
-  const std::function<void()> escape = [] { Key(WsVK_ESCAPE); };
+  const std::function<void()> escape = [] { PressKey(WsVK_ESCAPE); };
   const TCase cases[] = {
       {"Escape, level by level", {escape, escape}},
       {"Alt released", {[] { WinSysHeadlessKey(WsVK_MENU, false, 0); }}},
@@ -156,7 +139,7 @@ TEST_F(PopupMenuRunTest, EveryExitClosesEveryLevel) {
     SCOPED_TRACE(test.Name);
     Log.Lines.clear();
     bool probed = false;
-    std::vector<std::function<void()>> steps = {[] { Key(WsVK_END); }, [] { Key(WsVK_RIGHT); }};
+    std::vector<std::function<void()>> steps = {[] { PressKey(WsVK_END); }, [] { PressKey(WsVK_RIGHT); }};
     steps.insert(steps.end(), test.Exit.begin(), test.Exit.end());
     // Reached only when the menu is still open after the exit.
     steps.push_back([&] { probed = true; });
@@ -227,12 +210,12 @@ TEST_F(PopupMenuRunTest, SubMenusOpenBesideTheirItemAndCloseWithLeft) {
   Add(*more, u"Deepest");
   int32_t levels = 0, levelsAfterLeft = 0, frame = 0;
   TRect item{}, top{}, sub{};
-  Run({[] { Key(WsVK_END); },
-       [] { Key(WsVK_RIGHT); },
-       [] { Key(WsVK_LEFT); },
+  Run({[] { PressKey(WsVK_END); },
+       [] { PressKey(WsVK_RIGHT); },
+       [] { PressKey(WsVK_LEFT); },
        [&] {
          levelsAfterLeft = Menu->LevelCount();
-         Key(WsVK_RIGHT);
+         PressKey(WsVK_RIGHT);
        },
        [&] {
          levels = Menu->LevelCount();
@@ -240,9 +223,9 @@ TEST_F(PopupMenuRunTest, SubMenusOpenBesideTheirItemAndCloseWithLeft) {
          top = Level(0)->BoundsRect();
          sub = Level(1)->BoundsRect();
          frame = Level(1)->Prop().FrameWidth;
-         Key(WsVK_DOWN);
+         PressKey(WsVK_DOWN);
        },
-       [] { Key(WsVK_RETURN); }});
+       [] { PressKey(WsVK_RETURN); }});
   EXPECT_EQ(levelsAfterLeft, 1);
   EXPECT_EQ(levels, 2);
   EXPECT_GE(sub.Left + frame, top.Left + item.Right) << "right of its item, off it";
@@ -259,9 +242,9 @@ TEST_F(PopupMenuRunTest, AcceleratorsChooseOnlyAUniqueMatch) {
   Add(*Menu->Items(), u"&Avocado");
   Add(*Menu->Items(), u"&Banana");
   int32_t hot = -1;
-  Run({[] { Key('A'); }, [] { Key('A'); }, [&] {
+  Run({[] { PressKey('A'); }, [] { PressKey('A'); }, [&] {
          hot = Level(0)->HotItem();
-         Key('B');
+         PressKey('B');
        }});
   EXPECT_EQ(hot, 1) << "the second A";
   EXPECT_EQ(Log.Lines.back(), "click Banana");
@@ -303,7 +286,7 @@ TEST_F(PopupMenuRunTest, TheLevelOpensAtThePointAndStacksItsItems) {
     frame = window.Prop().FrameWidth;
     padTop = window.Prop().PadTop;
     padBottom = window.Prop().PadBottom;
-    Key(WsVK_ESCAPE);
+    PressKey(WsVK_ESCAPE);
   }});
   EXPECT_EQ(bounds.Left, 100);
   EXPECT_EQ(bounds.Top, 100);
@@ -339,7 +322,7 @@ TEST_F(PopupMenuRunTest, IdleRunsOncePerEmptyingOfTheQueue) {
   Application().OnIdle = MakeEvent<&TCounts::OnIdle>(&counts);
   // Each wait brings one message, so the queue empties once after each.
   const std::function<void()> message = [this] { WsPostMessage(Owner->Handle(), WsWM_NULL, 0, 0); };
-  const std::vector<std::function<void()>> waits = {message, message, message, [] { Key(WsVK_ESCAPE); }};
+  const std::vector<std::function<void()>> waits = {message, message, message, [] { PressKey(WsVK_ESCAPE); }};
   Run(waits);
   EXPECT_EQ(counts.Idle, 4) << "one pass per wait";
   counts = {};
@@ -374,10 +357,10 @@ TEST_F(PopupMenuRunTest, ADropDownButtonOpensItsMenuBelowItInItsColours) {
     TSeen seen;
     Script.Steps = {[&] {
       seen = {Level(0)->BoundsRect(), Level(0)->Prop().Background};
-      Key(WsVK_ESCAPE);
+      PressKey(WsVK_ESCAPE);
     }};
     Script.Next = 0;
-    ASSERT_TRUE(WinSysHeadlessSetFeeder(&TScript::Feed, &Script));
+    ASSERT_TRUE(WinSysHeadlessSetFeeder(&TFeederScript::Feed, &Script));
     button->Popup();
     WinSysHeadlessSetFeeder(nullptr, nullptr);
     const TPoint below = button->ClientToScreen({0, button->Height()});
@@ -405,14 +388,14 @@ TEST_F(PopupMenuRunTest, OnAComposingDesktopLevelsFadeAndTheChosenItemFlashes) {
   uint8_t top = 0, sub = 0;
   WsHWND flash = nullptr;
   const int32_t alpha = QuickMenuProp().Alpha, step = QuickMenuProp().AlphaStep;
-  Run({[] { Key(WsVK_END); }, [] { Key(WsVK_RIGHT); }, [] { Key(WsVK_DOWN); },
+  Run({[] { PressKey(WsVK_END); }, [] { PressKey(WsVK_RIGHT); }, [] { PressKey(WsVK_DOWN); },
        [] { WinSysHeadlessAdvance(2500); },
        [&] {
 
          WsGetLayeredWindowAttributes(Level(0)->Handle(), &top);
          WsGetLayeredWindowAttributes(Level(1)->Handle(), &sub);
          flash = Level(1)->Handle();
-         Key(WsVK_RETURN);
+         PressKey(WsVK_RETURN);
        }});
   EXPECT_LT(alpha, 255) << "translucent while the setting is on";
   EXPECT_EQ(sub, alpha);
@@ -457,7 +440,7 @@ TEST_F(PopupMenuRunTest, TheHoverTimerOpensAndClosesSubMenus) {
        },
        [&] {
          count();
-         Key(WsVK_ESCAPE);
+         PressKey(WsVK_ESCAPE);
        }});
   const std::vector<int32_t> expected = {1, 2, 2, 1};
   EXPECT_EQ(levels, expected);
@@ -470,12 +453,12 @@ TEST_F(PopupMenuRunTest, AMenuFreedWhileOpenEndsItsLoop) {
   Add(*more, u"Deeper");
   Add(*Menu->Items(), u"Two");
   std::vector<WsHWND> windows;
-  Run({[] { Key(WsVK_DOWN); }, [] { Key(WsVK_RIGHT); },
+  Run({[] { PressKey(WsVK_DOWN); }, [] { PressKey(WsVK_RIGHT); },
        [&] {
          for (int32_t level = 0; level < Menu->LevelCount(); ++level) windows.push_back(Level(level)->Handle());
          Menu.reset();
        },
-       [] { Key(WsVK_ESCAPE); }});
+       [] { PressKey(WsVK_ESCAPE); }});
   ASSERT_EQ(windows.size(), 2u);
   for (WsHWND window : windows) EXPECT_FALSE(WsIsWindow(window));
   EXPECT_EQ(OpenQuickPopupMenu(), nullptr);

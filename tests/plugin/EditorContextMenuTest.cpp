@@ -17,6 +17,7 @@
 #include "platform/host/PlugModule.h"
 #include "platform/toolkit/Utf.h"
 #include "platform/win/WinSysHeadless.h"
+#include "tests/support/FeederScript.h"
 #include "plugin/TestPlug_Params.h"
 #include "tests/plugin/EffectFixture.h"
 #include "tests/plugin/HostWindow.h"
@@ -25,24 +26,6 @@ namespace {
 
 constexpr int32_t Defaults[ParamCount] = {0, 256, 0, 0, 1, 0};
 constexpr int32_t OffDefault[ParamCount] = {64, 300, 64, 40, 0, 2};
-
-// The steps of a script, one per wait of the menu's loop; with none left the loop hears that
-// nothing more can come and the menu closes.
-struct TScript {
-  std::vector<std::function<void()>> Steps;
-  size_t Next = 0;
-  static bool Feed(void* Context) {
-    auto& script = *static_cast<TScript*>(Context);
-    if (script.Next >= script.Steps.size()) return false;
-    script.Steps[script.Next++]();
-    return true;
-  }
-};
-
-void Key(int32_t VirtualKey) {
-  WinSysHeadlessKey(VirtualKey, true, 0);
-  WinSysHeadlessKey(VirtualKey, false, 0);
-}
 
 void ClickAt(TPoint Screen, WsButton Button = WsButtonLeft) {
   WinSysHeadlessMouseMove(Screen.X, Screen.Y);
@@ -126,7 +109,7 @@ class EditorContextMenuTest : public ::testing::Test {
   // pumped afterwards, so that the chosen item's click runs.
   void RightClick(const TEditor& Editor, int32_t Param, std::vector<std::function<void()>> Steps) {
     Script = {std::move(Steps), 0};
-    ASSERT_TRUE(WinSysHeadlessSetFeeder(&TScript::Feed, &Script));
+    ASSERT_TRUE(WinSysHeadlessSetFeeder(&TFeederScript::Feed, &Script));
     const TPoint point = Editor.ControlPoint(Param);
     WinSysHeadlessMouseMove(point.X, point.Y);
     // The control under the pointer is looked for once a frame; the wait also keeps this click
@@ -159,7 +142,7 @@ class EditorContextMenuTest : public ::testing::Test {
 
   TStandInHost Host{TStandInHost::TOptions{}};
   std::vector<std::unique_ptr<TEditor>> Editors;
-  TScript Script;
+  TFeederScript Script;
   std::vector<TStandInHost::TCallRecord> Calls;
   std::vector<std::pair<int32_t, int32_t>> Edits;  // what the editor told the host
 };
@@ -191,9 +174,9 @@ TEST_F(EditorContextMenuTest, ResetAndTheHostsEntriesOnEveryControl) {
         const TChoice& c = choice;
         RightClick(editor, param,
                    {[&] { shown = ShownItems(); },
-                    [&] { c.Entry.empty() ? Key(c.Key) : ClickAt(ItemPoint(c.Entry)); },
+                    [&] { c.Entry.empty() ? PressKey(c.Key) : ClickAt(ItemPoint(c.Entry)); },
                     // A disabled entry leaves the menu open.
-                    [] { Key(WsVK_ESCAPE); }});
+                    [] { PressKey(WsVK_ESCAPE); }});
 
         std::vector<TShownItem> expectedShown{{"&Reset", true, false}};
         for (const auto& record : entries->Records)
@@ -238,7 +221,7 @@ TEST_F(EditorContextMenuTest, EntriesAndChoicesBelongToTheInstanceOfTheClickedEd
   AnswerWith(entries);
   second.Instance.Set(ParamVolume, 300);
   RightClick(second, ParamPan, {[] {}, [] { ClickAt(ItemPoint("Learn")); }});
-  RightClick(second, ParamVolume, {[] {}, [] { Key('R'); }});
+  RightClick(second, ParamVolume, {[] {}, [] { PressKey('R'); }});
   const auto asks = CallsOf(HO_GetParamMenuItem);
   EXPECT_EQ(asks.size(), 6u);
   for (const auto& call : asks) EXPECT_EQ(call.Tag, 2);
@@ -295,7 +278,7 @@ TEST_F(EditorContextMenuTest, AHostHidingOrReleasingTheEditorFromItsIdleTimeClos
         editor.Plug().HandleRequest(PR_Editor, 0, 0);
       return 0;
     };
-    RightClick(editor, ParamPan, {[] {}, [] {}, [] { Key(WsVK_RETURN); }});
+    RightClick(editor, ParamPan, {[] {}, [] {}, [] { PressKey(WsVK_RETURN); }});
     EXPECT_TRUE(acted);
     EXPECT_TRUE(Edits.empty());
     if (!release) {
@@ -318,7 +301,7 @@ TEST_F(EditorContextMenuTest, CopyAndPasteMoveAValueBetweenParametersAndEditors)
 
   // Nothing to paste yet: the menu shows Paste disabled, and choosing it changes nothing.
   std::vector<TShownItem> shown;
-  RightClick(first, ParamPan, {[&] { shown = ShownItems(); }, [] { Key(WsVK_ESCAPE); }});
+  RightClick(first, ParamPan, {[&] { shown = ShownItems(); }, [] { PressKey(WsVK_ESCAPE); }});
   EXPECT_EQ(shown, (std::vector<TShownItem>{{"&Reset", true, false}, {"Copy value", true, false}, {"Paste value", false, false}}));
   choose(first, ParamPan, 1);
   EXPECT_TRUE(told.empty());
@@ -356,7 +339,7 @@ TEST_F(EditorContextMenuTest, CopyAndPasteMoveAValueBetweenParametersAndEditors)
   // Through the menu: copy pan, reset it, paste it back.
   first.Instance.Set(ParamPan, 64);
   RightClick(first, ParamPan, {[] {}, [] { ClickAt(ItemPoint("Copy value")); }});
-  RightClick(first, ParamPan, {[] {}, [] { Key('R'); }});
+  RightClick(first, ParamPan, {[] {}, [] { PressKey('R'); }});
   EXPECT_EQ(first.Instance.Get(ParamPan), 0);
   RightClick(first, ParamPan, {[&] { shown = ShownItems(); }, [] { ClickAt(ItemPoint("Paste value")); }});
   EXPECT_TRUE(shown.at(2).Enabled);
