@@ -160,35 +160,36 @@ void TPixelFormat::ConvertRows(const uint32_t* source, size_t sourceStride, int3
 
 namespace {
 
-// Narrow(value, bits) for a channel of at most 8 bits, in 16-bit steps: value * top + 127 stays
-// below 2^16, where x / 255 is (x + 1 + x / 256) / 256.
-inline uint16_t NarrowBy(uint16_t value, uint16_t top) {
-  const auto scaled = uint16_t(value * top + 127);
-  return uint16_t((scaled + 1 + (scaled >> 8)) >> 8);
-}
+// One row of 16-bit pixels, sixteen at a time in the compiler's vector types: the division by
+// 255 becomes a multiply-high and the channels are split without tables. On x86 a second copy
+// for AVX2 is picked at load time.
+constexpr int32_t Lanes = 16;
+typedef uint32_t TLanes32 __attribute__((vector_size(4 * Lanes)));
+typedef uint16_t TLanes16 __attribute__((vector_size(2 * Lanes)));
 
-// One row of 16-bit pixels, in blocks of a fixed length so that the compiler's cheapest
-// vectorizing takes them; on x86 a second copy for AVX2 is picked at load time.
 #if defined(__x86_64__) && !defined(STERVANE_SANITIZED)
 __attribute__((target_clones("avx2", "default")))
 #endif
 // The channels come by value: the rows written through `to` cannot alias them.
 void PackRow16(const uint32_t* from, uint8_t* to, int32_t width, TNarrowChannels narrow) {
-  const auto pack = [narrow](uint32_t argb) {
-    return uint16_t(NarrowBy(uint16_t(argb >> 16 & 0xFF), narrow.Tops[0]) << narrow.Shifts[0] |
-                    NarrowBy(uint16_t(argb >> 8 & 0xFF), narrow.Tops[1]) << narrow.Shifts[1] |
-                    NarrowBy(uint16_t(argb & 0xFF), narrow.Tops[2]) << narrow.Shifts[2]);
-  };
-  constexpr int32_t Block = 16;
   int32_t x = 0;
-  for (; x + Block <= width; x += Block) {
-    uint16_t block[Block];
-    for (int32_t i = 0; i < Block; ++i) block[i] = pack(from[x + i]);
-    std::memcpy(to + size_t(x) * 2, block, sizeof block);
+  for (; x + Lanes <= width; x += Lanes) {
+    TLanes32 argb;
+    std::memcpy(&argb, from + x, sizeof argb);
+    const TLanes16 greenBlue = __builtin_convertvector(argb, TLanes16);
+    const TLanes16 alphaRed = __builtin_convertvector(argb >> 16, TLanes16);
+    const TLanes16 channels[3] = {alphaRed & 0xFF, greenBlue >> 8, greenBlue & 0xFF};
+    TLanes16 pixels = {};
+    for (int channel = 0; channel < 3; ++channel)
+      pixels |= (channels[channel] * narrow.Tops[channel] + 127) / 255 << uint16_t(narrow.Shifts[channel]);
+    std::memcpy(to + size_t(x) * 2, &pixels, sizeof pixels);
   }
   for (; x < width; ++x) {
-    const uint16_t value = pack(from[x]);
-    std::memcpy(to + size_t(x) * 2, &value, 2);
+    uint32_t value = 0;
+    for (int channel = 0; channel < 3; ++channel)
+      value |= ((from[x] >> (16 - 8 * channel) & 0xFF) * narrow.Tops[channel] + 127) / 255 << narrow.Shifts[channel];
+    const auto pixel = uint16_t(value);
+    std::memcpy(to + size_t(x) * 2, &pixel, 2);
   }
 }
 
