@@ -76,8 +76,6 @@ expect_unity() {
   expect_mix c2 0
   expect_mix c3 0
 }
-# The mix values of the last measurement, for comparing a later one with.
-mix_of() { tr ' ' '\n' <<<"$mix" | awk -F= -v name="$1" '$1 == name {print $2}'; }
 # moved_from C0: the last measurement's c0 is more than 0.01 away from C0.
 moved_from() { python3 -c "import sys; sys.exit(0 if abs($(mix_of c0) - ($1)) > 0.01 else 1)"; }
 

@@ -86,9 +86,11 @@ settings() {
 
 # ---- the host
 
-panel="" panel_x=0 panel_y=0 width=0 height=0
+panel="" host_window="" panel_x=0 panel_y=0 width=0 height=0
 start_host() {
-  jalv.gtk3 -n "$client" "$@" "$uri" </dev/null >"$scratch/jalv.log" 2>&1 &
+  # Not -n: jalv 1.6.6 reads it as --no-menu as well as the JACK name, and the preset step needs
+  # jalv's menu.
+  jalv.gtk3 --jack-name "$client" "$@" "$uri" </dev/null >"$scratch/jalv.log" 2>&1 &
   jalv_pid=$!
   panel=""
   for _ in $(seq 500); do
@@ -100,15 +102,15 @@ start_host() {
   [[ -n $panel ]] || fail "no window named \"Stervane editor\" within 10 s"
 }
 move_host() {
-  local top=""
+  host_window=""
   # jalv may name its window a moment after the editor's appears.
   for _ in $(seq 100); do
-    top=$(xdotool search --name '^Pelto Stervane$' 2>/dev/null | head -n1 || true)
-    [[ -n $top ]] && break
+    host_window=$(xdotool search --name '^Pelto Stervane$' 2>/dev/null | head -n1 || true)
+    [[ -n $host_window ]] && break
     sleep 0.02
   done
-  [[ -n $top ]] || fail "jalv's window is not there"
-  xdotool windowmove "$top" 200 200
+  [[ -n $host_window ]] || fail "jalv's window is not there"
+  xdotool windowmove "$host_window" 200 200
   # The editor takes its size at the host's first idle call.
   for _ in $(seq 250); do
     read_panel_place
@@ -136,10 +138,12 @@ measure() {
   mix=$("$probe" "$client" 0.5 7) || fail "the probe failed"
   echo "  mix: $mix"
 }
+# mix_of NAME: the last measurement's value for NAME.
+mix_of() { tr ' ' '\n' <<<"$mix" | awk -F= -v name="$1" '$1 == name {print $2}'; }
 # expect_mix NAME VALUE [TOLERANCE]: the last measurement's value for NAME.
 expect_mix() {
   local value
-  value=$(tr ' ' '\n' <<<"$mix" | awk -F= -v name="$1" '$1 == name {print $2}')
+  value=$(mix_of "$1")
   python3 -c "import sys; sys.exit(0 if abs($value - ($2)) <= ${3:-0.01} else 1)" ||
     fail "$1 is $value, not $2"
 }

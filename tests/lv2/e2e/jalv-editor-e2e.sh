@@ -5,10 +5,12 @@
 #   start: no mix, no lag; the window shows what `stervane snapshot` draws;
 #   then, once the editor draws its controls, a person's steps: a wheel notch up on the volume,
 #   a drag of 10 pixels up on the phase, a click on RIGHT, each changing only that control on
-#   the screen; the pointer off, the picture of the three settings; a second start with
-#   -c volume=128 shows that volume at once. Then on a desktop scaled by Xft.dpi 144 and 192 the
-#   editor comes up at 1.5x and 2x, drawn as `stervane snapshot --scale` draws it; and on a
-#   server of depth 16, 15, 30 or 8 it shows the same picture within the visual's steps.
+#   the screen; the pointer off, the picture of the three settings; at 96 PPI, jalv's Presets
+#   menu loading a preset whose inversion the editor once wrote itself, which the editor shows;
+#   a second start with -c volume=128 shows that volume at once. Then on a desktop scaled by
+#   Xft.dpi 144 and 192 the editor comes up at 1.5x and 2x, drawn as `stervane snapshot --scale`
+#   draws it; and on a server of depth 16, 15, 30 or 8 it shows the same picture within the
+#   visual's steps.
 # STERVANE_E2E_DISPLAY (a display number) and STERVANE_E2E_JACK_SERVER name the servers to start
 # instead of a free display and a server named after the script's pid.
 # Every process is stopped by its pid, however the script ends.
@@ -104,6 +106,7 @@ run() {
   screen settled
   snapshot settled-expected "$ppi" --set volume=272 --set phase=40 --set inversion=2
   same settled settled-expected
+  ((ppi == 96)) && preset_step
   stop_host
 
   # Values the host sets before the editor appears are there at once.
@@ -114,6 +117,41 @@ run() {
   snapshot preset-expected "$ppi" --set volume=128
   same preset preset-expected
   stop_host
+}
+
+# ---- a preset that brings back a value the editor wrote earlier
+
+# LEFT, then NONE from the editor; a second later jalv's Presets menu loads "Left polarity fix",
+# whose LEFT the editor once wrote itself. jalv does not echo the editor's writes, so that LEFT
+# is the host's own change: the editor must show it, as the effect plays it. jalv lists the
+# presets in an order of its own that changes from run to run, so the step walks the menu's
+# rows until the effect plays the preset, writing LEFT and NONE again before each row.
+preset_step() {
+  local row
+  read -r host_x host_y <<<"$(xwininfo -id "$host_window" | awk '/Absolute upper-left/ {printf "%s ", $4}')"
+  for row in $(seq 0 $(($("$dist/bin/stervane" presets | wc -l) - 1))); do
+    xdotool mousemove $(at 237 41) click 1
+    sleep 0.4
+    xdotool mousemove $(at 237 24) click 1
+    sleep 1
+    xdotool mousemove $((host_x + 70)) $((host_y + 12)) click 1
+    sleep 0.5
+    # Save and Delete come first, then the presets.
+    for _ in $(seq $((row + 3))); do
+      xdotool key Down
+      sleep 0.05
+    done
+    xdotool key Return
+    xdotool mousemove 0 0
+    sleep 2
+    measure
+    python3 -c "import sys; sys.exit(0 if abs($(mix_of c0) + 1) < 0.01 else 1)" && break
+  done
+  expect_mix c0 -1
+  expect_mix c1 1
+  screen preset-loaded
+  snapshot preset-loaded-expected 96 --preset left-polarity-fix
+  same preset-loaded preset-loaded-expected
 }
 
 # ---- the desktop's density (Xft.dpi, as desktops set it when a person scales them)
