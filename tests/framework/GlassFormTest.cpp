@@ -223,7 +223,7 @@ TEST_F(VectorFormTest, AMovedFormKeepsItsTopAndThirtyTwoBySixteenPixelsOnScreen)
     form->SetBounds(FormLeft, FormTop, 300, 200);
     const int32_t x = FormLeft + c.PressX, y = FormTop + c.PressY;
     Drag(x, y, c.ToX - x, c.ToY - y);
-    EXPECT_EQ(TPoint(form->Left(), form->Top()), c.Expected);
+    EXPECT_EQ((TPoint{form->Left(), form->Top()}), c.Expected);
   }
 }
 
@@ -414,7 +414,7 @@ TEST_F(VectorFormTest, ABorderChangeKeepsTheInsideAndMovesTheChildren) {
   child->SetParent(form);
   form->SetWindowBorder({8, 12, 8, 8});
   EXPECT_EQ(form->BoundsRect(), (TRect{96, 92, 404, 304})) << "the inside stays where it was";
-  EXPECT_EQ(TPoint(child->Left(), child->Top()), TPoint(24, 38));
+  EXPECT_EQ((TPoint{child->Left(), child->Top()}), (TPoint{24, 38}));
   form->SetCaptionMargins(0, {0, 10});
   EXPECT_EQ(TPoint(child->Left(), child->Top()), TPoint(24, 48)) << "below the caption's margin";
   form->ChangeScale(192, 96);

@@ -131,6 +131,14 @@ class QcDemoX11 : public TX11Session {
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     return ReadPng(folder + "/scene@" + Scale + "x.png");
   }
+  // xdotool words that put the pointer on a point of the window and give the demo time to read
+  // it.
+  std::function<std::string(int32_t, int32_t)> PointerOnto(uint32_t Window) const {
+    const auto [left, top] = ScreenPosition(Window);
+    return [left = left, top = top](int32_t X, int32_t Y) {
+      return "mousemove " + std::to_string(left + X) + " " + std::to_string(top + Y) + " sleep 0.3 ";
+    };
+  }
   // The window's top-left on the screen.
   std::pair<int32_t, int32_t> ScreenPosition(uint32_t Window) const {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(Probe)).data;
@@ -244,9 +252,7 @@ TEST_F(QcDemoX11, KnobsPageLogsDragsWheelResetsAndCellClicks) {
   ASSERT_NE(window, 0u);
   ASSERT_FALSE(ShotUntil(window, [](const TPicture&) { return true; }).Pixels.empty());
   const auto [left, top] = ScreenPosition(window);
-  const auto at = [&](int32_t X, int32_t Y) {
-    return "mousemove " + std::to_string(left + X) + " " + std::to_string(top + Y) + " sleep 0.3 ";
-  };
+  const auto at = PointerOnto(window);
   // Each step waits for its log lines before the next, so the demo reads the pointer between
   // the steps as it would under a hand. The endless knob (10, 120, 58 × 58) moves one step per
   // pixel; its third step crosses y = 32, the 1024-pixel screen's confinement edge, and the
@@ -291,10 +297,7 @@ TEST_F(QcDemoX11, ScrollersPageLogsADragAnArrowTheWheelAndAKey) {
   const uint32_t window = Start({"--page", "scrollers"});
   ASSERT_NE(window, 0u);
   ASSERT_FALSE(ShotUntil(window, [](const TPicture&) { return true; }).Pixels.empty());
-  const auto [left, top] = ScreenPosition(window);
-  const auto at = [&](int32_t X, int32_t Y) {
-    return "mousemove " + std::to_string(left + X) + " " + std::to_string(top + Y) + " sleep 0.3 ";
-  };
+  const auto at = PointerOnto(window);
   // The first scroller (10, 10, 300 x 17, range 0 ... 100) has arrows 23 long: its track starts
   // at 24 and is 252 long, its knob 22 long at 23. The number bar (560, 50, 300 x 20) shows 42.
   struct TStep {
