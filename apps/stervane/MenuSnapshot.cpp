@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/host/HostWindow.h"
 #include "platform/host/PlugModule.h"
 #include "platform/toolkit/Exceptions.h"
 #include "platform/win/WinSysHeadless.h"
 
 namespace {
 
-constexpr const char* HostClass = "StervaneSnapshotHost";
 // Long enough for the menu's slide and fade to end: 60 frames of 16 ms.
 constexpr int OpeningFrames = 60;
 
@@ -28,22 +28,7 @@ void Wait(uint32_t Frames) {
 }
 
 WsHWND MakeHostWindow() {
-  static const bool registered = [] {
-    WsWNDCLASS windowClass{};
-    windowClass.className = HostClass;
-    windowClass.procedure = WsDefWindowProc;
-    windowClass.instance = WsGetModuleInstance(reinterpret_cast<const void*>(&Pump));
-    return WsRegisterClass(&windowClass);
-  }();
-  if (!registered) throw Exception("Could not make a window for the editor");
-  WsCREATEWINDOW options{};
-  options.className = HostClass;
-  options.instance = WsGetModuleInstance(reinterpret_cast<const void*>(&Pump));
-  options.kind = WsKindTopLevel;
-  options.style = WsWS_VISIBLE;
-  options.width = 1600;
-  options.height = 440;
-  WsHWND window = WsCreateWindow(&options);
+  const WsHWND window = CreateHostWindow(0, 0, 1600, 440);
   if (!window) throw Exception("Could not make a window for the editor");
   return window;
 }

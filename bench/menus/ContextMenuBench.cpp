@@ -13,6 +13,7 @@
 #include "controls/CommonQuickControls_Selector.h"
 #include "editor/SynthForm.h"
 #include "menus/QuickPopupMenu.h"
+#include "platform/host/HostWindow.h"
 #include "platform/host/StandInHost.h"
 #include "plugin/TestPlug.h"
 #include "plugin/TestPlug_Params.h"
@@ -28,20 +29,7 @@ struct TBenchEditor {
       if (Call.Op != HO_GetParamMenuItem || Call.Value < 0 || Call.Value >= int64_t(Entries.size())) return 0;
       return reinterpret_cast<int64_t>(&Entries[size_t(Call.Value)]);
     };
-    WsWNDCLASS windowClass{};
-    windowClass.className = "ContextMenuBenchHost";
-    windowClass.procedure = WsDefWindowProc;
-    windowClass.instance = WsGetModuleInstance(reinterpret_cast<const void*>(&RunHeadlessFramework));
-    WsRegisterClass(&windowClass);
-    WsCREATEWINDOW options{};
-    options.className = windowClass.className;
-    options.instance = windowClass.instance;
-    options.kind = WsKindTopLevel;
-    options.style = WsWS_VISIBLE;
-    options.x = options.y = 100;
-    options.width = 420;
-    options.height = 130;
-    Window = WsCreateWindow(&options);
+    Window = CreateHostWindow(100, 100, 420, 130);
     Plug = new TTestPlug(1, Host.Services());
     Plug->HandleRequest(PR_Editor, 0, reinterpret_cast<intptr_t>(Window));
     const TCustomSelector& pan = *static_cast<TSynthEditorForm*>(Plug->EditorForm())->ParamControl(ParamPan);

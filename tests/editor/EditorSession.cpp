@@ -5,13 +5,7 @@
 #include <cstdlib>
 #include <random>
 
-namespace {
-
-constexpr const char* HostClass = "EditorSessionHost";
-
-WsHINSTANCE ThisModule() { return WsGetModuleInstance(reinterpret_cast<const void*>(&EditorModule)); }
-
-}  // namespace
+#include "platform/host/HostWindow.h"
 
 namespace {
 
@@ -41,14 +35,6 @@ const TPlugModule& EditorModule() {
 
 TEditorSession::TEditorSession(int64_t Tag, bool Shown) {
   Plug = std::make_unique<TPlugInstance>(EditorModule(), Host, Tag);
-  static const bool registered = [] {
-    WsWNDCLASS windowClass{};
-    windowClass.className = HostClass;
-    windowClass.procedure = WsDefWindowProc;
-    windowClass.instance = ThisModule();
-    return WsRegisterClass(&windowClass);
-  }();
-  EXPECT_TRUE(registered);
   if (Shown) Show();
 }
 
@@ -60,16 +46,8 @@ TEditorSession::~TEditorSession() {
 }
 
 void TEditorSession::Show() {
-  WsCREATEWINDOW options{};
-  options.className = HostClass;
-  options.instance = ThisModule();
-  options.kind = WsKindTopLevel;
-  options.style = WsWS_VISIBLE;
-  options.x = HostLeft;
-  options.y = HostTop;
-  options.width = 420 * Zoom;
-  options.height = 130 * Zoom;
-  Window = WsCreateWindow(&options);
+  Window = CreateHostWindow(HostLeft, HostTop, 420 * Zoom, 130 * Zoom);
+  EXPECT_NE(Window, nullptr);
   Plug->Request(0, 0, reinterpret_cast<intptr_t>(Window));
   Pump();
 }

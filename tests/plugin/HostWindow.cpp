@@ -2,40 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/host/HostWindow.h"
 #include "platform/win/WinSysHeadless.h"
-
-namespace {
-
-constexpr const char* HostClass = "EditorHostTestWindow";
-
-WsHINSTANCE ThisModule() { return WsGetModuleInstance(reinterpret_cast<const void*>(&Pump)); }
-
-}  // namespace
 
 void Pump() {
   while (WinSysProcessDue(nullptr)) {
   }
 }
 
-THostWindow::THostWindow(int32_t X, int32_t Y) {
-  static const bool registered = [] {
-    WsWNDCLASS windowClass{};
-    windowClass.className = HostClass;
-    windowClass.procedure = WsDefWindowProc;
-    windowClass.instance = ThisModule();
-    return WsRegisterClass(&windowClass);
-  }();
-  EXPECT_TRUE(registered);
-  WsCREATEWINDOW options{};
-  options.className = HostClass;
-  options.instance = ThisModule();
-  options.kind = WsKindTopLevel;
-  options.style = WsWS_VISIBLE;
-  options.x = X;
-  options.y = Y;
-  options.width = 420;
-  options.height = 130;
-  Window = WsCreateWindow(&options);
+THostWindow::THostWindow(int32_t X, int32_t Y) : Window(CreateHostWindow(X, Y, 420, 130)) {
+  EXPECT_NE(Window, nullptr);
 }
 
 THostWindow::~THostWindow() { WsDestroyWindow(Window); }
