@@ -44,6 +44,8 @@ class TBackend {
   // The display's pointer and keyboard grab for a window of ours; false when refused.
   virtual bool InputGrabbed(WsHWND) { return true; }
   virtual void InputUngrabbed() {}
+  // The keyboard focus moved to a window of ours (nullptr: to none).
+  virtual void FocusChanged(WsHWND) {}
   virtual void PointerWarped(WsPOINT point) = 0;
 
   // What only a record keeps.

@@ -449,6 +449,7 @@ WsHWND WsSetFocus(WsHWND hwnd) {
   if (hwnd && !FindOwnWindow(hwnd, "WsSetFocus")) return nullptr;
   const WsHWND previous = Exchange(&TQueue::Focus, hwnd);
   if (previous == hwnd) return previous;
+  Backend().FocusChanged(hwnd);
   if (previous) CallProcedure(previous, WsWM_KILLFOCUS, WsWPARAM(hwnd), 0);
   if (hwnd) CallProcedure(hwnd, WsWM_SETFOCUS, WsWPARAM(previous), 0);
   return previous;

@@ -276,6 +276,34 @@ TEST_F(TX11Test, KeysSentToAForeignHandleReachItsWindowAsKeyEvents) {
   xcb_destroy_window(Probe, host);
 }
 
+// Keys typed over an embedded window reach the host's own window, as typed and not sent, until
+// our focus is in the embedded window; then they are ours, and the host's again once it leaves.
+TEST_F(TX11Test, KeysOverAnEmbeddedWindowAreTheHostsUntilOurFocusIsInIt) {
+  const xcb_window_t host = HostWindow(XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE);
+  const TEmbedded embedded = EmbedInto(*this, host);
+  ASSERT_NE(embedded.Window, nullptr);
+  const auto typedToTheHost = [&] {
+    Log.clear();
+    EXPECT_EQ(Run("xdotool mousemove 60 70 key q"), 0);
+    xcb_generic_event_t* event = ProbeEvent(XCB_KEY_PRESS);
+    const bool typed = event && reinterpret_cast<const xcb_key_press_event_t*>(event)->event == host &&
+                       !(event->response_type & 0x80);
+    std::free(event);
+    return typed;
+  };
+  EXPECT_TRUE(typedToTheHost()) << "no focus of ours: the host's key";
+  EXPECT_EQ(Count(embedded.Window, WsWM_KEYDOWN), 0u);
+
+  WsSetFocus(embedded.Window);
+  Log.clear();
+  ASSERT_EQ(Run("xdotool mousemove 60 70 key q"), 0);
+  EXPECT_TRUE(PumpUntil([&] { return Count(embedded.Window, WsWM_KEYUP) == 1; })) << "our focus: our key";
+
+  WsSetFocus(nullptr);
+  EXPECT_TRUE(typedToTheHost()) << "the focus left: the host's key again";
+  xcb_destroy_window(Probe, host);
+}
+
 TEST_F(TX11Test, EmbeddingIntoAMissingWindowFailsCleanly) {
   const xcb_window_t missing = xcb_generate_id(Probe);  // never created
   EXPECT_EQ(WsWrapForeignWindow(missing), nullptr);

@@ -192,6 +192,12 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
       // While a compositing manager runs, our own top-levels and popups take the 32-bit visual,
       // so premultiplied pixels show translucent; the root visual otherwise.
       xwindow.Argb = ArgbVisual && Facts.compositor.active && parent == Screen->root;
+      // A window embedded in another program's takes keys only while the focus is in it: the
+      // host's toolkit hears every other key as if our window were not there. Toolkits that read
+      // the keyboard through XInput 2 drop the key events a client sends them, so passing keys
+      // on is not enough.
+      xwindow.Embedded = parent != Screen->root;
+      xwindow.KeysSelected = !xwindow.Embedded;
       const uint8_t depth = xwindow.Argb ? 32 : Screen->root_depth;
       const xcb_visualid_t visual = xwindow.Argb ? ArgbVisual : Screen->root_visual;
       const xcb_colormap_t colormap = xwindow.Argb ? ArgbColormap : Screen->default_colormap;
@@ -201,10 +207,7 @@ void TX11Backend::RealWindowChanged(TWindow& window) {
                             XCB_CW_EVENT_MASK | XCB_CW_COLORMAP;
       const uint32_t values[] = {
           XCB_BACK_PIXMAP_NONE, 0, window.Kind == WsKindPopup ? 1u : 0u,
-          XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-              XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS |
-              XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE,
-          colormap};
+          EventMask(xwindow.KeysSelected), colormap};
       if (!Checked(xcb_create_window_checked(Connection, depth, xwindow.Id, parent, int16_t(at.x), int16_t(at.y),
                                              uint16_t(width), uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                                              visual, mask, values),

@@ -49,6 +49,7 @@ class TX11Backend final : public TBackend {
   void PointerWarped(WsPOINT point) override;
   bool InputGrabbed(WsHWND hwnd) override;
   void InputUngrabbed() override;
+  void FocusChanged(WsHWND focus) override;
 
   void ResolutionChanged(bool, uint32_t) override {}
   void RecordDebugLine(const char*) override {}
@@ -72,12 +73,16 @@ class TX11Backend final : public TBackend {
     bool Argb = false;        // made on the 32-bit visual: the store's pixels go out as they are
     bool Shaped = false;      // a bounding shape was sent: SentShape
     bool ClickThrough = false;  // an empty input shape was sent
+    bool Embedded = false;      // a child of another program's window
+    bool KeysSelected = false;
     TRegion SentShape;
     uint32_t ShmSegment = 0;  // 0: none attached
     int ShmId = -1;
     void* ShmPixels = nullptr;
     size_t ShmBytes = 0;
   };
+  // What our windows listen to; keys only where `keys`.
+  static uint32_t EventMask(bool keys);
   // Under Lock. retry: try even when the last attempt failed a moment ago.
   bool Connect(bool retry);
   static std::string DisplayName();

@@ -1,9 +1,11 @@
 // Other programs' windows we are embedded in. Wrapping one checks that it exists and watches it
-// for destruction; keys sent to its handle go out to it as X key events, as if typed there.
+// for destruction; keys sent to its handle go out to it as X key events, as if typed there. Our
+// windows inside one listen to keys only while our focus is in them.
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/win/Core_p.h"
 #include "platform/win/x11/X11Backend.h"
@@ -40,6 +42,35 @@ bool TX11Backend::WatchForeignWindow(uint64_t id, WsPOINT& screenOrigin) {
   std::free(place);
   Foreign.insert(window);
   return true;
+}
+
+uint32_t TX11Backend::EventMask(bool keys) {
+  return XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+         XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+         XCB_EVENT_MASK_FOCUS_CHANGE | (keys ? XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE : 0);
+}
+
+void TX11Backend::FocusChanged(WsHWND focus) {
+  std::vector<WsHWND> embedded;
+  {
+    std::lock_guard lock(Lock);
+    for (const auto& [handle, xwindow] : Windows)
+      if (xwindow.Embedded && xwindow.Id) embedded.push_back(handle);
+  }
+  // Asked outside Lock: the window books have a lock of their own.
+  std::vector<bool> holds(embedded.size());
+  for (size_t index = 0; index < embedded.size(); ++index)
+    holds[index] = focus && (focus == embedded[index] || WsIsChild(embedded[index], focus));
+  std::lock_guard lock(Lock);
+  if (!Connection) return;
+  for (size_t index = 0; index < embedded.size(); ++index) {
+    const auto found = Windows.find(embedded[index]);
+    if (found == Windows.end() || !found->second.Id || found->second.KeysSelected == holds[index]) continue;
+    found->second.KeysSelected = holds[index];
+    const uint32_t mask = EventMask(holds[index]);
+    xcb_change_window_attributes(Connection, found->second.Id, XCB_CW_EVENT_MASK, &mask);
+  }
+  xcb_flush(Connection);
 }
 
 void TX11Backend::ForeignMessage(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM) {

@@ -6,7 +6,8 @@
 #   then, once the editor draws its controls, a person's steps: a wheel notch up on the volume,
 #   a drag of 10 pixels up on the phase, a click on RIGHT, each changing only that control on
 #   the screen; the pointer off, the picture of the three settings; at 96 PPI, jalv's Presets
-#   menu loading a preset whose inversion the editor once wrote itself, which the editor shows;
+#   menu loading a preset whose inversion the editor once wrote itself, which the editor shows,
+#   and Ctrl+Q over the editor ending jalv;
 #   a second start with -c volume=128 shows that volume at once. Then on a desktop scaled by
 #   Xft.dpi 144 and 192 the editor comes up at 1.5x and 2x, drawn as `stervane snapshot --scale`
 #   draws it; and on a server of depth 16, 15, 30 or 8 it shows the same picture within the
@@ -106,7 +107,10 @@ run() {
   screen settled
   snapshot settled-expected "$ppi" --set volume=272 --set phase=40 --set inversion=2
   same settled settled-expected
-  ((ppi == 96)) && preset_step
+  if ((ppi == 96)); then
+    preset_step
+    host_key_step
+  fi
   stop_host
 
   # Values the host sets before the editor appears are there at once.
@@ -152,6 +156,17 @@ preset_step() {
   screen preset-loaded
   snapshot preset-loaded-expected 96 --preset left-polarity-fix
   same preset-loaded preset-loaded-expected
+}
+
+# A key the editor does not use, typed with the pointer over it after clicks on it, is the
+# host's: jalv's Ctrl+Q ends jalv.
+host_key_step() {
+  xdotool mousemove $(at 300 60) key ctrl+q
+  for _ in $(seq 150); do
+    kill -0 "$jalv_pid" 2>/dev/null || return 0
+    sleep 0.02
+  done
+  fail "Ctrl+Q with the pointer over the editor did not reach jalv"
 }
 
 # ---- the desktop's density (Xft.dpi, as desktops set it when a person scales them)
