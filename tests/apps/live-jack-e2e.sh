@@ -18,6 +18,8 @@ dist=$1
 probe=$2
 stervane=$dist/bin/stervane
 client=stervane-live-e2e
+# The probe's measurements, shared with the jalv end-to-end scripts.
+e2e=$(cd "$(dirname "$0")/../lv2/e2e" && pwd)
 
 for needed in jackd jack_wait jack_lsp jack_bufsize stdbuf python3; do
   if ! command -v "$needed" >/dev/null; then
@@ -88,18 +90,7 @@ end_live() {
   exec 4>&-
 }
 
-mix=""
-measure() {
-  mix=$("$probe" "$client" 0.5 7) || fail "the probe failed"
-  echo "  mix: $mix"
-}
-# expect_mix NAME VALUE [TOLERANCE]: the last measurement's value for NAME.
-expect_mix() {
-  local value
-  value=$(tr ' ' '\n' <<<"$mix" | awk -F= -v name="$1" '$1 == name {print $2}')
-  python3 -c "import sys; sys.exit(0 if abs($value - ($2)) <= ${3:-0.01} else 1)" ||
-    fail "$1 is $value, not $2"
-}
+source "$e2e/mix-lib.sh"
 
 # ---- a table of starts: ARGUMENTS | c0 c1 c2 c3 lag, each ended by the next signal.
 # Volume 128 is a gain of 0.2317; separation 96 keeps 0.625 and blends in 0.46875; pan -38 keeps
