@@ -67,11 +67,14 @@ struct TWindow {
 
 // One input message with the key state it carries: the MK_ mask (buttons, shift, control, alt)
 // and, for a key, the key it changes.
+// The left and right Shift, Ctrl and Alt keys, whose states every input message carries.
+inline constexpr int32_t SideKeys[] = {WsVK_LSHIFT, WsVK_RSHIFT, WsVK_LCONTROL, WsVK_RCONTROL, WsVK_LMENU, WsVK_RMENU};
+
 struct TInputMessage {
   WsMSG Message{};
   uint32_t Modifiers = 0;
   int32_t KeyCode = 0;   // 0: none
-  int32_t SideKey = 0;   // the left or right Shift, Ctrl or Alt behind KeyCode; 0: none
+  uint8_t SideKeysHeld = 0;  // a bit per left and right Shift, Ctrl and Alt (SideKeys order)
   bool KeyDown = false;
 };
 

@@ -1,6 +1,7 @@
 // Input routing, capture, focus and activation, key state and hooks.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/win/Backend_p.h"
 #include "platform/win/Core_p.h"
@@ -58,7 +59,7 @@ void SetAsyncKey(int32_t virtualKey, bool down) {
 }
 
 void Queue(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam, uint64_t time, int32_t keyCode = 0,
-           bool keyDown = false, int32_t sideKey = 0) {
+           bool keyDown = false) {
   std::shared_ptr<TQueue> queue;
   TInputMessage input;
   {
@@ -68,9 +69,10 @@ void Queue(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam, uint
     queue = window->Queue;
     input.Modifiers = Books().PointerButtons | Books().Modifiers;
     input.Message = WsMSG{hwnd, message, wParam, lParam, uint32_t(time), PointerPosition(), Books().ExtraInfo};
+    for (size_t side = 0; side < std::size(SideKeys); ++side)
+      if (Books().AsyncKeys[SideKeys[side]] & 0x80) input.SideKeysHeld |= uint8_t(1u << side);
   }
   input.KeyCode = keyCode;
-  input.SideKey = sideKey;
   input.KeyDown = keyDown;
   PostInput(*queue, input);
 }
@@ -264,7 +266,7 @@ bool DeliverKey(int32_t virtualKey, bool down, uint32_t character, uint64_t time
   const uint32_t message = alt ? (down ? WsWM_SYSKEYDOWN : WsWM_SYSKEYUP) : (down ? WsWM_KEYDOWN : WsWM_KEYUP);
   // lParam: a repeat count of 1; bits 30 and 31 set on release.
   const WsLPARAM lParam = down ? 1 : WsLPARAM(0xC0000001u);
-  Queue(target, message, WsWPARAM(virtualKey), lParam, time, virtualKey, down, sideKey);
+  Queue(target, message, WsWPARAM(virtualKey), lParam, time, virtualKey, down);
   if (down && character) Queue(target, WsWM_CHAR, WsWPARAM(character), 1, time);
   return true;
 }
@@ -275,6 +277,11 @@ void DeliverModifiers(uint32_t modifiers) {
   SetAsyncKey(WsVK_SHIFT, modifiers & WsMK_SHIFT);
   SetAsyncKey(WsVK_CONTROL, modifiers & WsMK_CONTROL);
   SetAsyncKey(WsVK_MENU, modifiers & WsMK_ALT);
+}
+
+void DeliverSideKey(int32_t sideKey, bool down) {
+  std::lock_guard lock(Books().Lock);
+  SetAsyncKey(sideKey, down);
 }
 
 void DeliverExtraInfo(uintptr_t extraInfo) {
@@ -320,7 +327,7 @@ void ApplyInputState(TQueue& queue, const TInputMessage& input) {
     if (input.KeyDown && !(state & 0x80)) state ^= 1;
     set(input.KeyCode & 0xFF, input.KeyDown);
   }
-  if (input.SideKey) set(input.SideKey & 0xFF, input.KeyDown);
+  for (size_t side = 0; side < std::size(SideKeys); ++side) set(SideKeys[side], input.SideKeysHeld >> side & 1);
 }
 
 bool RunHooks(TQueue& queue, WsMSG& message, bool mouse) {

@@ -22,6 +22,9 @@ void DeliverWheel(int32_t delta, bool horizontal, uint64_t time);
 // state is kept beside the general key's; 0 for none.
 bool DeliverKey(int32_t virtualKey, bool down, uint32_t character, uint64_t time, int32_t sideKey = 0);
 void DeliverModifiers(uint32_t modifiers);
+// Whether the left or right Shift, Ctrl or Alt key (WsVK_LSHIFT …) is held, read off the keyboard
+// where its key events do not come to us.
+void DeliverSideKey(int32_t sideKey, bool down);
 void DeliverExtraInfo(uintptr_t extraInfo);
 void DeliverApplicationActive(bool active);
 

@@ -278,6 +278,7 @@ TEST_F(TX11Test, KeysSentToAForeignHandleReachItsWindowAsKeyEvents) {
 
 // Keys typed over an embedded window reach the host's own window, as typed and not sent, until
 // our focus is in the embedded window; then they are ours, and the host's again once it leaves.
+// A press there still knows which side's modifier keys are held.
 TEST_F(TX11Test, KeysOverAnEmbeddedWindowAreTheHostsUntilOurFocusIsInIt) {
   const xcb_window_t host = HostWindow(XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE);
   const TEmbedded embedded = EmbedInto(*this, host);
@@ -301,6 +302,17 @@ TEST_F(TX11Test, KeysOverAnEmbeddedWindowAreTheHostsUntilOurFocusIsInIt) {
 
   WsSetFocus(nullptr);
   EXPECT_TRUE(typedToTheHost()) << "the focus left: the host's key again";
+
+  // A press still knows which side's Ctrl is held, read off the keyboard (xdotool holds the left
+  // one beside the right one).
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held);
+    Log.clear();
+    ASSERT_EQ(Run(std::string("xdotool mousemove 60 70 ") + (held ? "keydown" : "keyup") + " Control_R click 1"), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(embedded.Window, WsWM_LBUTTONUP) == 1; }));
+    EXPECT_EQ(WsGetKeyState(WsVK_RCONTROL) < 0, held);
+    EXPECT_FALSE(WsGetKeyState(WsVK_RSHIFT) < 0);
+  }
   xcb_destroy_window(Probe, host);
 }
 

@@ -83,6 +83,9 @@ class TX11Backend final : public TBackend {
   };
   // What our windows listen to; keys only where `keys`.
   static uint32_t EventMask(bool keys);
+  // Under Lock. Before a press in an embedded window that hears no keys: which side's Shift, Ctrl
+  // and Alt are held, off the keyboard itself (a knob jumps on a right-Ctrl click).
+  void ReadSideKeysFor(xcb_window_t id);
   // Under Lock. retry: try even when the last attempt failed a moment ago.
   bool Connect(bool retry);
   static std::string DisplayName();

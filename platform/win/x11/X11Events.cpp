@@ -146,6 +146,7 @@ void TX11Backend::HandleEvent(const xcb_generic_event_t& event) {
       const bool down = (event.response_type & 0x7F) == XCB_BUTTON_PRESS;
       const uint64_t time = ServerClock.Map(button.time, NowMs());
       DeliverModifiers(ModifiersOf(button.state));
+      if (down) ReadSideKeysFor(button.event);
       SeenAt(button.event, button.root_x - button.event_x, button.root_y - button.event_y);
       DeliverPointerMove(WsPOINT{button.root_x, button.root_y}, time);
       switch (button.detail) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win/Core_p.h"
+#include "platform/win/Input_p.h"
 #include "platform/win/x11/X11Backend.h"
 
 namespace winsys {
@@ -71,6 +72,16 @@ void TX11Backend::FocusChanged(WsHWND focus) {
     xcb_change_window_attributes(Connection, found->second.Id, XCB_CW_EVENT_MASK, &mask);
   }
   xcb_flush(Connection);
+}
+
+void TX11Backend::ReadSideKeysFor(xcb_window_t id) {
+  const auto found = Windows.find(HandleOf(id));
+  if (found == Windows.end() || found->second.KeysSelected) return;
+  xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(Connection, xcb_query_keymap(Connection), nullptr);
+  if (!keymap) return;
+  for (const int32_t side : {WsVK_LSHIFT, WsVK_RSHIFT, WsVK_LCONTROL, WsVK_RCONTROL, WsVK_LMENU, WsVK_RMENU})
+    if (const xcb_keycode_t code = Keys.KeycodeOf(side)) DeliverSideKey(side, keymap->keys[code / 8] >> (code % 8) & 1);
+  std::free(keymap);
 }
 
 void TX11Backend::ForeignMessage(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM) {

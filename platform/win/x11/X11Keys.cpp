@@ -45,8 +45,8 @@ void TX11Keys::IndexKeycodes() {
         const xkb_keysym_t* symbols = nullptr;
         if (code > 255 || xkb_keymap_key_get_syms_by_level(keymap, code, 0, 0, &symbols) < 1) return;
         // The lowest code wins: the main block's key before a keypad's or a second one's.
-        const int32_t virtualKey = VirtualKeyOf(symbols[0]);
-        if (virtualKey && !keycodes[virtualKey]) keycodes[virtualKey] = xcb_keycode_t(code);
+        for (const int32_t virtualKey : {VirtualKeyOf(symbols[0]), SideKeyOf(symbols[0])})
+          if (virtualKey && !keycodes[virtualKey]) keycodes[virtualKey] = xcb_keycode_t(code);
       },
       Keycodes);
 }

@@ -24,7 +24,8 @@ class TX11Keys {
   };
   // Updates the state with a press or release and answers what it means.
   TKey Translate(xcb_keycode_t code, bool down);
-  // The key code that types a virtual key on its own (first level, first layout); 0 for none.
+  // The key code that types a virtual key on its own (first level, first layout), a side key's
+  // (WsVK_LSHIFT …) included; 0 for none.
   xcb_keycode_t KeycodeOf(int32_t virtualKey) const;
 
  private:
