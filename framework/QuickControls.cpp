@@ -3,6 +3,7 @@
 
 #include "framework/QuickControls.h"
 
+#include "framework/OpenMenuQueries.h"
 #include "framework/QuickControls_p.h"
 #include "framework/QuickTimers.h"
 #include "framework/TouchTools.h"
@@ -236,6 +237,9 @@ void TQuickWinControl::WndProc(TMessage& Message) {
       // The engine reads and closes the batch.
       TouchEngine().ProcessTouch(this, Message.WParam, Message.LParam);
       return;
+    case WsWM_GESTURENOTIFY:
+      if ((Message.Result = GesturesOffForOpenMenu(*this))) return;
+      break;
     default:
       break;
   }

@@ -227,14 +227,15 @@ TEST_F(TouchTest, ReadPassesOfXInputTouchBecomeBatches) {
   Pump();
 }
 
-// B says no to press-and-hold, as a form's sizing border does.
-WsLRESULT NoPressAndHold(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
+// B says no to press-and-hold, as a form's sizing border does, and turns zoom off.
+WsLRESULT NoHoldNoZoom(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
   if (message == WsWM_TABLET_QUERYSYSTEMGESTURESTATUS) return WsTABLET_DISABLE_PRESSANDHOLD;
+  if (message == WsWM_GESTURENOTIFY) return WsGC_ZOOM;
   return TWinSysFixture::RecorderProc(hwnd, message, wParam, lParam);
 }
 
 TEST_F(TouchTest, TwoFingersMakeGestures) {
-  WsSetWindowLongPtr(B, WsGWLP_WNDPROC, intptr_t(&NoPressAndHold));
+  WsSetWindowLongPtr(B, WsGWLP_WNDPROC, intptr_t(&NoHoldNoZoom));
   struct TCase {
     const char* Name;
     std::function<void(TouchTest&)> Act;
@@ -308,6 +309,20 @@ TEST_F(TouchTest, TwoFingersMakeGestures) {
          t.Inject({In(1, Up, 20000, 5000)});
        },
        {}},
+      {"a window that turns zoom off hears none",
+       [&](TouchTest& t) {
+         t.Inject({In(1, Down, 16000, 5000), In(2, Down, 20000, 5000)});
+         t.Inject({In(1, Move, 15000, 5000), In(2, Move, 21000, 5000)});
+         t.Inject({In(1, Up, 15000, 5000), In(2, Up, 21000, 5000)});
+       },
+       {}},
+      {"but still a pan",
+       [&](TouchTest& t) {
+         t.Inject({In(1, Down, 16000, 5000), In(2, Down, 20000, 5000)});
+         t.Inject({In(1, Move, 17000, 5000), In(2, Move, 21000, 5000)});
+         t.Inject({In(1, Up, 17000, 5000), In(2, Up, 21000, 5000)});
+       },
+       {"B gesture 260:1 @190,50 d=40 a=0.000", "B gesture 260:4 @190,50 d=40 a=0.000"}},
       {"an injected gesture goes to the window under it",
        [&](TouchTest& t) {
          WsGESTUREINFO info{WsGID_ZOOM, WsGF_BEGIN, {200, 50}, 90, 0};
