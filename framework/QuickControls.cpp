@@ -146,6 +146,10 @@ void TQuickGraphicControl::WndProc(TMessage& Message) {
       TGraphicControl::WndProc(Message);
       FQuickFont.TakeParent();
       return;
+    case CM_PARENTTABLETOPTIONSCHANGED:
+      TGraphicControl::WndProc(Message);
+      DropGesturesForFlickKeys(*this);
+      return;
     case CM_CURSORCHANGED:
       ShowNewCursor(*this);
       break;
@@ -232,6 +236,10 @@ void TQuickWinControl::WndProc(TMessage& Message) {
     case CM_PARENTFONTCHANGED:
       TWinControl::WndProc(Message);
       FQuickFont.TakeParent();
+      return;
+    case CM_PARENTTABLETOPTIONSCHANGED:
+      TWinControl::WndProc(Message);
+      DropGesturesForFlickKeys(*this);
       return;
     case WsWM_TOUCH:
       // The engine reads and closes the batch.
