@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/win/x11/X11PenPointer.h"
 #include "platform/win/x11/X11TouchPass.h"
 #include "tests/win/WinSysFixture.h"
 
@@ -225,6 +226,57 @@ TEST_F(TouchTest, ReadPassesOfXInputTouchBecomeBatches) {
   lift.flags = WsTOUCHEVENTF_UP;
   WinSysHeadlessTouch(&lift, 1);
   Pump();
+}
+
+xcb_input_raw_button_press_event_t Raw(uint16_t type, xcb_input_device_id_t source, uint32_t flags = 0) {
+  xcb_input_raw_button_press_event_t event{};
+  event.response_type = XCB_GE_GENERIC;
+  event.event_type = type;
+  event.deviceid = source;
+  event.sourceid = source;
+  event.flags = flags;
+  return event;
+}
+
+// Raw pointer events name the device driving the pointer; through the core, a click then carries
+// the pen mark alone while a stylus or an eraser drives it, and no mark for a mouse. The server's
+// pointer emulation of a touch leaves the kind as it was, and other events are no raw motion.
+TEST_F(TouchTest, APenDrivingThePointerMarksItsMessagesWithoutTheTouchBit) {
+  constexpr xcb_input_device_id_t Mouse = 2, Stylus = 12, Eraser = 13, Screen = 9;
+  struct TCase {
+    const char* Name;
+    std::vector<xcb_input_raw_button_press_event_t> Events;
+    const char* Heard;
+  };
+  const TCase cases[] = {
+      {"nothing heard yet", {}, "A 513 @20,20 0"},
+      {"the stylus moves", {Raw(XCB_INPUT_RAW_MOTION, Stylus)}, "A 513 @20,20 ff515700"},
+      {"then the mouse", {Raw(XCB_INPUT_RAW_MOTION, Stylus), Raw(XCB_INPUT_RAW_MOTION, Mouse)}, "A 513 @20,20 0"},
+      {"the eraser presses", {Raw(XCB_INPUT_RAW_MOTION, Mouse), Raw(XCB_INPUT_RAW_BUTTON_PRESS, Eraser)},
+       "A 513 @20,20 ff515700"},
+      {"the stylus releases", {Raw(XCB_INPUT_RAW_BUTTON_RELEASE, Stylus)}, "A 513 @20,20 ff515700"},
+      {"a touch's emulated pointer",
+       {Raw(XCB_INPUT_RAW_MOTION, Stylus),
+        Raw(XCB_INPUT_RAW_MOTION, Screen, XCB_INPUT_POINTER_EVENT_FLAGS_POINTER_EMULATED)},
+       "A 513 @20,20 ff515700"},
+      {"a touch event from the pen", {Raw(XCB_INPUT_RAW_MOTION, Mouse), Raw(XCB_INPUT_TOUCH_BEGIN, Stylus)},
+       "A 513 @20,20 0"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    winsys::TX11PenPointer pen;
+    pen.SetPens({Stylus, Eraser});
+    for (const auto& event : c.Events) pen.Take(event);
+    WinSysHeadlessSetExtraInfo(pen.ExtraInfo());
+    Lines.clear();
+    WinSysHeadlessMouseMove(30, 30);
+    WinSysHeadlessMouseButton(WsButtonLeft, true);
+    WinSysHeadlessMouseButton(WsButtonLeft, false);
+    Pump();
+    EXPECT_EQ(Heard({" 513 "}), std::vector<std::string>{c.Heard});
+    WinSysHeadlessAdvance(1000);  // the next press is no double-click
+  }
+  WinSysHeadlessSetExtraInfo(0);
 }
 
 // B says no to press-and-hold, as a form's sizing border does, and turns zoom off.
