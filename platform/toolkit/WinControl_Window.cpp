@@ -338,10 +338,10 @@ void TWinControl::WndProc(TMessage& Message) {
     case CM_COLORCHANGED:
     case CM_HINTSHOWCHANGED:
     case CM_TABLETOPTIONSCHANGED: {
-      uint32_t notification = Message.Msg == CM_FONTCHANGED    ? CM_PARENTFONTCHANGED
-                              : Message.Msg == CM_COLORCHANGED ? CM_PARENTCOLORCHANGED
+      uint32_t notification = Message.Msg == CM_FONTCHANGED       ? CM_PARENTFONTCHANGED
+                              : Message.Msg == CM_COLORCHANGED    ? CM_PARENTCOLORCHANGED
                               : Message.Msg == CM_HINTSHOWCHANGED ? CM_PARENTSHOWHINTCHANGED
-                                                               : CM_PARENTTABLETOPTIONSCHANGED;
+                                                                  : CM_PARENTTABLETOPTIONSCHANGED;
       for (int index = 0; index < ControlCount(); ++index) Controls(index)->Perform(notification);
       break;
     }
