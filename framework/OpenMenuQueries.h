@@ -25,5 +25,5 @@ void SetOpenMenuQueries(TOpenMenuQueries* Queries);
 
 // A quick window's answer to the gesture-configuration request (WsGC_ bits turned off): every
 // gesture while a menu is open, the window's form is none of its levels and the menu stays open;
-// none otherwise. Gestures would act behind the menu that the pointer cannot reach.
+// none otherwise: a finger beside an open menu is a press that closes it, not a gesture's start.
 uint32_t GesturesOffForOpenMenu(const TWinControl& Window);
