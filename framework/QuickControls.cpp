@@ -3,6 +3,7 @@
 
 #include "framework/QuickControls.h"
 
+#include "framework/OpenMenuQueries.h"
 #include "framework/QuickControls_p.h"
 #include "framework/QuickTimers.h"
 #include "framework/TouchTools.h"
@@ -145,6 +146,10 @@ void TQuickGraphicControl::WndProc(TMessage& Message) {
       TGraphicControl::WndProc(Message);
       FQuickFont.TakeParent();
       return;
+    case CM_PARENTTABLETOPTIONSCHANGED:
+      TGraphicControl::WndProc(Message);
+      DropGesturesForFlickKeys(*this);
+      return;
     case CM_CURSORCHANGED:
       ShowNewCursor(*this);
       break;
@@ -232,10 +237,17 @@ void TQuickWinControl::WndProc(TMessage& Message) {
       TWinControl::WndProc(Message);
       FQuickFont.TakeParent();
       return;
+    case CM_PARENTTABLETOPTIONSCHANGED:
+      TWinControl::WndProc(Message);
+      DropGesturesForFlickKeys(*this);
+      return;
     case WsWM_TOUCH:
       // The engine reads and closes the batch.
       TouchEngine().ProcessTouch(this, Message.WParam, Message.LParam);
       return;
+    case WsWM_GESTURENOTIFY:
+      if ((Message.Result = GesturesOffForOpenMenu(*this))) return;
+      break;
     default:
       break;
   }

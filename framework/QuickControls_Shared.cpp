@@ -176,6 +176,13 @@ void RememberRightPress(TControl& Control) {
   RememberedContextMenu = &Control;
 }
 
+void DropGesturesForFlickKeys(TControl& Control) {
+  TTouchManager& touch = Control.Touch();
+  if (!(touch.TabletOptions & toFlickFallbackKeys)) return;
+  touch.InteractiveGestures = 0;
+  touch.InteractiveGestureOptions &= ~uint32_t{igoParentPassthrough};
+}
+
 // ---- Capture and context menu
 
 bool IsTouchSignature(uintptr_t ExtraInfo) {

@@ -30,6 +30,9 @@ void AdoptParentMetrics(TQuickControlCanvasEx& Canvas, TWinControl* Parent);
 void ShowNewCursor(TControl& Control);
 // A right press: remembered for the context menu unless it came from touch on a csTouch control.
 void RememberRightPress(TControl& Control);
+// After the parent's tablet options changed: a control whose flicks fall back to keys takes no
+// interactive gesture and passes none to its parent.
+void DropGesturesForFlickKeys(TControl& Control);
 
 // Runs the disabled-look fade of Control (a quick control with FadeStep and SetPaintAlpha).
 template <typename TQuick>

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/OpenMenuQueries.h"
 #include "framework/QuickDispMetrics.h"
 #include "framework/QuickPaintList.h"
 #include "framework/TouchTools.h"
@@ -369,6 +370,9 @@ void TCustomWPForm::WndProc(TMessage& Message) {
     case WsWM_TOUCH:
       TouchEngine().ProcessTouch(this, Message.WParam, Message.LParam);
       return;
+    case WsWM_GESTURENOTIFY:
+      if ((Message.Result = GesturesOffForOpenMenu(*this))) return;
+      break;
     case WM_SIZINGDONE:
       if (FHeldParent) {
         WsHoldUpdates(FHeldParent, false);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/Numb.h"
+#include "framework/OpenMenuQueries.h"
 #include "framework/QuickDispMetrics.h"
 #include "framework/QuickTimers.h"
 #include "graphics/Geometry.h"
@@ -20,6 +21,26 @@ namespace {
 
 TQuickPopupMenu* OpenMenu = nullptr;
 TWinControl* ActiveBar = nullptr;
+
+// The open menu's answers to the controls below the menus.
+class TOpenMenuAnswers final : public TOpenMenuQueries {
+ public:
+  bool IsLevel(const TWinControl& Form) const override {
+    for (int32_t level = 0; OpenMenu && level < OpenMenu->LevelCount(); ++level)
+      if (static_cast<const TWinControl*>(OpenMenu->LevelWindow(level)) == &Form) return true;
+    return false;
+  }
+  bool CloseForOutsideRequest() override {
+    CloseQuickPopupMenu(true);
+    return !OpenMenu || !OpenMenu->Active();
+  }
+};
+TOpenMenuAnswers OpenMenuAnswers;
+
+void SetOpenMenu(TQuickPopupMenu* Menu) {
+  OpenMenu = Menu;
+  SetOpenMenuQueries(Menu ? &OpenMenuAnswers : nullptr);
+}
 
 // The popup menu an item belongs to, through its parents.
 TPopupMenu* MenuOfItem(TMenuItem& Item) {
@@ -110,7 +131,7 @@ TQuickPopupMenu::~TQuickPopupMenu() {
     (*level)->Release();
   }
   RemoveHooks();
-  if (OpenMenu == this) OpenMenu = nullptr;
+  if (OpenMenu == this) SetOpenMenu(nullptr);
 }
 
 void TQuickPopupMenu::Run(int32_t X, int32_t Y) {
@@ -125,7 +146,7 @@ void TQuickPopupMenu::Run(int32_t X, int32_t Y) {
   FButtonPressed = FDragPending = false;
   FDraggedItem = nullptr;
   FDragSnapshot.reset();
-  OpenMenu = this;
+  SetOpenMenu(this);
   WsHWND grab = nullptr;
   // Set when a handler that the loop called frees the menu: nothing of it is touched after that.
   bool freed = false;
@@ -141,7 +162,7 @@ void TQuickPopupMenu::Run(int32_t X, int32_t Y) {
     FRoot = nullptr;
     FFromBar = false;
     RemoveHooks();
-    if (OpenMenu == this) OpenMenu = nullptr;
+    if (OpenMenu == this) SetOpenMenu(nullptr);
   };
   try {
     const bool captured = WsGetCapture() != nullptr;

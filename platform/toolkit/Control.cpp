@@ -28,6 +28,7 @@ void TControl::SetParent(TWinControl* AParent) {
       TakeParentFont();
       TakeParentColor();
       TakeParentShowHint();
+      TakeParentTabletOptions();
     }
   }
 }
@@ -158,6 +159,26 @@ void TControl::TakeParentShowHint() {
   Perform(CM_HINTSHOWCHANGED);
 }
 
+void TControl::SetTabletOptions(uint32_t Value) {
+  FTouch.ParentTabletOptions = false;
+  if (Value == FTouch.TabletOptions) return;
+  FTouch.TabletOptions = Value;
+  Perform(CM_TABLETOPTIONSCHANGED);
+}
+
+void TControl::SetParentTabletOptions(bool Value) {
+  FTouch.ParentTabletOptions = Value;
+  TakeParentTabletOptions();
+}
+
+void TControl::TakeParentTabletOptions() {
+  if (!FTouch.ParentTabletOptions || !FParent || InState(csLoading) ||
+      FParent->Touch().TabletOptions == FTouch.TabletOptions)
+    return;
+  FTouch.TabletOptions = FParent->Touch().TabletOptions;
+  Perform(CM_TABLETOPTIONSCHANGED);
+}
+
 void TControl::SetCursor(TCursor Value) {
   if (Value == FCursor) return;
   FCursor = Value;
@@ -255,6 +276,7 @@ void TControl::Loaded() {
   TakeParentFont();
   TakeParentColor();
   TakeParentShowHint();
+  TakeParentTabletOptions();
   RequestAlign();
 }
 
@@ -380,6 +402,9 @@ void TControl::WndProc(TMessage& Message) {
       break;
     case CM_PARENTSHOWHINTCHANGED:
       TakeParentShowHint();
+      break;
+    case CM_PARENTTABLETOPTIONSCHANGED:
+      TakeParentTabletOptions();
       break;
     case CM_FONTCHANGED:
     case CM_COLORCHANGED:

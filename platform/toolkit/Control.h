@@ -163,6 +163,11 @@ class TControl : public TComponent {
   virtual void DoGesture(const TGestureEventInfo& EventInfo, bool& Handled);
   TTouchManager& Touch() { return FTouch; }
   const TTouchManager& Touch() const { return FTouch; }
+  // Tablet options of its own (the control stops following its parent's), or following the
+  // parent's again. A change is told to the control (CM_TABLETOPTIONSCHANGED), and a windowed
+  // control tells its children (CM_PARENTTABLETOPTIONSCHANGED).
+  void SetTabletOptions(uint32_t Value);
+  void SetParentTabletOptions(bool Value);
 
   // Invalidates the control's bounds (or a part of them) in the window it is drawn in.
   void Invalidate();
@@ -221,6 +226,7 @@ class TControl : public TComponent {
   void TakeParentFont();
   void TakeParentColor();
   void TakeParentShowHint();
+  void TakeParentTabletOptions();
   void Changed(uint32_t Notification) { Perform(Notification); }
   // Every bounds change resets it to (0, 0, Width, Height) before CM_BOUNDSCHANGED.
   void SetClientArea(const TRect& R) { FClientArea = R; }

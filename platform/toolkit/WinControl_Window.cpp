@@ -336,10 +336,12 @@ void TWinControl::WndProc(TMessage& Message) {
       break;
     case CM_FONTCHANGED:
     case CM_COLORCHANGED:
-    case CM_HINTSHOWCHANGED: {
-      uint32_t notification = Message.Msg == CM_FONTCHANGED    ? CM_PARENTFONTCHANGED
-                              : Message.Msg == CM_COLORCHANGED ? CM_PARENTCOLORCHANGED
-                                                               : CM_PARENTSHOWHINTCHANGED;
+    case CM_HINTSHOWCHANGED:
+    case CM_TABLETOPTIONSCHANGED: {
+      uint32_t notification = Message.Msg == CM_FONTCHANGED       ? CM_PARENTFONTCHANGED
+                              : Message.Msg == CM_COLORCHANGED    ? CM_PARENTCOLORCHANGED
+                              : Message.Msg == CM_HINTSHOWCHANGED ? CM_PARENTSHOWHINTCHANGED
+                                                                  : CM_PARENTTABLETOPTIONSCHANGED;
       for (int index = 0; index < ControlCount(); ++index) Controls(index)->Perform(notification);
       break;
     }

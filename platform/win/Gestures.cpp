@@ -32,6 +32,7 @@ struct TSession {
   WsHWND Window = nullptr;
   std::vector<TFinger> Fingers;  // every finger of the session, in the order they went down
   bool HoldAllowed = false;      // the window let the first finger press and hold
+  uint32_t TurnedOff = 0;        // the WsGC_ gestures the window turned off at the first finger
   uint32_t Gesture = 0;          // zoom, rotate or pan while one runs
   bool Spent = false;            // a gesture ran, or a third finger came: nothing more to find
   double Spread0 = 0, Angle0 = 0, MidX0 = 0, MidY0 = 0;  // of the pair when the second went down
@@ -63,6 +64,15 @@ bool PressAndHoldAllowed(WsHWND hwnd, WsPOINT point) {
   return !(WsSendMessage(hwnd, WsWM_TABLET_QUERYSYSTEMGESTURESTATUS, 0, WsMAKELPARAM(point.x, point.y)) &
            WsTABLET_DISABLE_PRESSANDHOLD);
 }
+
+// Which gestures the window turns off for a touch beginning there; other threads' windows none.
+uint32_t GesturesTurnedOff(WsHWND hwnd, WsPOINT point) {
+  if (WsGetWindowThreadId(hwnd) != CurrentThreadId()) return 0;
+  return uint32_t(WsSendMessage(hwnd, WsWM_GESTURENOTIFY, 0, WsMAKELPARAM(point.x, point.y))) & WsGC_ALLGESTURES;
+}
+
+// The WsGC_ bit of a gesture id: the ids run from zoom in the same order as the bits.
+uint32_t ConfigBitOf(uint32_t id) { return 1u << (id - WsGID_ZOOM); }
 
 // The zoom, rotate or pan the pair makes now: begun once a threshold is passed, updated on change.
 void FollowPair(TSession& session, std::vector<WsGESTUREINFO>& out) {
@@ -141,9 +151,12 @@ void RecogniseGestures(WsHWND hwnd, const std::vector<WsTOUCHINPUT>& batch, uint
                        std::vector<WsPOINT>& rightClicks) {
   // The window is asked outside the lock, before its first finger is taken in.
   bool holdAllowed = false;
+  uint32_t turnedOff = 0;
   for (const WsTOUCHINPUT& input : batch)
-    if ((input.flags & WsTOUCHEVENTF_DOWN) && (input.flags & WsTOUCHEVENTF_PRIMARY))
+    if ((input.flags & WsTOUCHEVENTF_DOWN) && (input.flags & WsTOUCHEVENTF_PRIMARY)) {
       holdAllowed = PressAndHoldAllowed(hwnd, PixelOf(input));
+      turnedOff = GesturesTurnedOff(hwnd, PixelOf(input));
+    }
   std::vector<WsGESTUREINFO> out;
   {
     std::lock_guard lock(GestureBooks().Lock);
@@ -156,6 +169,7 @@ void RecogniseGestures(WsHWND hwnd, const std::vector<WsTOUCHINPUT>& batch, uint
           session = sessions.insert(sessions.end(), TSession{});
           session->Window = hwnd;
           session->HoldAllowed = holdAllowed;
+          session->TurnedOff = turnedOff;
         }
         session->Fingers.push_back(TFinger{input.id, x, y, x, y, time});
         if (session->Fingers.size() == 2) {
@@ -181,13 +195,15 @@ void RecogniseGestures(WsHWND hwnd, const std::vector<WsTOUCHINPUT>& batch, uint
       if (input.flags & WsTOUCHEVENTF_UP) Lift(*session, *finger, time, out, rightClicks);
     }
     if (session != sessions.end()) {
+      turnedOff = session->TurnedOff;
       const auto& fingers = session->Fingers;
       if (!session->Spent && fingers.size() == 2 && !fingers[0].Lifted && !fingers[1].Lifted)
         FollowPair(*session, out);
       if (std::all_of(fingers.begin(), fingers.end(), [](const TFinger& f) { return f.Lifted; })) sessions.erase(session);
     }
   }
-  for (const WsGESTUREINFO& info : out) SendGesture(hwnd, info, time);
+  for (const WsGESTUREINFO& info : out)
+    if (!(turnedOff & ConfigBitOf(info.id))) SendGesture(hwnd, info, time);
 }
 
 void SendGesture(WsHWND hwnd, const WsGESTUREINFO& info, uint64_t time) {

@@ -89,6 +89,7 @@ enum {
   WsWM_SYSKEYDOWN = 260,
   WsWM_SYSKEYUP = 261,
   WsWM_COMMAND = 273,  // a menu command: its number in the low word of wParam
+  WsWM_GESTURENOTIFY = 282,  // which gestures a touch may make here (see Gestures)
   WsWM_MOUSEMOVE = 512,
   WsWM_LBUTTONDOWN = 513,
   WsWM_LBUTTONUP = 514,
@@ -417,12 +418,19 @@ WINSYS_API bool WsCloseTouchInputHandle(WsHTOUCHINPUT input);
 // still for 150 ms and another tapping beside it (down and up within 300 ms) a press-and-tap.
 // At a primary contact's down the window is asked WM_TABLET_QUERYSYSTEMGESTURESTATUS (lParam
 // the screen point); unless it answers WsTABLET_DISABLE_PRESSANDHOLD, a contact held within 8
-// pixels for 1000 ms and lifted alone becomes a right click after its release.
+// pixels for 1000 ms and lifted alone becomes a right click after its release. At the same down
+// the window is asked WM_GESTURENOTIFY (lParam the screen point) and answers the WsGC_ gestures
+// it turns off until its last finger lifts; the default procedure turns none off. Gestures
+// injected headless are sent as they are.
 enum {
   WsGID_ZOOM = 259, WsGID_PAN = 260, WsGID_ROTATE = 261, WsGID_TWOFINGERTAP = 262, WsGID_PRESSANDTAP = 263,
 };
 enum { WsGF_BEGIN = 0x1, WsGF_END = 0x4 };
 enum { WsTABLET_DISABLE_PRESSANDHOLD = 0x1 };
+enum {
+  WsGC_ZOOM = 0x1, WsGC_PAN = 0x2, WsGC_ROTATE = 0x4, WsGC_TWOFINGERTAP = 0x8, WsGC_PRESSANDTAP = 0x10,
+  WsGC_ALLGESTURES = 0x1F,
+};
 typedef struct WsGestureInfo_* WsHGESTUREINFO;
 typedef struct WsGESTUREINFO {
   uint32_t id;        // WsGID_

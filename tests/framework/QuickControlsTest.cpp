@@ -582,4 +582,48 @@ TEST_F(QuickFormTest, ContentExtentLeavesOutNoScrollChildren) {
   EXPECT_EQ(Form->ContentExtent(), Rect(MaxInt, MaxInt, 0, 0));
 }
 
+// A change of a parent's tablet options reaches its children and their children: one whose
+// options (its own or the parent's it follows) let flicks fall back to keys takes no interactive
+// gesture any more and passes none on; any other keeps its gestures.
+TEST_F(QuickFormTest, FlickKeysFromTheParentClearAChildsGestures) {
+  constexpr uint32_t Flick = toPressAndHold | toFlickFallbackKeys;
+  constexpr uint32_t Gestures = igZoom | igPan, Options = igoParentPassthrough | igoPanInertia;
+  struct TCase {
+    const char* Name;
+    bool Windowed;         // the grandchild
+    int64_t OwnOptions;    // the grandchild's own tablet options; -1: it follows its parent's
+    uint32_t FormOptions;  // what the form's options become
+    bool ChildCleared, GrandchildCleared;
+  };
+  const TCase cases[] = {
+      {"windowless, following flick keys", false, -1, Flick, true, true},
+      {"windowed, following flick keys", true, -1, Flick, true, true},
+      {"windowless, no flick keys", false, -1, 0, false, false},
+      {"windowed, no flick keys", true, -1, 0, false, false},
+      {"windowless with flick keys of its own", false, Flick, 0, false, true},
+      {"windowed with flick keys of its own", true, Flick, 0, false, true},
+      {"windowless with its own options, without flick keys", false, toPressAndHold, Flick, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form->SetTabletOptions(toPressAndHold);
+    auto* child = Add<TLoggedCustom>(u"C", 10, 10, 100, 60);
+    TControl* grandchild = c.Windowed ? static_cast<TControl*>(Add<TLoggedCustom>(u"G", 5, 5, 20, 20, child))
+                                      : Add<TLoggedGraphic>(u"G", 5, 5, 20, 20, child);
+    for (TControl* control : {static_cast<TControl*>(child), grandchild}) {
+      control->Touch().InteractiveGestures = Gestures;
+      control->Touch().InteractiveGestureOptions = Options;
+    }
+    if (c.OwnOptions >= 0) grandchild->SetTabletOptions(uint32_t(c.OwnOptions));
+    Form->SetTabletOptions(c.FormOptions);
+    EXPECT_EQ(child->Touch().TabletOptions, c.FormOptions) << "the child follows the form";
+    EXPECT_EQ(grandchild->Touch().TabletOptions, c.OwnOptions >= 0 ? uint32_t(c.OwnOptions) : c.FormOptions);
+    EXPECT_EQ(child->Touch().InteractiveGestures, c.ChildCleared ? 0u : Gestures);
+    EXPECT_EQ(child->Touch().InteractiveGestureOptions, c.ChildCleared ? uint32_t{igoPanInertia} : Options);
+    EXPECT_EQ(grandchild->Touch().InteractiveGestures, c.GrandchildCleared ? 0u : Gestures);
+    EXPECT_EQ(grandchild->Touch().InteractiveGestureOptions, c.GrandchildCleared ? uint32_t{igoPanInertia} : Options);
+    delete child;
+  }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "controls/MyTransBtn.h"
 #include "framework/QuickDispMetrics.h"
 #include "framework/QuickTimers.h"
+#include "framework/WPControl.h"
 #include "menus/QuickPopupMenu.h"
 #include "menus/QuickPopupWindow.h"
 #include "platform/toolkit/Application.h"
@@ -463,6 +464,52 @@ TEST_F(PopupMenuRunTest, AMenuFreedWhileOpenEndsItsLoop) {
   for (WsHWND window : windows) EXPECT_FALSE(WsIsWindow(window));
   EXPECT_EQ(OpenQuickPopupMenu(), nullptr);
   EXPECT_EQ(Log.Lines.back(), "popup returned");
+}
+
+// A touch beginning on a quick window elsewhere while the menu runs makes no gestures there: its
+// answer to the gesture-configuration request turns them all off. The menu's own levels keep
+// theirs; a menu that closes on any click outside closes instead; with no menu nothing is off.
+TEST_F(PopupMenuRunTest, QuickWindowsElsewhereTurnGesturesOffWhileTheMenuRuns) {
+  auto* control = new TQuickCustomControl(Owner.get());
+  control->SetBounds(10, 10, 50, 50);
+  control->SetParent(Owner.get());
+  TPluginSupportForm form(nullptr);
+  form.SetBounds(500, 300, 100, 100);
+  form.Show();
+  TMenuItem* more = Add(*Menu->Items(), u"&More");
+  Add(*more, u"Deeper");
+  const auto ask = [](WsHWND Window) { return WsSendMessage(Window, WsWM_GESTURENOTIFY, 0, WsMAKELPARAM(0, 0)); };
+  struct TCase {
+    const char* Name;
+    TQuickPopupOptions Options;
+    std::function<WsHWND()> Window;
+    WsLRESULT Off;
+    bool StaysOpen;
+  };
+  const TCase cases[] = {
+      {"a quick control on another form", poScrollOnMouseWheel, [&] { return control->Handle(); }, WsGC_ALLGESTURES, true},
+      {"a quick form", poScrollOnMouseWheel, [&] { return form.Handle(); }, WsGC_ALLGESTURES, true},
+      {"the menu's top level", poScrollOnMouseWheel, [&] { return Level(0)->Handle(); }, 0, true},
+      {"the menu's sub-menu", poScrollOnMouseWheel, [&] { return Level(1)->Handle(); }, 0, true},
+      {"a menu closing on any click outside", poClickAnyOutside, [&] { return control->Handle(); }, 0, false},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Menu->SetOptions(test.Options);
+    WsLRESULT off = -1;
+    bool open = false;
+    Run({[] { PressKey(WsVK_DOWN); }, [] { PressKey(WsVK_RIGHT); },
+         [&] {
+           off = ask(test.Window());
+           open = Menu->Active();
+         },
+         [] { PressKey(WsVK_ESCAPE); }, [] { PressKey(WsVK_ESCAPE); }});
+    EXPECT_EQ(off, test.Off);
+    EXPECT_EQ(open, test.StaysOpen);
+    EXPECT_EQ(Menu->LevelCount(), 0);
+  }
+  EXPECT_EQ(ask(control->Handle()), 0);
+  EXPECT_EQ(ask(form.Handle()), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/win/x11/X11PenPointer.h"
 #include "platform/win/x11/X11TouchPass.h"
 #include "tests/win/WinSysFixture.h"
 
@@ -227,14 +228,66 @@ TEST_F(TouchTest, ReadPassesOfXInputTouchBecomeBatches) {
   Pump();
 }
 
-// B says no to press-and-hold, as a form's sizing border does.
-WsLRESULT NoPressAndHold(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
+xcb_input_raw_button_press_event_t Raw(uint16_t type, xcb_input_device_id_t source, uint32_t flags = 0) {
+  xcb_input_raw_button_press_event_t event{};
+  event.response_type = XCB_GE_GENERIC;
+  event.event_type = type;
+  event.deviceid = source;
+  event.sourceid = source;
+  event.flags = flags;
+  return event;
+}
+
+// Raw pointer events name the device driving the pointer; through the core, a click then carries
+// the pen mark alone while a stylus or an eraser drives it, and no mark for a mouse. The server's
+// pointer emulation of a touch leaves the kind as it was, and other events are no raw motion.
+TEST_F(TouchTest, APenDrivingThePointerMarksItsMessagesWithoutTheTouchBit) {
+  constexpr xcb_input_device_id_t Mouse = 2, Stylus = 12, Eraser = 13, Screen = 9;
+  struct TCase {
+    const char* Name;
+    std::vector<xcb_input_raw_button_press_event_t> Events;
+    const char* Heard;
+  };
+  const TCase cases[] = {
+      {"nothing heard yet", {}, "A 513 @20,20 0"},
+      {"the stylus moves", {Raw(XCB_INPUT_RAW_MOTION, Stylus)}, "A 513 @20,20 ff515700"},
+      {"then the mouse", {Raw(XCB_INPUT_RAW_MOTION, Stylus), Raw(XCB_INPUT_RAW_MOTION, Mouse)}, "A 513 @20,20 0"},
+      {"the eraser presses", {Raw(XCB_INPUT_RAW_MOTION, Mouse), Raw(XCB_INPUT_RAW_BUTTON_PRESS, Eraser)},
+       "A 513 @20,20 ff515700"},
+      {"the stylus releases", {Raw(XCB_INPUT_RAW_BUTTON_RELEASE, Stylus)}, "A 513 @20,20 ff515700"},
+      {"a touch's emulated pointer",
+       {Raw(XCB_INPUT_RAW_MOTION, Stylus),
+        Raw(XCB_INPUT_RAW_MOTION, Screen, XCB_INPUT_POINTER_EVENT_FLAGS_POINTER_EMULATED)},
+       "A 513 @20,20 ff515700"},
+      {"a touch event from the pen", {Raw(XCB_INPUT_RAW_MOTION, Mouse), Raw(XCB_INPUT_TOUCH_BEGIN, Stylus)},
+       "A 513 @20,20 0"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    winsys::TX11PenPointer pen;
+    pen.SetPens({Stylus, Eraser});
+    for (const auto& event : c.Events) pen.Take(event);
+    WinSysHeadlessSetExtraInfo(pen.ExtraInfo());
+    Lines.clear();
+    WinSysHeadlessMouseMove(30, 30);
+    WinSysHeadlessMouseButton(WsButtonLeft, true);
+    WinSysHeadlessMouseButton(WsButtonLeft, false);
+    Pump();
+    EXPECT_EQ(Heard({" 513 "}), std::vector<std::string>{c.Heard});
+    WinSysHeadlessAdvance(1000);  // the next press is no double-click
+  }
+  WinSysHeadlessSetExtraInfo(0);
+}
+
+// B says no to press-and-hold, as a form's sizing border does, and turns zoom off.
+WsLRESULT NoHoldNoZoom(WsHWND hwnd, uint32_t message, WsWPARAM wParam, WsLPARAM lParam) {
   if (message == WsWM_TABLET_QUERYSYSTEMGESTURESTATUS) return WsTABLET_DISABLE_PRESSANDHOLD;
+  if (message == WsWM_GESTURENOTIFY) return WsGC_ZOOM;
   return TWinSysFixture::RecorderProc(hwnd, message, wParam, lParam);
 }
 
 TEST_F(TouchTest, TwoFingersMakeGestures) {
-  WsSetWindowLongPtr(B, WsGWLP_WNDPROC, intptr_t(&NoPressAndHold));
+  WsSetWindowLongPtr(B, WsGWLP_WNDPROC, intptr_t(&NoHoldNoZoom));
   struct TCase {
     const char* Name;
     std::function<void(TouchTest&)> Act;
@@ -308,6 +361,20 @@ TEST_F(TouchTest, TwoFingersMakeGestures) {
          t.Inject({In(1, Up, 20000, 5000)});
        },
        {}},
+      {"a window that turns zoom off hears none",
+       [&](TouchTest& t) {
+         t.Inject({In(1, Down, 16000, 5000), In(2, Down, 20000, 5000)});
+         t.Inject({In(1, Move, 15000, 5000), In(2, Move, 21000, 5000)});
+         t.Inject({In(1, Up, 15000, 5000), In(2, Up, 21000, 5000)});
+       },
+       {}},
+      {"but still a pan",
+       [&](TouchTest& t) {
+         t.Inject({In(1, Down, 16000, 5000), In(2, Down, 20000, 5000)});
+         t.Inject({In(1, Move, 17000, 5000), In(2, Move, 21000, 5000)});
+         t.Inject({In(1, Up, 17000, 5000), In(2, Up, 21000, 5000)});
+       },
+       {"B gesture 260:1 @190,50 d=40 a=0.000", "B gesture 260:4 @190,50 d=40 a=0.000"}},
       {"an injected gesture goes to the window under it",
        [&](TouchTest& t) {
          WsGESTUREINFO info{WsGID_ZOOM, WsGF_BEGIN, {200, 50}, 90, 0};

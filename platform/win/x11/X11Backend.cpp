@@ -100,7 +100,7 @@ bool TX11Backend::Connect(bool retry) {
   FindArgbFormat();
   FindArgbVisual();
   if (!Keys.Load(connection)) DebugLine("WinSys: no XKB keymap; keys are not delivered");
-  Touch.Connect(connection);
+  Touch.Connect(connection, Screen->root);
   ReadX11Screen(connection, *Screen, screenNumber, Facts);
   Facts.input = Touch.Devices();
   SyncServerTime();

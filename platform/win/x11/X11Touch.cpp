@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/win/Input_p.h"
 #include "platform/win/Touch_p.h"
 
 namespace winsys {
@@ -29,9 +30,10 @@ bool NamesAPen(std::string name) {
          name.find("eraser") != std::string::npos;
 }
 
-// The physical pointing devices: what kinds there are, and which valuators of each touch device
-// carry the contact's axes.
-void ReadDevices(xcb_connection_t* connection, WsINPUTDEVICES& found, std::vector<TTouchAxes>& axes) {
+// The physical pointing devices: what kinds there are, which are pens, and which valuators of
+// each touch device carry the contact's axes.
+void ReadDevices(xcb_connection_t* connection, WsINPUTDEVICES& found, std::vector<xcb_input_device_id_t>& pens,
+                 std::vector<TTouchAxes>& axes) {
   const xcb_atom_t major = ExistingAtom(connection, "Abs MT Touch Major");
   const xcb_atom_t minor = ExistingAtom(connection, "Abs MT Touch Minor");
   TReply<xcb_input_xi_query_device_reply_t> reply(
@@ -43,7 +45,10 @@ void ReadDevices(xcb_connection_t* connection, WsINPUTDEVICES& found, std::vecto
     const xcb_input_xi_device_info_t& device = *devices.data;
     if (device.type != XCB_INPUT_DEVICE_TYPE_SLAVE_POINTER && device.type != XCB_INPUT_DEVICE_TYPE_FLOATING_SLAVE)
       continue;
-    if (NamesAPen(std::string(xcb_input_xi_device_info_name(&device), device.name_len))) found.pen = true;
+    if (NamesAPen(std::string(xcb_input_xi_device_info_name(&device), device.name_len))) {
+      found.pen = true;
+      pens.push_back(device.deviceid);
+    }
     TTouchAxes touchAxes{device.deviceid};
     bool touch = false;
     for (auto classes = xcb_input_xi_device_info_classes_iterator(&device); classes.rem;
@@ -67,17 +72,28 @@ void ReadDevices(xcb_connection_t* connection, WsINPUTDEVICES& found, std::vecto
 
 }  // namespace
 
-void TX11Touch::Connect(xcb_connection_t* connection) {
+void TX11Touch::Connect(xcb_connection_t* connection, xcb_window_t root) {
   const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
   if (!extension || !extension->present) return;
   TReply<xcb_input_xi_query_version_reply_t> version(
       xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr), &std::free);
   if (!version || version->major_version < 2) return;
+  std::vector<xcb_input_device_id_t> pens;
   std::vector<TTouchAxes> axes;
-  ReadDevices(connection, Found, axes);
+  ReadDevices(connection, Found, pens, axes);
   if (version->major_version == 2 && version->minor_version < 2) return;
   Opcode = extension->major_opcode;
   Pass.SetAxes(std::move(axes));
+  Pen.SetPens(std::move(pens));
+  if (!Pen.HasPens()) return;
+  // Raw events come for every device, wherever the pointer is: asked for only with a pen.
+  struct {
+    xcb_input_event_mask_t Head;
+    uint32_t Bits;
+  } mask{{XCB_INPUT_DEVICE_ALL, 1},
+         XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+             XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
+  xcb_input_xi_select_events(connection, root, 1, &mask.Head);
 }
 
 void TX11Touch::Select(xcb_connection_t* connection, xcb_window_t window) const {
@@ -94,8 +110,17 @@ bool TX11Touch::Take(const xcb_generic_event_t& event) {
   if (!Opcode || (event.response_type & 0x7F) != XCB_GE_GENERIC) return false;
   const auto& touch = reinterpret_cast<const xcb_input_touch_begin_event_t&>(event);
   if (touch.extension != Opcode) return false;
-  Pass.Take(touch);
-  return true;
+  switch (touch.event_type) {
+    case XCB_INPUT_RAW_MOTION:
+    case XCB_INPUT_RAW_BUTTON_PRESS:
+    case XCB_INPUT_RAW_BUTTON_RELEASE:
+      Pen.Take(reinterpret_cast<const xcb_input_raw_button_press_event_t&>(event));
+      DeliverExtraInfo(Pen.ExtraInfo());
+      return false;
+    default:
+      Pass.Take(touch);
+      return true;
+  }
 }
 
 void TX11Touch::EndPass(uint64_t time) {
