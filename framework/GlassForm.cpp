@@ -7,6 +7,7 @@
 
 #include "graphics/DIBmp.h"
 #include "platform/toolkit/Application.h"
+#include "platform/toolkit/Screen.h"
 
 int32_t GlassSwitch = 0;
 
@@ -46,6 +47,13 @@ void TUnpaintedWPForm::Notification(TComponent* AComponent, TOperation Operation
   if (Operation == TOperation::opRemove && AComponent == FCaptionControl) FCaptionControl = nullptr;
 }
 
+void TUnpaintedWPForm::GetTabOrderList(std::vector<TWinControl*>& List) const {
+  // Focused itself, a form inside another control is one stop: Tab leaves it for the next
+  // control rather than going in.
+  if (Parent() && Screen().ActiveControl() == this) return;
+  TCustomWPForm::GetTabOrderList(List);
+}
+
 int TUnpaintedWPForm::ShowModal() {
   if (FormStyle() == fsStayOnTop) SetFormStyle(fsNormal);
   FInModalRun = true;
@@ -67,10 +75,12 @@ bool TUnpaintedWPForm::CancelOnRightPress(void*, const WsMSG* Message) {
 }
 
 void TUnpaintedWPForm::WndProc(TMessage& Message) {
-  // A form shown inside another control takes the focus, as a control the user goes to would.
+  // A form shown inside another control takes the focus, as a control the user goes to would,
+  // and is the active control of the form around it.
   if (Message.Msg == CM_VISIBLECHANGED && Message.WParam && Parent() && !(FQuickFlags & qcNoAutoFocus)) {
     TCustomWPForm::WndProc(Message);
-    if (Parent()->HandleAllocated() && CanFocus()) SetFocus();
+    if (TForm* parentForm = ParentFormOf(this)) parentForm->SetActiveControl(this);
+    if (Parent()->HandleAllocated() && CanFocus() && !Focused()) SetFocus();
     return;
   }
   // Only the outermost modal run cancels on a right click: nested runs have their own ways out.
@@ -144,21 +154,21 @@ const TClassInfo& TWPForm::StaticClassInfo() {
 // ---- TChildVectorForm
 
 TChildVectorForm::TChildVectorForm(TComponent* AOwner) : TVectorForm(AOwner) {
+  SetTabStop(true);
   SetOptions(Options() | wpNoFlickerSizing);
 }
 
 void TChildVectorForm::WndProc(TMessage& Message) {
   const bool embedded = Parent() != nullptr;
-  if (embedded && Message.Msg == WsWM_SETFOCUS) {
-    // Inside another control the form is its own activation: it looks active and comes forward.
+  if (embedded && (Message.Msg == WsWM_SETFOCUS || Message.Msg == WsWM_KILLFOCUS || Message.Msg == CM_FOCUSCHANGED)) {
     TVectorForm::WndProc(Message);
-    Perform(WsWM_NCACTIVATE, 1);
-    if (Visible()) Parent()->BringToFront(this);
-    return;
-  }
-  if (embedded && Message.Msg == WsWM_KILLFOCUS) {
-    TVectorForm::WndProc(Message);
-    Perform(WsWM_NCACTIVATE, 0);
+    // Inside another control the form is its own activation: it looks active while the focus is
+    // on it or on a control inside it, and comes forward when it gets it.
+    const bool within = ContainsFocus();
+    if (within == FFocusWithin) return;
+    FFocusWithin = within;
+    Perform(WsWM_NCACTIVATE, within ? 1 : 0);
+    if (within && Visible()) Parent()->BringToFront(this);
     return;
   }
   if (embedded && Message.Msg == WsWM_SIZE)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/WPControl.h"
 
@@ -48,6 +49,8 @@ class TUnpaintedWPForm : public TCustomWPForm {
   bool InModalRun() const { return FInModalRun; }
 
   void WndProc(TMessage& Message) override;
+  // A form inside another control that holds the focus itself offers none of its children.
+  void GetTabOrderList(std::vector<TWinControl*>& List) const override;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -216,6 +219,9 @@ class TChildVectorForm : public TVectorForm {
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
   void WndProc(TMessage& Message) override;
+
+ private:
+  bool FFocusWithin = false;  // the focus is on the form or inside it
 };
 
 class TBaseGlassForm : public TChildVectorForm {

@@ -19,6 +19,20 @@ thread_local int KeysGoingUp = 0;
 
 bool IsMouseMessage(uint32_t Msg) { return Msg >= WsWM_MOUSEFIRST && Msg <= WsWM_MOUSELAST; }
 
+bool IsPress(uint32_t Msg) {
+  switch (Msg) {
+    case WsWM_LBUTTONDOWN:
+    case WsWM_LBUTTONDBLCLK:
+    case WsWM_RBUTTONDOWN:
+    case WsWM_RBUTTONDBLCLK:
+    case WsWM_MBUTTONDOWN:
+    case WsWM_MBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 TWinControl* TWinControl::FindControl(WsHWND Window) {
@@ -39,6 +53,7 @@ WsLRESULT TWinControl::WindowProcedure(WsHWND Window, uint32_t Msg, WsWPARAM WPa
   if (!control) return WsDefWindowProc(Window, Msg, WParam, LParam);
   TMessage message{Msg, WParam, LParam, 0};
   CatchAtDispatch([&] {
+    if (IsPress(Msg)) control->TellEntering(true);
     if (Msg == WsWM_MOUSEWHEEL && control->MouseWheelHandler(message)) return;
     if (!control->RouteMouse(message)) {
       control->WndProc(message);
@@ -166,7 +181,9 @@ bool TWinControl::CanFocus() const {
 }
 
 void TWinControl::SetFocus() {
-  if (CanFocus()) WsSetFocus(Handle());
+  if (!CanFocus()) return;
+  TellEntering(false);
+  WsSetFocus(Handle());
 }
 
 void TWinControl::SetCaptureControl(TControl* Control) {
@@ -323,11 +340,17 @@ void TWinControl::WndProc(TMessage& Message) {
       }
       break;
     case WsWM_SETFOCUS:
-      OnEnter(this);
+    case WsWM_KILLFOCUS: {
+      if (Message.Msg == WsWM_SETFOCUS)
+        OnEnter(this);
+      else
+        OnExit(this);
+      // The parents hear where the focus is now: forms keep their active control by it.
+      TWinControl* focused = FindControl(WsGetFocus());
+      for (TWinControl* parent = Parent(); parent; parent = parent->Parent())
+        parent->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<WsLPARAM>(focused));
       return;
-    case WsWM_KILLFOCUS:
-      OnExit(this);
-      return;
+    }
     case CM_VISIBLECHANGED:
       SyncWindowVisibility();
       return;

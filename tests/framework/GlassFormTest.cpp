@@ -20,6 +20,7 @@
 #include "graphics/DIBmp.h"
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/Screen.h"
+#include "platform/toolkit/Utf.h"
 #include "platform/win/WinSysHeadless.h"
 
 namespace {
@@ -584,6 +585,58 @@ TEST_F(VectorFormTest, AChildFormShownInAPanelTakesTheFocus) {
     Pump();
     EXPECT_EQ(WsGetFocus() == child->Handle(), !noAutoFocus);
     EXPECT_EQ(child->ActiveLevel(), noAutoFocus ? 0.0f : 1.0f);
+  }
+}
+
+// Inside a form a child vector form is one tab stop while it holds the focus itself: Tab goes
+// past it. Entered from behind, its children take the focus, and it looks active while the focus
+// is inside it.
+TEST_F(VectorFormTest, AChildFormIsOneTabStopWhileItHoldsTheFocusItself) {
+  TForm outer(nullptr);
+  outer.SetBounds(FormLeft, FormTop, 500, 300);
+  const auto stop = [](TWinControl* Parent, const char16_t* Name, int32_t Left) {
+    auto* control = new TWinControl(Parent);
+    control->SetName(Name);
+    control->SetBounds(Left, 10, 40, 20);
+    control->SetTabStop(true);
+    control->SetParent(Parent);
+  };
+  stop(&outer, u"A", 10);
+  auto* child = new TChildVectorForm(&outer);
+  child->SetName(u"Child");
+  child->SetOptions(child->Options() | wpNoFocusAnim);
+  child->SetBounds(100, 10, 250, 150);
+  child->SetParent(&outer);
+  stop(child, u"B1", 10);
+  stop(child, u"B2", 60);
+  stop(&outer, u"C", 400);
+  EXPECT_TRUE(child->TabStop()) << "a child form is a tab stop from the start";
+  outer.SetVisible(true);
+  WsSetActiveWindow(outer.Handle());
+  child->SetVisible(true);
+  Pump();
+  EXPECT_EQ(outer.ActiveControl(), child) << "shown, it is the active control of the form around it";
+  const auto focused = [] {
+    const TWinControl* control = Screen().ActiveControl();
+    return control ? control->Name() : u"(none)";
+  };
+  ASSERT_EQ(focused(), u"Child");
+  struct TStep {
+    bool Back;
+    const char16_t* Focused;
+    float ChildLevel;
+  };
+  const TStep steps[] = {{false, u"C", 0}, {true, u"B2", 1}, {true, u"B1", 1},
+                         {true, u"Child", 1}, {true, u"A", 0}, {false, u"Child", 1}};
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(testing::Message() << (step.Back ? "Shift+Tab to " : "Tab to ") << Utf16ToUtf8(step.Focused));
+    WinSysHeadlessSetModifiers(step.Back ? WsMK_SHIFT : 0);
+    WinSysHeadlessKey(WsVK_TAB, true, 0);
+    WinSysHeadlessKey(WsVK_TAB, false, 0);
+    WinSysHeadlessSetModifiers(0);
+    Pump();
+    EXPECT_EQ(focused(), step.Focused);
+    EXPECT_EQ(child->ActiveLevel(), step.ChildLevel);
   }
 }
 
