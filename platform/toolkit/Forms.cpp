@@ -68,6 +68,9 @@ void TForm::Show() {
   Handle();
   if (HandleAllocated() && !FCaption.empty())
     WsSetWindowText(Handle(), Utf16ToUtf8(FCaption).c_str());
+  // A top-level form shown is the active window, as a window manager makes a window it maps;
+  // the window system leaves popups and child windows as they are.
+  if (HandleAllocated()) WsShowWindow(Handle(), WsSW_SHOW);
 }
 
 bool TForm::CloseQuery() {
