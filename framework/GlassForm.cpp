@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "framework/DeviceContextAdapter.h"
 #include "graphics/DIBmp.h"
+#include "platform/win/WinSysNonClient.h"
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/Screen.h"
 
@@ -140,8 +142,33 @@ void TWPForm::Paint() {
   OnPaint(this);
 }
 
+void TWPForm::PaintBorder(WsHRGN Painted) {
+  if (NCBorder() == TBorderWidths{} || !HandleAllocated()) return;
+  const TRect inner = InnerRect();
+  const WsHRGN area = WsCreateRectRgn(0, 0, Width(), Height());
+  if (Painted) WsCombineRgn(area, area, Painted, WsRGN_AND);
+  const WsHRGN inside = WsCreateRectRgn(inner.Left, inner.Top, inner.Right, inner.Bottom);
+  const bool empty = WsCombineRgn(area, area, inside, WsRGN_DIFF) == WsNULLREGION;
+  WsDeleteRgn(inside);
+  if (!empty) {
+    const WsHDC dc = WsGetDC(Handle());
+    WsSelectClipRgn(dc, area);
+    TDIB border(Width(), Height());
+    PaintWallpaperBorder(border, FTiling, Color(), Width(), Height(), inner);
+    TWsDeviceContext target(dc);
+    border.DrawToDC(target, 0, 0, border.BoundsRect());
+    WsReleaseDC(Handle(), dc);
+  }
+  WsDeleteRgn(area);
+}
+
 void TWPForm::WndProc(TMessage& Message) {
   if (Message.Msg == WsWM_NCACTIVATE) TellCaptionLevel(Message.WParam ? 1.0f : 0.0f);
+  if (Message.Msg == WsWM_NCPAINT) {
+    PaintBorder(reinterpret_cast<WsHRGN>(Message.WParam));
+    Message.Result = 0;
+    return;
+  }
   TUnpaintedWPForm::WndProc(Message);
 }
 

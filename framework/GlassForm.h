@@ -87,6 +87,9 @@ class TWPForm : public TUnpaintedWPForm {
   TNotifyEvent OnPaint;
 
  private:
+  // The border outside the inner rectangle, within the region just painted, as panels draw it.
+  void PaintBorder(WsHRGN Painted);
+
   TWallpaperTiling FTiling;
 };
 
@@ -138,6 +141,8 @@ class TVectorForm : public TUnpaintedWPForm {
   void SetBordered(bool Value) override;
   void SetWindowBorder(const TBorderWidths& Value) override;
   void SetMaximized(bool Value) override;
+  // A size the user is dragging is no size to return to.
+  void RememberRestoreSize() override;
   // The zone under a point in window coordinates.
   virtual int32_t HitZone(int32_t X, int32_t Y) const;
   // Starts a drag by Zone at the pointer (screen, or the parent's client coordinates for a child

@@ -588,6 +588,53 @@ TEST_F(VectorFormTest, AChildFormShownInAPanelTakesTheFocus) {
   }
 }
 
+// The wallpaper form draws its border after each paint as panels do: on the colour a black line
+// and a bevel, or the wallpaper from the window's corner.
+TEST_F(VectorFormTest, TheWallpaperFormPaintsItsBorderAsPanelsDo) {
+  auto* plain = MakeForm<TWPForm>(0x808080);
+  plain->Invalidate();
+  Pump();
+  const uint32_t colour = 0xFF808080u;
+  EXPECT_EQ(HeadlessPixel(plain->Handle(), 0, 100), 0xFF000000u) << "the black line";
+  EXPECT_GT(HeadlessPixel(plain->Handle(), 1, 100) & 0xFF, 0x80u) << "the light bevel on the left";
+  EXPECT_LT(HeadlessPixel(plain->Handle(), 298, 100) & 0xFF, 0x80u) << "the dark bevel on the right";
+  EXPECT_EQ(HeadlessPixel(plain->Handle(), 2, 100), colour) << "the colour";
+  EXPECT_EQ(HeadlessPixel(plain->Handle(), 150, 100), colour) << "the inside";
+
+  auto* papered = MakeForm<TWPForm>(0x808080);
+  papered->SetOptions(papered->Options() & ~wpPlainBackground);
+  TDIB wallpaper(8, 8);
+  wallpaper.FillRect(wallpaper.BoundsRect(), 0xFF102030u);
+  wallpaper.FillRect({0, 0, 1, 8}, 0xFF405060u);
+  papered->SetBmp(&wallpaper);
+  papered->Invalidate();
+  Pump();
+  EXPECT_EQ(HeadlessPixel(papered->Handle(), 0, 100), 0xFF405060u) << "the wallpaper's first column from the corner";
+  EXPECT_EQ(HeadlessPixel(papered->Handle(), 1, 100), 0xFF102030u);
+  papered->SetBmp(nullptr);
+}
+
+// Collapsing keeps the size to return to, but not a size that a sizing drag is passing through.
+TEST_F(VectorFormTest, CollapsingDuringADragKeepsTheRestoreSizeOfBefore) {
+  TVectorForm* form = MakeForm();
+  form->SetDirectMinMax({100, 100, 8192, 8192});
+  form->SetCaptionSize({100, 20});
+  form->SetCaptionized(true);
+  EXPECT_EQ(form->RestoreSize(), TPoint(292, 192));
+  form->SetCaptionized(false);
+  ASSERT_EQ(form->InnerSize(), TPoint(292, 192));
+  MoveTo(FormLeft + 299, FormTop + 199);
+  Button(WsButtonLeft, true);
+  MoveTo(FormLeft + 339, FormTop + 229);
+  ASSERT_EQ(form->DragState(), 8);
+  ASSERT_EQ(form->InnerSize(), TPoint(332, 222));
+  form->SetCaptionized(true);
+  EXPECT_EQ(form->RestoreSize(), TPoint(292, 192));
+  Button(WsButtonLeft, false);
+  form->SetCaptionized(false);
+  EXPECT_EQ(form->InnerSize(), TPoint(292, 192));
+}
+
 // Inside a form a child vector form is one tab stop while it holds the focus itself: Tab goes
 // past it. Entered from behind, its children take the focus, and it looks active while the focus
 // is inside it.
