@@ -148,6 +148,9 @@ class TVectorForm : public TUnpaintedWPForm {
   // Starts a drag by Zone at the pointer (screen, or the parent's client coordinates for a child
   // form); Touch moves at once, without the threshold.
   void BeginDrag(int32_t Zone, TPoint Pointer, bool Touch);
+  // A left press on a child that moves or sizes the form, in Source's coordinates: the drag a
+  // press there on the form would begin; the form takes the mouse from the child.
+  void ChildMouseDown(TControl* Source, TShiftState Shift, int32_t X, int32_t Y);
   // The pointer moved to Pointer while a drag runs (or not: then only the cursor follows).
   virtual void DragMove(TControl* Source, TShiftState Shift, TPoint Pointer, bool Touch);
   // Button up or lost capture.

@@ -1,6 +1,10 @@
 // A form and the focus inside it: its active control, Tab and Shift+Tab round its tab stops,
 // and an embedded form that takes the focus when it is entered.
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 

@@ -2,6 +2,8 @@
 // visibility, its messages dispatched by number with exceptions caught, its mouse messages
 // routed to the windowless children, and its painting.
 
+#include <utility>
+
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/DialogKeys.h"
 #include "platform/toolkit/Screen.h"
@@ -197,7 +199,9 @@ void TWinControl::SetCaptureControl(TControl* Control) {
 
 void TWinControl::SetMouseCapture(bool Value) {
   if (Value) {
-    FCaptureControl = nullptr;
+    // Taken from a windowless child in the same window: the window system tells no one, so the
+    // child hears it here.
+    if (TControl* lost = std::exchange(FCaptureControl, nullptr)) lost->Perform(CM_CAPTURELOST);
     WsSetCapture(Handle());
   } else if (FHandle && WsGetCapture() == FHandle) {
     WsReleaseCapture();
@@ -230,6 +234,9 @@ bool TWinControl::RouteMouse(TMessage& Message) {
   bool screenPoint = Message.Msg == WsWM_MOUSEWHEEL || Message.Msg == WsWM_MOUSEHWHEEL ||
                      Message.Msg == WsWM_CONTEXTMENU;
   if (!IsMouseMessage(Message.Msg) && Message.Msg != WsWM_CONTEXTMENU) return false;
+  // A window that holds the mouse itself keeps it, as a windowless child holding it gets it:
+  // whatever child the pointer passes, the drag stays with the window.
+  if (Message.Msg != WsWM_CONTEXTMENU && !FCaptureControl && FHandle && WsGetCapture() == FHandle) return false;
   TPoint point{WsGET_X_LPARAM(Message.LParam), WsGET_Y_LPARAM(Message.LParam)};
   if (screenPoint) point = ScreenToClient(point);
   TControl *pointed, *under;

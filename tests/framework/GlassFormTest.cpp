@@ -614,6 +614,36 @@ TEST_F(VectorFormTest, TheWallpaperFormPaintsItsBorderAsPanelsDo) {
   papered->SetBmp(nullptr);
 }
 
+// A child that hands its press to the form moves the form: the form takes the mouse, and the
+// moves reach it although the pointer stays over the child the whole way.
+TEST_F(VectorFormTest, ADragBegunOnAChildMovesTheForm) {
+  TVectorForm* form = MakeForm();
+  struct THandOver {
+    TVectorForm* Form;
+    void MouseDown(void* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+      if (Button == mbLeft) Form->ChildMouseDown(static_cast<TControl*>(Sender), Shift, X, Y);
+    }
+  } handOver{form};
+  class TChild : public TControl {
+   public:
+    using TControl::TControl;
+    int32_t Lost = 0;
+    void WndProc(TMessage& Message) override {
+      if (Message.Msg == CM_CAPTURELOST) ++Lost;
+      TControl::WndProc(Message);
+    }
+  };
+  auto* child = new TChild(form);
+  child->SetBounds(50, 60, 100, 40);
+  child->SetParent(form);
+  child->OnMouseDown = MakeEvent<&THandOver::MouseDown>(&handOver);
+  Drag(FormLeft + 100, FormTop + 80, 30, 20);
+  EXPECT_EQ(form->BoundsRect(), TRect(FormLeft + 30, FormTop + 20, FormLeft + 330, FormTop + 220));
+  EXPECT_EQ(child->Lost, 1) << "the child hears that the form took the mouse";
+  EXPECT_EQ(form->DragState(), dsIdle);
+  EXPECT_EQ(WsGetCapture(), nullptr) << "the release ends the drag and gives the mouse back";
+}
+
 // Collapsing keeps the size to return to, but not a size that a sizing drag is passing through.
 TEST_F(VectorFormTest, CollapsingDuringADragKeepsTheRestoreSizeOfBefore) {
   TVectorForm* form = MakeForm();
