@@ -116,6 +116,9 @@ void TForm::WndProc(TMessage& Message) {
     case CM_RELEASE:
       Free();
       return;
+    case WsWM_CLOSE:
+      Close();
+      return;
     case WsWM_ACTIVATE:
       // The control that had the focus has it again.
       if (Message.WParam && FActiveControl && ContainsControl(FActiveControl) && FActiveControl->CanFocus() &&
@@ -134,10 +137,6 @@ void TForm::WndProc(TMessage& Message) {
       return;
     default:
       break;
-  }
-  if (Message.Msg == WsWM_CLOSE) {
-    Close();
-    return;
   }
   TWinControl::WndProc(Message);
 }
