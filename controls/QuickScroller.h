@@ -165,9 +165,6 @@ class TQuickScroller : public TQuickBorderedControl {
   void SetBtnStyle(TBtnFrameStyle Value);
   TQuickScrollerStyle Style() const { return FStyle; }
   void SetStyle(TQuickScrollerStyle Value);
-  // A press focuses the control; focus changes repaint it.
-  bool TabStop() const { return FTabStop; }
-  void SetTabStop(bool Value) { FTabStop = Value; }
 
   // Every move a user makes: the position with the current SelLength.
   void MoveTo(double Value, bool Fire, int32_t Flags);
@@ -277,7 +274,6 @@ class TQuickScroller : public TQuickBorderedControl {
   std::u16string FText;
   TBtnFrameStyle FBtnStyle = FS_GolFlat2;
   TQuickScrollerStyle FStyle = ssDefault;
-  bool FTabStop = false;
 
   // Smoothing: the shown values and the two cascaded stages of each.
   double FShownPos = NotSmoothing, FShownLen = NotSmoothing;

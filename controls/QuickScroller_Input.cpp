@@ -142,7 +142,7 @@ void TQuickScroller::WndProc(TMessage& Message) {
       break;
     case WsWM_SETFOCUS:
     case WsWM_KILLFOCUS:
-      if (FTabStop) Invalidate();
+      if (TabStop()) Invalidate();
       break;
     default:
       break;
@@ -171,7 +171,7 @@ void TQuickScroller::Press(TMouseButton Button, TShiftState Shift, int32_t X, in
     FGrabOffset = ((FOptions & nbSlideKnobOnly) && !touch) ? lw + FKnobPos - p : -(FKnobLength - 2 * lw) / 2.0;
   FKnobPressedDirectly = onKnob;
   FLastAlong = p;
-  if (FTabStop && CanFocus()) SetFocus();
+  if (TabStop() && CanFocus()) SetFocus();
   CaptureMouse(this);
 
   if (Button == mbRight || Button == mbMiddle || (Shift & ssAlt)) {

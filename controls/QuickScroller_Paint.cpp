@@ -43,7 +43,7 @@ void TQuickScroller::Paint() {
 
 void TQuickScroller::PaintTrack(TDIB& Target, const TRect& Client) {
   const int32_t lw = LineWidth();
-  const bool focused = FTabStop && Focused();
+  const bool focused = TabStop() && Focused();
   const TContrastPair scheme = Scheme(Color());
   const bool horizontal = FOrientation == trHorizontal;
   const bool blackBorder = BorderStyle() == TQuickBorderStyle::bsBlack;

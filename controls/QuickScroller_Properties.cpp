@@ -62,7 +62,6 @@ const TClassInfo& TQuickScroller::StaticClassInfo() {
                                             {"ssDefault", "ssSimple", "ssSimpleOpaque", "ssSimpleTransparent",
                                              "ssSober", "ssSoberOpaque", "ssArrowEnds", "ssRoundedEnds"},
                                             ssDefault),
-       ValueProperty<bool, C>("TabStop", &C::TabStop, &C::SetTabStop, false),
        EventProperty<C>("OnChange", &C::OnChange), EventProperty<C>("OnRelease", &C::OnRelease),
        EventProperty<C>("OnSetKnobWidth", &C::OnSetKnobWidth), EventProperty<C>("OnPaintKnob", &C::OnPaintKnob)});
   return info;

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 
+#include "framework/DeviceContextAdapter.h"
 #include "graphics/DIBmp.h"
+#include "platform/win/WinSysNonClient.h"
 #include "platform/toolkit/Application.h"
+#include "platform/toolkit/Screen.h"
 
 int32_t GlassSwitch = 0;
 
@@ -46,6 +49,13 @@ void TUnpaintedWPForm::Notification(TComponent* AComponent, TOperation Operation
   if (Operation == TOperation::opRemove && AComponent == FCaptionControl) FCaptionControl = nullptr;
 }
 
+void TUnpaintedWPForm::GetTabOrderList(std::vector<TWinControl*>& List) const {
+  // Focused itself, a form inside another control is one stop: Tab leaves it for the next
+  // control rather than going in.
+  if (Parent() && Screen().ActiveControl() == this) return;
+  TCustomWPForm::GetTabOrderList(List);
+}
+
 int TUnpaintedWPForm::ShowModal() {
   if (FormStyle() == fsStayOnTop) SetFormStyle(fsNormal);
   FInModalRun = true;
@@ -67,10 +77,12 @@ bool TUnpaintedWPForm::CancelOnRightPress(void*, const WsMSG* Message) {
 }
 
 void TUnpaintedWPForm::WndProc(TMessage& Message) {
-  // A form shown inside another control takes the focus, as a control the user goes to would.
+  // A form shown inside another control takes the focus, as a control the user goes to would,
+  // and is the active control of the form around it.
   if (Message.Msg == CM_VISIBLECHANGED && Message.WParam && Parent() && !(FQuickFlags & qcNoAutoFocus)) {
     TCustomWPForm::WndProc(Message);
-    if (Parent()->HandleAllocated() && CanFocus()) SetFocus();
+    if (TForm* parentForm = ParentFormOf(this)) parentForm->SetActiveControl(this);
+    if (Parent()->HandleAllocated() && CanFocus() && !Focused()) SetFocus();
     return;
   }
   // Only the outermost modal run cancels on a right click: nested runs have their own ways out.
@@ -130,8 +142,33 @@ void TWPForm::Paint() {
   OnPaint(this);
 }
 
+void TWPForm::PaintBorder(WsHRGN Painted) {
+  if (NCBorder() == TBorderWidths{} || !HandleAllocated()) return;
+  const TRect inner = InnerRect();
+  const WsHRGN area = WsCreateRectRgn(0, 0, Width(), Height());
+  if (Painted) WsCombineRgn(area, area, Painted, WsRGN_AND);
+  const WsHRGN inside = WsCreateRectRgn(inner.Left, inner.Top, inner.Right, inner.Bottom);
+  const bool empty = WsCombineRgn(area, area, inside, WsRGN_DIFF) == WsNULLREGION;
+  WsDeleteRgn(inside);
+  if (!empty) {
+    const WsHDC dc = WsGetDC(Handle());
+    WsSelectClipRgn(dc, area);
+    TDIB border(Width(), Height());
+    PaintWallpaperBorder(border, FTiling, Color(), Width(), Height(), inner);
+    TWsDeviceContext target(dc);
+    border.DrawToDC(target, 0, 0, border.BoundsRect());
+    WsReleaseDC(Handle(), dc);
+  }
+  WsDeleteRgn(area);
+}
+
 void TWPForm::WndProc(TMessage& Message) {
   if (Message.Msg == WsWM_NCACTIVATE) TellCaptionLevel(Message.WParam ? 1.0f : 0.0f);
+  if (Message.Msg == WsWM_NCPAINT) {
+    PaintBorder(reinterpret_cast<WsHRGN>(Message.WParam));
+    Message.Result = 0;
+    return;
+  }
   TUnpaintedWPForm::WndProc(Message);
 }
 
@@ -144,21 +181,21 @@ const TClassInfo& TWPForm::StaticClassInfo() {
 // ---- TChildVectorForm
 
 TChildVectorForm::TChildVectorForm(TComponent* AOwner) : TVectorForm(AOwner) {
+  SetTabStop(true);
   SetOptions(Options() | wpNoFlickerSizing);
 }
 
 void TChildVectorForm::WndProc(TMessage& Message) {
   const bool embedded = Parent() != nullptr;
-  if (embedded && Message.Msg == WsWM_SETFOCUS) {
-    // Inside another control the form is its own activation: it looks active and comes forward.
+  if (embedded && (Message.Msg == WsWM_SETFOCUS || Message.Msg == WsWM_KILLFOCUS || Message.Msg == CM_FOCUSCHANGED)) {
     TVectorForm::WndProc(Message);
-    Perform(WsWM_NCACTIVATE, 1);
-    if (Visible()) Parent()->BringToFront(this);
-    return;
-  }
-  if (embedded && Message.Msg == WsWM_KILLFOCUS) {
-    TVectorForm::WndProc(Message);
-    Perform(WsWM_NCACTIVATE, 0);
+    // Inside another control the form is its own activation: it looks active while the focus is
+    // on it or on a control inside it, and comes forward when it gets it.
+    const bool within = ContainsFocus();
+    if (within == FFocusWithin) return;
+    FFocusWithin = within;
+    Perform(WsWM_NCACTIVATE, within ? 1 : 0);
+    if (within && Visible()) Parent()->BringToFront(this);
     return;
   }
   if (embedded && Message.Msg == WsWM_SIZE)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/WPControl.h"
 
@@ -48,6 +49,8 @@ class TUnpaintedWPForm : public TCustomWPForm {
   bool InModalRun() const { return FInModalRun; }
 
   void WndProc(TMessage& Message) override;
+  // A form inside another control that holds the focus itself offers none of its children.
+  void GetTabOrderList(std::vector<TWinControl*>& List) const override;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -84,6 +87,9 @@ class TWPForm : public TUnpaintedWPForm {
   TNotifyEvent OnPaint;
 
  private:
+  // The border outside the inner rectangle, within the region just painted, as panels draw it.
+  void PaintBorder(WsHRGN Painted);
+
   TWallpaperTiling FTiling;
 };
 
@@ -135,11 +141,16 @@ class TVectorForm : public TUnpaintedWPForm {
   void SetBordered(bool Value) override;
   void SetWindowBorder(const TBorderWidths& Value) override;
   void SetMaximized(bool Value) override;
+  // A size the user is dragging is no size to return to.
+  void RememberRestoreSize() override;
   // The zone under a point in window coordinates.
   virtual int32_t HitZone(int32_t X, int32_t Y) const;
   // Starts a drag by Zone at the pointer (screen, or the parent's client coordinates for a child
   // form); Touch moves at once, without the threshold.
   void BeginDrag(int32_t Zone, TPoint Pointer, bool Touch);
+  // A left press on a child that moves or sizes the form, in Source's coordinates: the drag a
+  // press there on the form would begin; the form takes the mouse from the child.
+  void ChildMouseDown(TControl* Source, TShiftState Shift, int32_t X, int32_t Y);
   // The pointer moved to Pointer while a drag runs (or not: then only the cursor follows).
   virtual void DragMove(TControl* Source, TShiftState Shift, TPoint Pointer, bool Touch);
   // Button up or lost capture.
@@ -216,6 +227,9 @@ class TChildVectorForm : public TVectorForm {
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
   void WndProc(TMessage& Message) override;
+
+ private:
+  bool FFocusWithin = false;  // the focus is on the form or inside it
 };
 
 class TBaseGlassForm : public TChildVectorForm {

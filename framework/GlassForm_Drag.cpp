@@ -169,6 +169,12 @@ void TVectorForm::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, i
     BeginDrag(HitZone(X, Y), PointerOf(), touch);
 }
 
+void TVectorForm::ChildMouseDown(TControl* Source, TShiftState, int32_t X, int32_t Y) {
+  if (FDragState != dsIdle || !Source) return;
+  const TPoint at = ScreenToClient(Source->ClientToScreen({X, Y}));
+  BeginDrag(HitZone(at.X, at.Y), PointerOf(), IsTouchSignature(WsGetMessageExtraInfo()));
+}
+
 void TVectorForm::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   TUnpaintedWPForm::MouseMove(Shift, X, Y);
   DragMove(this, Shift, PointerOf(), IsTouchSignature(WsGetMessageExtraInfo()));

@@ -77,6 +77,10 @@ void TVectorForm::SetMaximized(bool Value) {
   UpdateGlass();
 }
 
+void TVectorForm::RememberRestoreSize() {
+  if (FDragState == dsIdle) TUnpaintedWPForm::RememberRestoreSize();
+}
+
 void TVectorForm::ApplyClientOrigin() {
   const TPoint margins = FCaptionMargins[Maximized() ? 1 : 0];
   const TPoint origin{NCBorder().Left, NCBorder().Top + margins.Y};

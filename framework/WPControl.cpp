@@ -139,35 +139,38 @@ void TWPControl::Paint() {
 
 void TWPControl::PaintNonClient(TDIB& Surface) {
   if (FWindowBorder == TBorderWidths{}) return;
-  const TRect all{0, 0, Width(), Height()};
-  const TRect inner = GetClientRect();
-  const TRect savedClip = Surface.GetClip();
-  // The four bands around the client area, each clipped on its own.
-  const TRect bands[] = {{all.Left, all.Top, all.Right, inner.Top},
-                         {all.Left, inner.Bottom, all.Right, all.Bottom},
-                         {all.Left, inner.Top, inner.Left, inner.Bottom},
-                         {inner.Right, inner.Top, all.Right, inner.Bottom}};
-  const uint32_t colour = ColorToPixel(Color()) | 0xFF000000u;
+  PaintWallpaperBorder(Surface, FTiling, Color(), Width(), Height(), GetClientRect());
+}
+
+void PaintWallpaperBorder(TDIB& Target, const TWallpaperTiling& Tiling, TColor Colour, int32_t Width, int32_t Height,
+                          const TRect& Inner) {
+  const TRect all{0, 0, Width, Height};
+  const TRect savedClip = Target.GetClip();
+  const bool tiled = Tiling.Bitmap && !Tiling.Bitmap->GetEmpty();
+  // The four bands around the inner area, each clipped on its own.
+  const TRect bands[] = {{all.Left, all.Top, all.Right, Inner.Top},
+                         {all.Left, Inner.Bottom, all.Right, all.Bottom},
+                         {all.Left, Inner.Top, Inner.Left, Inner.Bottom},
+                         {Inner.Right, Inner.Top, all.Right, Inner.Bottom}};
+  const uint32_t colour = ColorToPixel(Colour) | 0xFF000000u;
   for (const TRect& band : bands) {
-    Surface.SetClip(savedClip);
-    if (band.IsEmpty() || !Surface.IntersectClip(band)) continue;
-    if (!FWallPaper->GetEmpty()) {
-      TWallpaperTiling tiling = FTiling;
-      tiling.SourceOffset = {};
-      TileWallpaper(Surface, tiling, all.Width(), all.Height());
+    Target.SetClip(savedClip);
+    if (band.IsEmpty() || !Target.IntersectClip(band)) continue;
+    if (tiled) {
+      TWallpaperTiling fromCorner = Tiling;
+      fromCorner.SourceOffset = {};
+      TileWallpaper(Target, fromCorner, all.Width(), all.Height());
       continue;
     }
-    Surface.FillRect(all, colour);
-    Surface.FrameRect(all, 0xFF000000u, 256, 1);
+    Target.FillRect(all, colour);
+    Target.FrameRect(all, 0xFF000000u, 256, 1);
     const TRect bevel{all.Left + 1, all.Top + 1, all.Right - 1, all.Bottom - 1};
-    if (bevel.Left < inner.Left || bevel.Top < inner.Top || bevel.Right > inner.Right ||
-        bevel.Bottom > inner.Bottom) {
-      const TContrastPair pair = ContrastPair(Color(), 86);
-      Surface.BevelFrame(bevel, ColorToPixel(pair.Light) | 0xFF000000u, ColorToPixel(pair.Dark) | 0xFF000000u,
-                         256, 1);
+    if (bevel.Left < Inner.Left || bevel.Top < Inner.Top || bevel.Right > Inner.Right || bevel.Bottom > Inner.Bottom) {
+      const TContrastPair pair = ContrastPair(Colour, 86);
+      Target.BevelFrame(bevel, ColorToPixel(pair.Light) | 0xFF000000u, ColorToPixel(pair.Dark) | 0xFF000000u, 256, 1);
     }
   }
-  Surface.SetClip(savedClip);
+  Target.SetClip(savedClip);
 }
 
 void TWPControl::ApplyDisplayMetrics() {

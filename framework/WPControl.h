@@ -50,6 +50,12 @@ struct TWallpaperTiling {
 // bottom edges.
 void TileWallpaper(TDIB& Target, const TWallpaperTiling& Tiling, int32_t Width, int32_t Height);
 
+// Paints a wallpaper border into Target, within its clip: the part of (0, 0, Width, Height)
+// outside Inner. With a wallpaper in Tiling it is tiled from the corner; otherwise a black line,
+// a bevel of Colour when there is room, and Colour.
+void PaintWallpaperBorder(TDIB& Target, const TWallpaperTiling& Tiling, TColor Colour, int32_t Width, int32_t Height,
+                          const TRect& Inner);
+
 // Hit-test answers of a form's own border.
 enum : int32_t {
   HT_Client = 1,
@@ -274,6 +280,8 @@ class TCustomWPForm : public TForm, public TQuickComposer {
   bool Captionized() const;
   void SetCaptionized(bool Value, bool KeepRightEdge = false);
   TPoint RestoreSize() const { return FRestoreSize; }
+  // Collapsing keeps the inner size to return to.
+  virtual void RememberRestoreSize() { FRestoreSize = InnerSize(); }
   bool Maximized() const { return FMaximized; }
   // Maximized, the form covers its container (the parent's client area, else the work area of
   // its monitor) without its border; restored, it goes back to the restored placement. A form

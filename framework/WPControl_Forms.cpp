@@ -286,7 +286,7 @@ void TCustomWPForm::SetCaptionized(bool Value, bool KeepRightEdge) {
   const int32_t right = Left() + Width();
   TPoint size;
   if (Value) {
-    FRestoreSize = InnerSize();
+    RememberRestoreSize();
     size = FCaptionSize;
   } else {
     size = FRestoreSize;

@@ -18,6 +18,17 @@ TPropertyInfo StoredUnlessFollowing(TPropertyInfo Info) {
   return Info;
 }
 
+// Written only when the parent's tab order is not the order its windowed children come in, and
+// then for all of them: read back, unnumbered children take the order they come in.
+TPropertyInfo TabOrderProperty() {
+  TPropertyInfo info = ValueProperty<int32_t, TWinControl>("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
+  info.Stored = [](const TPersistent& Object) {
+    const TWinControl* parent = static_cast<const TWinControl&>(Object).Parent();
+    return parent && parent->TabList() != parent->WinControls();
+  };
+  return info;
+}
+
 }  // namespace
 
 const TClassInfo& TControl::StaticClassInfo() {
@@ -69,7 +80,8 @@ const TClassInfo& TWinControl::StaticClassInfo() {
   static const TClassInfo info(
       "TWinControl", &TControl::StaticClassInfo(),
       [](TComponent* Owner) -> TComponent* { return new TWinControl(Owner); },
-      {ObjectProperty<W>("Padding", &W::Padding), EventProperty<W>("OnEnter", &W::OnEnter),
+      {ObjectProperty<W>("Padding", &W::Padding), ValueProperty<bool, W>("TabStop", &W::TabStop, &W::SetTabStop, false),
+       TabOrderProperty(), EventProperty<W>("OnEnter", &W::OnEnter),
        EventProperty<W>("OnExit", &W::OnExit), EventProperty<W>("OnKeyDown", &W::OnKeyDown),
        EventProperty<W>("OnKeyUp", &W::OnKeyUp), EventProperty<W>("OnKeyPress", &W::OnKeyPress)});
   return info;

@@ -68,6 +68,9 @@ void TForm::Show() {
   Handle();
   if (HandleAllocated() && !FCaption.empty())
     WsSetWindowText(Handle(), Utf16ToUtf8(FCaption).c_str());
+  // A top-level form shown is the active window, as a window manager makes a window it maps;
+  // the window system leaves popups and child windows as they are.
+  if (HandleAllocated()) WsShowWindow(Handle(), WsSW_SHOW);
 }
 
 bool TForm::CloseQuery() {
@@ -109,13 +112,31 @@ int TForm::ShowModal() {
 }
 
 void TForm::WndProc(TMessage& Message) {
-  if (Message.Msg == CM_RELEASE) {
-    Free();
-    return;
-  }
-  if (Message.Msg == WsWM_CLOSE) {
-    Close();
-    return;
+  switch (Message.Msg) {
+    case CM_RELEASE:
+      Free();
+      return;
+    case WsWM_CLOSE:
+      Close();
+      return;
+    case WsWM_ACTIVATE:
+      // The control that had the focus has it again.
+      if (Message.WParam && FActiveControl && ContainsControl(FActiveControl) && FActiveControl->CanFocus() &&
+          !FActiveControl->Focused())
+        FActiveControl->SetFocus();
+      break;
+    case CM_FOCUSCHANGED: {
+      auto* focused = reinterpret_cast<TWinControl*>(Message.LParam);
+      if (focused && focused != this && ContainsControl(focused)) RememberActiveControl(focused);
+      return;
+    }
+    case CM_ENTERING:
+      // A form inside another control is entered like a control: its own window takes the focus
+      // before anything inside it does.
+      if (Parent() && !ContainsFocus() && CanFocus()) WsSetFocus(Handle());
+      return;
+    default:
+      break;
   }
   TWinControl::WndProc(Message);
 }
@@ -142,6 +163,7 @@ const TClassInfo& TForm::StaticClassInfo() {
        ValueProperty<int32_t, F>("PixelsPerInch", &F::PixelsPerInch, &F::SetPixelsPerInch,
                                  int64_t{96}),
        ValueProperty<bool, F>("Scaled", &F::Scaled, &F::SetScaled, true),
+       ReferenceProperty<TWinControl, F>("ActiveControl", &F::ActiveControl, &F::SetActiveControl),
        EventProperty<F>("OnCreate", &F::OnCreate), EventProperty<F>("OnDestroy", &F::OnDestroy),
        EventProperty<F>("OnClose", &F::OnClose),
        EventProperty<F>("OnCloseQuery", &F::OnCloseQuery)});

@@ -58,6 +58,14 @@ class TForm : public TWinControl {
   int ModalResult() const { return FModalResult; }
   void SetModalResult(int Value) { FModalResult = Value; }
 
+  // The control inside that has the focus, or last had it; it takes the focus again when the
+  // form is activated. Setting it on an active form focuses it.
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Value);
+  // Moves the focus to the next tab stop after the focused control (or before it), round the
+  // whole form.
+  void SelectNext(bool Forward);
+
   void AfterConstruction() override;
   void BeforeDestruction() override;
   void WndProc(TMessage& Message) override;
@@ -70,9 +78,14 @@ class TForm : public TWinControl {
  protected:
   void CreateParams(WsCREATEWINDOW& Params) override;
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Tab and Shift+Tab that nothing inside used move the focus; a form inside another control
+  // leaves them to the outermost form.
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
 
  private:
   void PlaceOnScreen();
+  void RememberActiveControl(TWinControl* Value);
 
   std::u16string FCaption;
   TFormBorderStyle FBorderStyle = bsSizeable;
@@ -82,7 +95,11 @@ class TForm : public TWinControl {
   bool FScaled = true;
   int FModalResult = 0;
   bool FPlaced = false;
+  TWinControl* FActiveControl = nullptr;
 };
+
+// The nearest form above Control, or nullptr.
+TForm* ParentFormOf(const TControl* Control);
 
 class TDataModule : public TComponent {
  public:

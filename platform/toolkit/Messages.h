@@ -35,4 +35,9 @@ enum : uint32_t {
   CM_PARENTTABLETOPTIONSCHANGED,
   CM_CAPTURELOST,           // the control's mouse capture ended
   CM_TOUCH,                 // touch input for the control (handled by DoTouch)
+  CM_FOCUSCHANGED,          // to every parent of a window gaining or losing the focus; LParam:
+                            // the control with the focus now, or 0
+  CM_ENTERING,              // to the parents (outermost first) of a control pressed or about to
+                            // take the focus, and to a pressed control itself: an embedded form
+                            // that does not hold the focus takes it first
 };

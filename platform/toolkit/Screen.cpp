@@ -37,6 +37,8 @@ void TScreen::AddForm(TForm* Form) {
   if (std::find(FForms.begin(), FForms.end(), Form) == FForms.end()) FForms.push_back(Form);
 }
 
+TWinControl* TScreen::ActiveControl() const { return TWinControl::FindControl(WsGetFocus()); }
+
 void TScreen::RemoveForm(TForm* Form) {
   FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end());
 }

@@ -28,6 +28,9 @@ class TScreen {
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
 
+  // The control whose window has the focus, or nullptr.
+  TWinControl* ActiveControl() const;
+
   int FormCount() const { return static_cast<int>(FForms.size()); }
   TForm* Forms(int Index) const { return FForms.at(static_cast<size_t>(Index)); }
   void AddForm(TForm* Form);

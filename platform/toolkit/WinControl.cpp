@@ -42,6 +42,7 @@ TControl* TWinControl::Controls(int Index) const {
 void TWinControl::InsertControl(TControl* Control) {
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WsWPARAM>(Control), 1);
   if (auto* windowed = dynamic_cast<TWinControl*>(Control)) {
+    windowed->FTabOrder = static_cast<int32_t>(FWinControls.size());
     FWinControls.push_back(windowed);
     if (FHandle) windowed->Handle();
   } else {
@@ -62,6 +63,7 @@ void TWinControl::RemoveControl(TControl* Control) {
   if (windowed != FWinControls.end()) {
     (*windowed)->DestroyHandle();
     FWinControls.erase(windowed);
+    if (!InState(csDestroying)) RenumberTabs(TabList());
   } else {
     FControls.erase(std::find(FControls.begin(), FControls.end(), Control));
     if (Control->Visible()) InvalidateRect(Control->BoundsRect());
@@ -253,5 +255,6 @@ void TWinControl::ChangeScale(int32_t M, int32_t D) {
 
 void TWinControl::Loaded() {
   TControl::Loaded();
+  RenumberTabs(TabList());
   Realign();
 }

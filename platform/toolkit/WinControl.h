@@ -70,6 +70,20 @@ class TWinControl : public TControl {
   bool Focused() const;
   bool CanFocus() const;
   virtual void SetFocus();
+  // Whether Control is this control or lies inside it; whether the focused window does.
+  bool ContainsControl(const TControl* Control) const;
+  bool ContainsFocus() const;
+
+  // Whether Tab stops here. The tab order places the control among its parent's windowed
+  // children (0 first; -1 without a parent); setting it moves the others along.
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value) { FTabStop = Value; }
+  int32_t TabOrder() const { return Parent() ? FTabOrder : -1; }
+  void SetTabOrder(int32_t Value);
+  // The windowed children in tab order.
+  std::vector<TWinControl*> TabList() const;
+  // Appends the windowed descendants in tab order, each followed by its own.
+  virtual void GetTabOrderList(std::vector<TWinControl*>& List) const;
 
   // The windowless child that holds the mouse while a button is held (the layer's capture).
   TControl* CaptureControl() const { return FCaptureControl; }
@@ -124,6 +138,11 @@ class TWinControl : public TControl {
 
  private:
   void AnchorChildren(int32_t OldClientWidth, int32_t OldClientHeight);
+  // Numbers the windowed children 0, 1, … in their tab order.
+  void RenumberTabs(const std::vector<TWinControl*>& Sequence);
+  // Tells the parents, outermost first, and with Self this control too, that it is entering
+  // (CM_ENTERING).
+  void TellEntering(bool Self);
   void PaddingChanged(void* Sender);
   void Restack(TControl* Child, bool ToFront);
   void UpdateMouseControl(TControl* Control);
@@ -152,6 +171,8 @@ class TWinControl : public TControl {
   TControl* FCaptureControl = nullptr;
   TControl* FMouseControl = nullptr;
   bool FTrackingLeave = false;
+  bool FTabStop = false;
+  int32_t FTabOrder = 0;
   // A cursor asked for by a pointer move: the routing of that move sets it.
   bool FCursorPending = false;
 };

@@ -2,6 +2,8 @@
 // visibility, its messages dispatched by number with exceptions caught, its mouse messages
 // routed to the windowless children, and its painting.
 
+#include <utility>
+
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/DialogKeys.h"
 #include "platform/toolkit/Screen.h"
@@ -18,6 +20,20 @@ thread_local TWinControl* Creating = nullptr;
 thread_local int KeysGoingUp = 0;
 
 bool IsMouseMessage(uint32_t Msg) { return Msg >= WsWM_MOUSEFIRST && Msg <= WsWM_MOUSELAST; }
+
+bool IsPress(uint32_t Msg) {
+  switch (Msg) {
+    case WsWM_LBUTTONDOWN:
+    case WsWM_LBUTTONDBLCLK:
+    case WsWM_RBUTTONDOWN:
+    case WsWM_RBUTTONDBLCLK:
+    case WsWM_MBUTTONDOWN:
+    case WsWM_MBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -39,6 +55,7 @@ WsLRESULT TWinControl::WindowProcedure(WsHWND Window, uint32_t Msg, WsWPARAM WPa
   if (!control) return WsDefWindowProc(Window, Msg, WParam, LParam);
   TMessage message{Msg, WParam, LParam, 0};
   CatchAtDispatch([&] {
+    if (IsPress(Msg)) control->TellEntering(true);
     if (Msg == WsWM_MOUSEWHEEL && control->MouseWheelHandler(message)) return;
     if (!control->RouteMouse(message)) {
       control->WndProc(message);
@@ -166,7 +183,9 @@ bool TWinControl::CanFocus() const {
 }
 
 void TWinControl::SetFocus() {
-  if (CanFocus()) WsSetFocus(Handle());
+  if (!CanFocus()) return;
+  TellEntering(false);
+  WsSetFocus(Handle());
 }
 
 void TWinControl::SetCaptureControl(TControl* Control) {
@@ -180,7 +199,9 @@ void TWinControl::SetCaptureControl(TControl* Control) {
 
 void TWinControl::SetMouseCapture(bool Value) {
   if (Value) {
-    FCaptureControl = nullptr;
+    // Taken from a windowless child in the same window: the window system tells no one, so the
+    // child hears it here.
+    if (TControl* lost = std::exchange(FCaptureControl, nullptr)) lost->Perform(CM_CAPTURELOST);
     WsSetCapture(Handle());
   } else if (FHandle && WsGetCapture() == FHandle) {
     WsReleaseCapture();
@@ -213,6 +234,9 @@ bool TWinControl::RouteMouse(TMessage& Message) {
   bool screenPoint = Message.Msg == WsWM_MOUSEWHEEL || Message.Msg == WsWM_MOUSEHWHEEL ||
                      Message.Msg == WsWM_CONTEXTMENU;
   if (!IsMouseMessage(Message.Msg) && Message.Msg != WsWM_CONTEXTMENU) return false;
+  // A window that holds the mouse itself keeps it, as a windowless child holding it gets it:
+  // whatever child the pointer passes, the drag stays with the window.
+  if (Message.Msg != WsWM_CONTEXTMENU && !FCaptureControl && FHandle && WsGetCapture() == FHandle) return false;
   TPoint point{WsGET_X_LPARAM(Message.LParam), WsGET_Y_LPARAM(Message.LParam)};
   if (screenPoint) point = ScreenToClient(point);
   TControl *pointed, *under;
@@ -323,11 +347,17 @@ void TWinControl::WndProc(TMessage& Message) {
       }
       break;
     case WsWM_SETFOCUS:
-      OnEnter(this);
+    case WsWM_KILLFOCUS: {
+      if (Message.Msg == WsWM_SETFOCUS)
+        OnEnter(this);
+      else
+        OnExit(this);
+      // The parents hear where the focus is now: forms keep their active control by it.
+      TWinControl* focused = FindControl(WsGetFocus());
+      for (TWinControl* parent = Parent(); parent; parent = parent->Parent())
+        parent->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<WsLPARAM>(focused));
       return;
-    case WsWM_KILLFOCUS:
-      OnExit(this);
-      return;
+    }
     case CM_VISIBLECHANGED:
       SyncWindowVisibility();
       return;

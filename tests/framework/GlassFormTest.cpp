@@ -20,6 +20,7 @@
 #include "graphics/DIBmp.h"
 #include "platform/toolkit/Application.h"
 #include "platform/toolkit/Screen.h"
+#include "platform/toolkit/Utf.h"
 #include "platform/win/WinSysHeadless.h"
 
 namespace {
@@ -584,6 +585,135 @@ TEST_F(VectorFormTest, AChildFormShownInAPanelTakesTheFocus) {
     Pump();
     EXPECT_EQ(WsGetFocus() == child->Handle(), !noAutoFocus);
     EXPECT_EQ(child->ActiveLevel(), noAutoFocus ? 0.0f : 1.0f);
+  }
+}
+
+// The wallpaper form draws its border after each paint as panels do: on the colour a black line
+// and a bevel, or the wallpaper from the window's corner.
+TEST_F(VectorFormTest, TheWallpaperFormPaintsItsBorderAsPanelsDo) {
+  auto* plain = MakeForm<TWPForm>(0x808080);
+  plain->Invalidate();
+  Pump();
+  const uint32_t colour = 0xFF808080u;
+  EXPECT_EQ(HeadlessPixel(plain->Handle(), 0, 100), 0xFF000000u) << "the black line";
+  EXPECT_GT(HeadlessPixel(plain->Handle(), 1, 100) & 0xFF, 0x80u) << "the light bevel on the left";
+  EXPECT_LT(HeadlessPixel(plain->Handle(), 298, 100) & 0xFF, 0x80u) << "the dark bevel on the right";
+  EXPECT_EQ(HeadlessPixel(plain->Handle(), 2, 100), colour) << "the colour";
+  EXPECT_EQ(HeadlessPixel(plain->Handle(), 150, 100), colour) << "the inside";
+
+  auto* papered = MakeForm<TWPForm>(0x808080);
+  papered->SetOptions(papered->Options() & ~wpPlainBackground);
+  TDIB wallpaper(8, 8);
+  wallpaper.FillRect(wallpaper.BoundsRect(), 0xFF102030u);
+  wallpaper.FillRect({0, 0, 1, 8}, 0xFF405060u);
+  papered->SetBmp(&wallpaper);
+  papered->Invalidate();
+  Pump();
+  EXPECT_EQ(HeadlessPixel(papered->Handle(), 0, 100), 0xFF405060u) << "the wallpaper's first column from the corner";
+  EXPECT_EQ(HeadlessPixel(papered->Handle(), 1, 100), 0xFF102030u);
+  papered->SetBmp(nullptr);
+}
+
+// A child that hands its press to the form moves the form: the form takes the mouse, and the
+// moves reach it although the pointer stays over the child the whole way.
+TEST_F(VectorFormTest, ADragBegunOnAChildMovesTheForm) {
+  TVectorForm* form = MakeForm();
+  struct THandOver {
+    TVectorForm* Form;
+    void MouseDown(void* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+      if (Button == mbLeft) Form->ChildMouseDown(static_cast<TControl*>(Sender), Shift, X, Y);
+    }
+  } handOver{form};
+  class TChild : public TControl {
+   public:
+    using TControl::TControl;
+    int32_t Lost = 0;
+    void WndProc(TMessage& Message) override {
+      if (Message.Msg == CM_CAPTURELOST) ++Lost;
+      TControl::WndProc(Message);
+    }
+  };
+  auto* child = new TChild(form);
+  child->SetBounds(50, 60, 100, 40);
+  child->SetParent(form);
+  child->OnMouseDown = MakeEvent<&THandOver::MouseDown>(&handOver);
+  Drag(FormLeft + 100, FormTop + 80, 30, 20);
+  EXPECT_EQ(form->BoundsRect(), TRect(FormLeft + 30, FormTop + 20, FormLeft + 330, FormTop + 220));
+  EXPECT_EQ(child->Lost, 1) << "the child hears that the form took the mouse";
+  EXPECT_EQ(form->DragState(), dsIdle);
+  EXPECT_EQ(WsGetCapture(), nullptr) << "the release ends the drag and gives the mouse back";
+}
+
+// Collapsing keeps the size to return to, but not a size that a sizing drag is passing through.
+TEST_F(VectorFormTest, CollapsingDuringADragKeepsTheRestoreSizeOfBefore) {
+  TVectorForm* form = MakeForm();
+  form->SetDirectMinMax({100, 100, 8192, 8192});
+  form->SetCaptionSize({100, 20});
+  form->SetCaptionized(true);
+  EXPECT_EQ(form->RestoreSize(), TPoint(292, 192));
+  form->SetCaptionized(false);
+  ASSERT_EQ(form->InnerSize(), TPoint(292, 192));
+  MoveTo(FormLeft + 299, FormTop + 199);
+  Button(WsButtonLeft, true);
+  MoveTo(FormLeft + 339, FormTop + 229);
+  ASSERT_EQ(form->DragState(), 8);
+  ASSERT_EQ(form->InnerSize(), TPoint(332, 222));
+  form->SetCaptionized(true);
+  EXPECT_EQ(form->RestoreSize(), TPoint(292, 192));
+  Button(WsButtonLeft, false);
+  form->SetCaptionized(false);
+  EXPECT_EQ(form->InnerSize(), TPoint(292, 192));
+}
+
+// Inside a form a child vector form is one tab stop while it holds the focus itself: Tab goes
+// past it. Entered from behind, its children take the focus, and it looks active while the focus
+// is inside it.
+TEST_F(VectorFormTest, AChildFormIsOneTabStopWhileItHoldsTheFocusItself) {
+  TForm outer(nullptr);
+  outer.SetBounds(FormLeft, FormTop, 500, 300);
+  const auto stop = [](TWinControl* Parent, const char16_t* Name, int32_t Left) {
+    auto* control = new TWinControl(Parent);
+    control->SetName(Name);
+    control->SetBounds(Left, 10, 40, 20);
+    control->SetTabStop(true);
+    control->SetParent(Parent);
+  };
+  stop(&outer, u"A", 10);
+  auto* child = new TChildVectorForm(&outer);
+  child->SetName(u"Child");
+  child->SetOptions(child->Options() | wpNoFocusAnim);
+  child->SetBounds(100, 10, 250, 150);
+  child->SetParent(&outer);
+  stop(child, u"B1", 10);
+  stop(child, u"B2", 60);
+  stop(&outer, u"C", 400);
+  EXPECT_TRUE(child->TabStop()) << "a child form is a tab stop from the start";
+  outer.SetVisible(true);
+  WsSetActiveWindow(outer.Handle());
+  child->SetVisible(true);
+  Pump();
+  EXPECT_EQ(outer.ActiveControl(), child) << "shown, it is the active control of the form around it";
+  const auto focused = [] {
+    const TWinControl* control = Screen().ActiveControl();
+    return control ? control->Name() : u"(none)";
+  };
+  ASSERT_EQ(focused(), u"Child");
+  struct TStep {
+    bool Back;
+    const char16_t* Focused;
+    float ChildLevel;
+  };
+  const TStep steps[] = {{false, u"C", 0}, {true, u"B2", 1}, {true, u"B1", 1},
+                         {true, u"Child", 1}, {true, u"A", 0}, {false, u"Child", 1}};
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(testing::Message() << (step.Back ? "Shift+Tab to " : "Tab to ") << Utf16ToUtf8(step.Focused));
+    WinSysHeadlessSetModifiers(step.Back ? WsMK_SHIFT : 0);
+    WinSysHeadlessKey(WsVK_TAB, true, 0);
+    WinSysHeadlessKey(WsVK_TAB, false, 0);
+    WinSysHeadlessSetModifiers(0);
+    Pump();
+    EXPECT_EQ(focused(), step.Focused);
+    EXPECT_EQ(child->ActiveLevel(), step.ChildLevel);
   }
 }
 

@@ -98,6 +98,24 @@ TEST_F(FormsTest, ShowPlacesTheFormAndTakesItsStyle) {
   EXPECT_TRUE(WsGetWindowLongPtr(Form->Handle(), WsGWL_EXSTYLE) & WsWS_EX_TOPMOST);
 }
 
+// A top-level form shown is the active window, the newest one shown taking it from the one
+// before; a form shown inside another changes nothing.
+TEST_F(FormsTest, ShowingATopLevelFormMakesItTheActiveWindow) {
+  WsSetActiveWindow(nullptr);
+  Form->Show();
+  EXPECT_EQ(WsGetActiveWindow(), Form->Handle());
+  TForm second(nullptr);
+  second.SetBounds(0, 0, 100, 80);
+  second.Show();
+  EXPECT_EQ(WsGetActiveWindow(), second.Handle());
+  TForm embedded(nullptr);
+  embedded.SetBounds(0, 0, 50, 40);
+  embedded.SetParent(Form);
+  embedded.Show();
+  EXPECT_EQ(WsGetActiveWindow(), second.Handle());
+  EXPECT_TRUE(WsIsWindowVisible(embedded.Handle()));
+}
+
 TEST_F(FormsTest, OnDestroyRunsWhileEverythingStillExists) {
   int controlsAtDestroy = -1;
   Form->DestroyLog = &controlsAtDestroy;

@@ -141,7 +141,7 @@ TEST(QcDemoWorkbench, WithoutAScriptEveryDemoFormIsWrittenAtBothScales) {
   const std::string folder = TestFolder();
   const TQcDemoRun run = RunQcDemo("run --out " + folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  for (const char* name : {"buttons", "knobs", "forms", "demo", "demo-bar", "menus", "menus-columns"}) {
+  for (const char* name : {"buttons", "knobs", "scrollers", "forms", "demo", "demo-bar", "menus", "menus-columns"}) {
     SCOPED_TRACE(name);
     const TPicture one = ReadPng(folder + "/" + name + "@1x.png");
     const TPicture two = ReadPng(folder + "/" + name + "@2x.png");

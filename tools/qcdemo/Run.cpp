@@ -21,6 +21,7 @@
 #include "FormsPage.h"
 #include "KnobsPage.h"
 #include "MenusPage.h"
+#include "ScrollersPage.h"
 #include "QcDemo.h"
 #include "Workbench.h"
 #include "framework/QuickDispMetrics.h"
@@ -114,7 +115,9 @@ int WritePictures(const std::string& Out) {
     const std::string suffix = "@" + std::to_string(scale) + "x.png";
     TButtonsPage buttons(PageLeft, PageTop, 96 * scale, false);
     TKnobsPage knobs(PageLeft, PageTop, 96 * scale);
-    for (const auto& [name, root] : {std::pair{"buttons", &buttons.Root()}, std::pair{"knobs", &knobs.Root()}}) {
+    TScrollersPage scrollers(PageLeft, PageTop, 96 * scale, false);
+    for (const auto& [name, root] : {std::pair{"buttons", &buttons.Root()}, std::pair{"knobs", &knobs.Root()},
+                                     std::pair{"scrollers", &scrollers.Root()}}) {
       Show(*root);
       const std::string path = Out + "/" + name + suffix;
       if (!WinSysHeadlessWritePng(root->Handle(), path.c_str())) {
