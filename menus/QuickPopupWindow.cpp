@@ -7,6 +7,7 @@
 
 #include "controls/Numb.h"
 #include "framework/QuickDispMetrics.h"
+#include "framework/QuickPaintList.h"
 #include "framework/QuickTimers.h"
 #include "graphics/DIBmp.h"
 #include "menus/MenuAlpha.h"
@@ -35,6 +36,7 @@ TQuickPopupMenuWindow::TQuickPopupMenuWindow(TQuickPopupMenu* Menu, TMenuItem* R
   FScrollBar->SetBtnStyle(FS_VectorTransparent);
   FScrollBar->QuickFont().SetName("P_Normal");
   FScrollBar->OnChange = MakeEvent<&TQuickPopupMenuWindow::ScrollBarChanged>(this);
+  FScrollBar->OnSetKnobWidth = MakeEvent<&TQuickPopupMenuWindow::SetKnobWidth>(this);
   FScrollBar->SetParent(this);
   FOpenAnim = InitialOpenAnim(AnimationLevel);
 }
@@ -170,9 +172,17 @@ void TQuickPopupMenuWindow::SetSubMenuItem(int32_t Index) {
 void TQuickPopupMenuWindow::ScrollBarChanged(void*) {
   const int32_t position = FScrollBar->IntPosition();
   if (position == FScrollOffset) return;
-  FMenu->CloseLevelsBelow(this);
+  if (FMenu) FMenu->CloseLevelsBelow(this);
+  const int32_t dx = FScrollOffset - position;
   FScrollOffset = position;
-  InvalidateRect(ItemsArea());
+  // The items slide with the offset: only the strip they uncover is painted again.
+  ScrollWindowArea(*this, dx, 0, ItemsArea(), saKeepUpdate);
+}
+
+// The knob shows how far the columns reach only roughly: a quarter of the track, never longer
+// than 128 pixels.
+void TQuickPopupMenuWindow::SetKnobWidth(void*, int32_t& Width) {
+  Width = std::min(128, FScrollBar->TrackLength() / 4 + 2);
 }
 
 // ---- Animation

@@ -111,6 +111,7 @@ class TQuickPopupMenuWindow : public TBaseGlassForm {
   bool Animate(int32_t Index);
   void ApplyAlpha();
   void ScrollBarChanged(void* Sender);
+  void SetKnobWidth(void* Sender, int32_t& Width);
 
   TQuickPopupMenu* FMenu;
   TMenuItem* FRoot;
