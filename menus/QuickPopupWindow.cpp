@@ -130,6 +130,11 @@ int32_t TQuickPopupMenuWindow::LayOut(const TLevelOpening& Opening) {
   const TRect& b = FLayout.Bounds;
   SetBounds(b.Left, b.Top, b.Width(), b.Height());
   FScrollBar->SetVisible(FLayout.ScrollBarVisible);
+  // A finger drags the columns sideways when some are out of view; the form's own gestures
+  // (moving it, closing it) have no place on a menu.
+  const bool panning = FLayout.ScrollBarVisible;
+  Touch().InteractiveGestures = panning ? uint32_t{igPan} : 0;
+  Touch().InteractiveGestureOptions = panning ? uint32_t{igoPanSingleFingerHorizontal} : 0;
   if (FLayout.ScrollBarVisible) {
     const int32_t f = FProp.FrameWidth;
     FScrollBar->SetBounds(f, Height() - f - FLayout.ScrollBarHeight, Width() - 2 * f, FLayout.ScrollBarHeight);
@@ -177,6 +182,19 @@ void TQuickPopupMenuWindow::ScrollBarChanged(void*) {
   FScrollOffset = position;
   // The items slide with the offset: only the strip they uncover is painted again.
   ScrollWindowArea(*this, dx, 0, ItemsArea(), saKeepUpdate);
+}
+
+void TQuickPopupMenuWindow::DoGesture(const TGestureEventInfo& EventInfo, bool& Handled) {
+  if (EventInfo.GestureID != igiPan) return;
+  Handled = true;
+  const int32_t x = EventInfo.Location.X;
+  if (EventInfo.Flags & gfBegin) {
+    FPanAnchor = FScrollBar->Position() + x;
+    return;
+  }
+  // The columns follow the finger; lifted, the bar's inertia lets them glide on.
+  const int32_t release = (EventInfo.Flags & gfEnd) ? smRelease : 0;
+  FScrollBar->MoveTo(FPanAnchor - x, true, smSmooth | smSample | release);
 }
 
 // The knob shows how far the columns reach only roughly: a quarter of the track, never longer

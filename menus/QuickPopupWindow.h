@@ -104,6 +104,10 @@ class TQuickPopupMenuWindow : public TBaseGlassForm {
   void Paint() override;
   void WndProc(TMessage& Message) override;
 
+ protected:
+  // A pan drags the columns through the scroll bar.
+  void DoGesture(const TGestureEventInfo& EventInfo, bool& Handled) override;
+
  private:
   void PaintItem(TDIB& Surface, int32_t Index, const TRect& Rect);
   void PaintGutter(TDIB& Surface, int32_t Index, const TRect& Rect, const TRect& TextRect, uint32_t Colour);
@@ -125,6 +129,7 @@ class TQuickPopupMenuWindow : public TBaseGlassForm {
   int32_t FHotItem = -1;
   int32_t FSubMenuItem = -1;
   int32_t FScrollOffset = 0;
+  double FPanAnchor = 0;  // the bar's position plus the finger's x when the pan began
   std::vector<int32_t> FAnimating;  // items whose glow or arrow still moves
   double FOpenAnim = 0;
   double FCurrentAlpha = 255;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/Numb.h"
+#include "framework/QuickTimers.h"
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/menus/PopupMenuRunFixture.h"
 
@@ -116,6 +117,75 @@ TEST_F(MenuLevelScrollTest, ScrollingMovesThePixelsAndPaintsOnlyWhatItUncovers) 
   EXPECT_EQ(update, (TRect{inner.Right - Step, inner.Top, inner.Right, inner.Bottom}));
   ASSERT_FALSE(scrolled.empty());
   EXPECT_TRUE(scrolled == whole) << "the moved pixels are the ones a whole repaint gives";
+}
+
+// A finger dragging over a level with a scroll bar drags its columns: the offset follows the
+// finger from where it went down, and once lifted the columns glide on. Without a scroll bar a
+// pan does nothing; in neither case does the level's window move.
+TEST_F(MenuLevelScrollTest, APanDragsTheColumnsAndTheyGlideOn) {
+  struct TCase {
+    const char* Name;
+    TQuickPopupOptions Options;
+    int32_t Items;
+    bool Scrolls;
+  };
+  const TCase cases[] = {
+      {"behind a scroll bar", poSingleColumn, 40, true},
+      {"all in view", 0, 3, false},
+  };
+  ASSERT_NE(AnimTimer(), nullptr) << "the font cache library is not found";
+  SetAnimInterval(16);
+  const auto pan = [](uint32_t Flags, int32_t X, int32_t Y) {
+    WsGESTUREINFO gesture{};
+    gesture.id = WsGID_PAN;
+    gesture.flags = Flags;
+    gesture.location = {X, Y};
+    ASSERT_TRUE(WinSysHeadlessGesture(&gesture));
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    while (Menu->Items()->Count() > 0) delete Menu->Items()->Items(0);
+    AddItems(test.Items);
+    Menu->SetOptions(test.Options);
+    TRect before{}, after{};
+    int32_t x = 0, y = 0, glided = -1;
+    double first = -1, second = -1;
+    Run({[&] {
+           before = Level(0)->BoundsRect();
+           x = before.Left + before.Width() - 20;
+           y = before.Top + 30;
+           pan(WsGF_BEGIN, x, y);
+         },
+         [&] {
+           WinSysHeadlessAdvance(30);
+           pan(0, x - 30, y);
+         },
+         [&] {
+           first = Level(0)->ScrollBar()->Position();
+           WinSysHeadlessAdvance(30);
+           pan(0, x - 60, y);
+         },
+         [&] {
+           second = Level(0)->ScrollBar()->Position();
+           WinSysHeadlessAdvance(30);
+           pan(WsGF_END, x - 90, y);
+         },
+         [] { WinSysHeadlessAdvance(200); },
+         [&] {
+           glided = Level(0)->ScrollOffset();
+           after = Level(0)->BoundsRect();
+           PressKey(WsVK_ESCAPE);
+         }});
+    EXPECT_EQ(after, before) << "the window stays where it opened";
+    if (test.Scrolls) {
+      EXPECT_EQ(first, 30);
+      EXPECT_EQ(second, 60);
+      EXPECT_GT(glided, 90) << "the columns glide on past where the finger left them";
+    } else {
+      EXPECT_EQ(first, 0);
+      EXPECT_EQ(glided, 0);
+    }
+  }
 }
 
 }  // namespace
