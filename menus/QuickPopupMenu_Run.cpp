@@ -111,6 +111,8 @@ TQuickPopupMenu::~TQuickPopupMenu() {
   }
   RemoveHooks();
   if (OpenMenu == this) OpenMenu = nullptr;
+  for (TQuickPopupMenuWindow* flash : FlashWindows())
+    if (flash->FlashedFor() == this) flash->ForgetFlashedFor();
 }
 
 void TQuickPopupMenu::Run(int32_t X, int32_t Y) {

@@ -41,7 +41,21 @@ TQuickPopupMenuWindow::TQuickPopupMenuWindow(TQuickPopupMenu* Menu, TMenuItem* R
   FOpenAnim = InitialOpenAnim(AnimationLevel);
 }
 
-TQuickPopupMenuWindow::~TQuickPopupMenuWindow() { UnregisterAnimObject(this); }
+namespace {
+
+std::vector<TQuickPopupMenuWindow*>& Flashes() {
+  static std::vector<TQuickPopupMenuWindow*> flashes;
+  return flashes;
+}
+
+}  // namespace
+
+const std::vector<TQuickPopupMenuWindow*>& FlashWindows() { return Flashes(); }
+
+TQuickPopupMenuWindow::~TQuickPopupMenuWindow() {
+  UnregisterAnimObject(this);
+  std::erase(Flashes(), this);
+}
 
 void TQuickPopupMenuWindow::CreateParams(WsCREATEWINDOW& Params) {
   TBaseGlassForm::CreateParams(Params);
@@ -307,7 +321,9 @@ void TQuickPopupMenuWindow::StartFlash(int32_t Index) {
   SetBounds(Left(), Top(), rect.Right, rect.Bottom);
   WsSetWindowLongPtr(Handle(), WsGWL_EXSTYLE, WsGetWindowLongPtr(Handle(), WsGWL_EXSTYLE) | WsWS_EX_TRANSPARENT);
   WsSetWindowRgn(Handle(), WsCreateRectRgn(rect.Left, rect.Top, rect.Right, rect.Bottom), true);
+  FFlashedFor = FMenu;
   FMenu = nullptr;
+  Flashes().push_back(this);
   FScrollBar->SetVisible(false);
   Invalidate();
 }

@@ -95,6 +95,10 @@ class TQuickPopupMenuWindow : public TBaseGlassForm {
   void StartFlash(int32_t Index);
   bool Flashing() const { return FFlash != nullptr; }
   int32_t FlashTicks() const { return FFlashTicks; }
+  // The menu the flash was chosen in, while that menu lives (compared, never followed).
+  const TQuickPopupMenu* FlashedFor() const { return FFlashedFor; }
+  // That menu is going.
+  void ForgetFlashedFor() { FFlashedFor = nullptr; }
 
   // One step of the shared animation timer (tests call it on the manual clock).
   void AnimStep();
@@ -140,4 +144,9 @@ class TQuickPopupMenuWindow : public TBaseGlassForm {
   TRect FFlashRect{};
   int32_t FFlashAlpha0 = 255;
   int32_t FFlashTicks = 0;
+  const TQuickPopupMenu* FFlashedFor = nullptr;
 };
+
+// The level windows that live on as a chosen item's flash, detached from their menus, oldest
+// first.
+const std::vector<TQuickPopupMenuWindow*>& FlashWindows();
