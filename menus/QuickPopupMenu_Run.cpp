@@ -247,8 +247,13 @@ void TQuickPopupMenu::SetHotItem(TQuickPopupMenuWindow& Window, int32_t Index, b
     OnSelectItem(this, Index >= 0 ? Window.Item(Index) : nullptr);
   }
   if (Index < 0) return;
-  // The hint of the hot item goes to the application, for the popup component.
-  if (Window.Visible()) Application().SetHint(LongHint(Window.Item(Index)->Hint()));
+  // The level carries the hot item's hint, so that a search for the control under the pointer
+  // keeps it; the application shows it for the popup component.
+  const std::u16string hint = LongHint(Window.Item(Index)->Hint());
+  Window.SetHint(hint);
+  if (!Window.Visible()) return;
+  if (auto* component = dynamic_cast<TControl*>(PopupComponent())) Application().SetHintControl(component);
+  Application().SetHint(hint);
 }
 
 void TQuickPopupMenu::SetCurrentLevel(TQuickPopupMenuWindow* Window) {

@@ -78,17 +78,32 @@ void TApplication::UpdateMouseControl() {
     }
   }
   SetMouseControl(control);
+  SetHintControl(control);
   SetHint(control ? control->Hint() : std::u16string());
 }
 
 void TApplication::SetMouseControl(TControl* Control) {
   if (Control == FMouseControl) return;
-  if (FMouseControl) RemoveFreeNotification(FMouseControl);
+  TControl* old = FMouseControl;
   FMouseControl = Control;
+  Unwatch(old);
   if (FMouseControl) FreeNotification(FMouseControl);
+}
+
+void TApplication::SetHintControl(TControl* Control) {
+  if (Control == FHintControl) return;
+  TControl* old = FHintControl;
+  FHintControl = Control;
+  Unwatch(old);
+  if (FHintControl) FreeNotification(FHintControl);
+}
+
+void TApplication::Unwatch(TControl* Control) {
+  if (Control && Control != FMouseControl && Control != FHintControl) RemoveFreeNotification(Control);
 }
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == TOperation::opRemove && AComponent == FMouseControl) FMouseControl = nullptr;
+  if (Operation == TOperation::opRemove && AComponent == FHintControl) FHintControl = nullptr;
   TComponent::Notification(AComponent, Operation);
 }

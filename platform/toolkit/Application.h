@@ -49,6 +49,10 @@ class TApplication : public TComponent {
   void SetIdleMouseSearch(bool Value) { FIdleMouseSearch = Value; }
   // Finds the control under the pointer now and takes its hint.
   void UpdateMouseControl();
+  // The control the current hint is shown for: the control under the pointer, or one that
+  // another shows a hint on behalf of (an open menu's popup component).
+  TControl* HintControl() const { return FHintControl; }
+  void SetHintControl(TControl* Control);
 
   // The window that stands for the application (the host's, for a plug-in).
   WsHWND Handle() const { return FHandle; }
@@ -71,10 +75,13 @@ class TApplication : public TComponent {
   // false when there was no message (or a quit).
   bool ProcessMessage(WsMSG& Message);
   void SetMouseControl(TControl* Control);
+  // Stops watching Control for its end unless the mouse or hint control still is it.
+  void Unwatch(TControl* Control);
 
   bool FTerminated = false;
   std::u16string FHint;
   TControl* FMouseControl = nullptr;
+  TControl* FHintControl = nullptr;
   bool FIdleMouseSearch = true;
   bool FIdleFromPump = false;
   WsHWND FHandle = nullptr;

@@ -379,6 +379,55 @@ TEST_F(PopupMenuRunTest, TheHoverTimerOpensAndClosesSubMenus) {
   EXPECT_EQ(levels, expected);
 }
 
+// The hot item's long hint becomes its level window's hint and the application's, shown for the
+// popup component; a search for the control under the pointer (a module's tracker, or a
+// program's idle pass), which finds the level, keeps it.
+TEST_F(PopupMenuRunTest, TheHotItemsHintIsShownForThePopupComponent) {
+  // As in a module: only the tracker searches.
+  Application().SetIdleMouseSearch(false);
+  auto* component = new TControl(Owner.get());
+  component->SetParent(Owner.get());
+  Menu->SetPopupComponent(component);
+  Add(*Menu->Items(), u"One")->SetHint(u"One|Takes the first");
+  Add(*Menu->Items(), u"Two")->SetHint(u"Takes the second");
+  struct TSeen {
+    const char* When;
+    std::string Window, Application;
+    const TControl* For;
+  };
+  std::vector<TSeen> seen;
+  const TControl* level = nullptr;
+  const auto look = [&](const char* When) {
+    seen.push_back({When, Utf16ToUtf8(Level(0)->Hint()), Utf16ToUtf8(Application().Hint()),
+                    Application().HintControl()});
+  };
+  Run({[] { PressKey(WsVK_DOWN); },
+       [&] {
+         look("a key made the first hot");
+         const TPoint at = ItemCentre(0, 1);
+         WinSysHeadlessMouseMove(at.X, at.Y);
+       },
+       [&] {
+         look("the pointer made the second hot");
+         level = Level(0);
+         Application().UpdateMouseControl();
+         look("the control under the pointer searched");
+         PressKey(WsVK_ESCAPE);
+       }});
+  const TSeen expected[] = {{"a key made the first hot", "Takes the first", "Takes the first", component},
+                            {"the pointer made the second hot", "Takes the second", "Takes the second", component},
+                            {"the control under the pointer searched", "Takes the second", "Takes the second", level}};
+  ASSERT_EQ(seen.size(), std::size(expected));
+  for (size_t at = 0; at < seen.size(); ++at) {
+    SCOPED_TRACE(expected[at].When);
+    EXPECT_EQ(seen[at].Window, expected[at].Window);
+    EXPECT_EQ(seen[at].Application, expected[at].Application);
+    EXPECT_EQ(seen[at].For, expected[at].For);
+  }
+  Menu->SetPopupComponent(nullptr);
+  Application().SetIdleMouseSearch(true);
+}
+
 // A handler the loop calls may free the menu while it is open: the loop ends without touching
 // it, its windows go with it, and Popup returns.
 TEST_F(PopupMenuRunTest, AMenuFreedWhileOpenEndsItsLoop) {
