@@ -311,6 +311,8 @@ bool TQuickPopupMenu::HandleMessage(WsMSG& Message) {
       WsPostQuitMessage(static_cast<int32_t>(Message.wParam));
     else
       WsDispatchMessage(&Message);
+  } else if (id == WsWM_HELP) {
+    ShowHelp();
   } else if (id >= WsWM_KEYFIRST && id <= WsWM_KEYLAST) {
     HandleKey(Message);
   } else if (id >= WsWM_MOUSEFIRST && id <= WsWM_MOUSELAST) {
@@ -319,6 +321,23 @@ bool TQuickPopupMenu::HandleMessage(WsMSG& Message) {
     WsDispatchMessage(&Message);
   }
   return true;
+}
+
+void TQuickPopupMenu::ShowHelp() {
+  // Help asked for with a modifier held is not the menu's.
+  if (WsGetKeyState(WsVK_SHIFT) < 0 || WsGetKeyState(WsVK_CONTROL) < 0 || WsGetKeyState(WsVK_MENU) < 0) return;
+  if (FLevels.empty()) return;
+  // The topmost level's hot item, else its parents in turn (from the level's own root when
+  // nothing is hot), else the menu.
+  const TQuickPopupMenuWindow& top = *FLevels.back();
+  int32_t context = HelpContext();
+  for (TMenuItem* item = top.HotItem() >= 0 ? top.Item(top.HotItem()) : top.RootItem(); item;
+       item = item->ParentItem())
+    if (item->HelpContext() != 0) {
+      context = item->HelpContext();
+      break;
+    }
+  if (context != 0) Application().ShowHelp(context);
 }
 
 bool TQuickPopupMenu::HandleLevelKey(const TMessage& Key) {

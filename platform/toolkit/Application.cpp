@@ -66,6 +66,12 @@ void TApplication::SetHint(const std::u16string& Value) {
   CatchAtDispatch([&] { OnHint(this); });
 }
 
+bool TApplication::ShowHelp(int32_t Context) {
+  bool shown = false;
+  CatchAtDispatch([&] { OnHelp(this, Context, shown); });
+  return shown;
+}
+
 void TApplication::UpdateMouseControl() {
   WsPOINT point;
   TControl* control = nullptr;

@@ -428,6 +428,75 @@ TEST_F(PopupMenuRunTest, TheHotItemsHintIsShownForThePopupComponent) {
   Application().SetIdleMouseSearch(true);
 }
 
+// A request for help in the menu asks the application for the help of the topmost level's hot
+// item, else of its parents in turn, else of the menu; nothing with a modifier held or no help
+// anywhere. The request goes to no window and the menu stays open.
+TEST_F(PopupMenuRunTest, HelpInTheMenuAsksForTheHotItemsHelp) {
+  struct THelpTarget : TForm {
+    using TForm::TForm;
+    int32_t Requests = 0;
+    void WndProc(TMessage& Message) override {
+      if (Message.Msg == WsWM_HELP) ++Requests;
+      TForm::WndProc(Message);
+    }
+  };
+  auto target = std::make_unique<THelpTarget>(nullptr);
+  target->SetBounds(600, 100, 100, 100);
+  target->Show();
+  struct THelpLog {
+    std::vector<int32_t> Shown;
+    void Help(void*, int32_t Context, bool& Done) {
+      Shown.push_back(Context);
+      Done = true;
+    }
+  } help;
+  Application().OnHelp = MakeEvent<&THelpLog::Help>(&help);
+  TQuickMenuItem* one = Add(*Menu->Items(), u"One");
+  TQuickMenuItem* more = Add(*Menu->Items(), u"More");
+  TQuickMenuItem* deeper = Add(*more, u"Deeper");
+  struct TCase {
+    const char* Name;
+    int32_t One, More, Deeper, Menu;
+    bool InSubMenu;
+    int32_t Held;  // a modifier key held down, or 0
+    std::vector<int32_t> Shown;
+  };
+  const TCase cases[] = {
+      {"the hot item's own", 7, 5, 3, 9, false, 0, {7}},
+      {"a parent's", 7, 5, 0, 9, true, 0, {5}},
+      {"the menu's", 0, 0, 0, 9, true, 0, {9}},
+      {"none anywhere", 0, 0, 0, 0, false, 0, {}},
+      {"shift held", 7, 5, 3, 9, false, WsVK_SHIFT, {}},
+      {"control held", 7, 5, 3, 9, false, WsVK_CONTROL, {}},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    one->SetHelpContext(test.One);
+    more->SetHelpContext(test.More);
+    deeper->SetHelpContext(test.Deeper);
+    Menu->SetHelpContext(test.Menu);
+    help.Shown.clear();
+    target->Requests = 0;
+    int32_t levels = 0;
+    std::vector<std::function<void()>> steps = {[] { PressKey(WsVK_DOWN); }};
+    if (test.InSubMenu)
+      steps.insert(steps.end(), {[] { PressKey(WsVK_DOWN); }, [] { PressKey(WsVK_RIGHT); }, [] { PressKey(WsVK_DOWN); }});
+    // The modifier goes down before the request comes (posted messages overtake input).
+    if (test.Held) steps.push_back([&] { WinSysHeadlessKey(test.Held, true, 0); });
+    steps.push_back([&] { WsPostMessage(target->Handle(), WsWM_HELP, 0, 0); });
+    steps.push_back([&] {
+      if (test.Held) WinSysHeadlessKey(test.Held, false, 0);
+      levels = Menu->LevelCount();
+      Menu->CloseMenu();
+    });
+    Run(steps);
+    EXPECT_EQ(help.Shown, test.Shown);
+    EXPECT_EQ(target->Requests, 0) << "not dispatched";
+    EXPECT_EQ(levels, test.InSubMenu ? 2 : 1) << "the menu stays open";
+  }
+  Application().OnHelp = {};
+}
+
 // A handler the loop calls may free the menu while it is open: the loop ends without touching
 // it, its windows go with it, and Popup returns.
 TEST_F(PopupMenuRunTest, AMenuFreedWhileOpenEndsItsLoop) {
