@@ -43,9 +43,10 @@ TQuickPopupMenuWindow::TQuickPopupMenuWindow(TQuickPopupMenu* Menu, TMenuItem* R
 
 namespace {
 
+// Never freed: a flash window may outlive the statics at exit.
 std::vector<TQuickPopupMenuWindow*>& Flashes() {
-  static std::vector<TQuickPopupMenuWindow*> flashes;
-  return flashes;
+  static auto* flashes = new std::vector<TQuickPopupMenuWindow*>;
+  return *flashes;
 }
 
 }  // namespace
