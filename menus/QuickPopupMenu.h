@@ -145,6 +145,8 @@ class TQuickPopupMenu : public TPopupMenu {
   void SetCurrentLevel(TQuickPopupMenuWindow* Window);
   void UpdateLevelAlphas();
   void RemoveHooks();
+  // A request for help (WM_HELP) in the loop: the help of the hot item, its parents or the menu.
+  void ShowHelp();
   // The hot item of a level changes: scrolled into view when asked, the level made current.
   void SetHotItem(TQuickPopupMenuWindow& Window, int32_t Index, bool Scroll, bool MakeCurrent);
   // Keyboard and mouse (QuickPopupMenu_Input.cpp).

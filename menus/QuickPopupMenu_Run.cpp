@@ -132,6 +132,8 @@ TQuickPopupMenu::~TQuickPopupMenu() {
   }
   RemoveHooks();
   if (OpenMenu == this) SetOpenMenu(nullptr);
+  for (TQuickPopupMenuWindow* flash : FlashWindows())
+    if (flash->FlashedFor() == this) flash->ForgetFlashedFor();
 }
 
 void TQuickPopupMenu::Run(int32_t X, int32_t Y) {
@@ -266,8 +268,13 @@ void TQuickPopupMenu::SetHotItem(TQuickPopupMenuWindow& Window, int32_t Index, b
     OnSelectItem(this, Index >= 0 ? Window.Item(Index) : nullptr);
   }
   if (Index < 0) return;
-  // The hint of the hot item goes to the application, for the popup component.
-  if (Window.Visible()) Application().SetHint(LongHint(Window.Item(Index)->Hint()));
+  // The level carries the hot item's hint, so that a search for the control under the pointer
+  // keeps it; the application shows it for the popup component.
+  const std::u16string hint = LongHint(Window.Item(Index)->Hint());
+  Window.SetHint(hint);
+  if (!Window.Visible()) return;
+  if (auto* component = dynamic_cast<TControl*>(PopupComponent())) Application().SetHintControl(component);
+  Application().SetHint(hint);
 }
 
 void TQuickPopupMenu::SetCurrentLevel(TQuickPopupMenuWindow* Window) {
@@ -325,6 +332,8 @@ bool TQuickPopupMenu::HandleMessage(WsMSG& Message) {
       WsPostQuitMessage(static_cast<int32_t>(Message.wParam));
     else
       WsDispatchMessage(&Message);
+  } else if (id == WsWM_HELP) {
+    ShowHelp();
   } else if (id >= WsWM_KEYFIRST && id <= WsWM_KEYLAST) {
     HandleKey(Message);
   } else if (id >= WsWM_MOUSEFIRST && id <= WsWM_MOUSELAST) {
@@ -333,6 +342,23 @@ bool TQuickPopupMenu::HandleMessage(WsMSG& Message) {
     WsDispatchMessage(&Message);
   }
   return true;
+}
+
+void TQuickPopupMenu::ShowHelp() {
+  // Help asked for with a modifier held is not the menu's.
+  if (WsGetKeyState(WsVK_SHIFT) < 0 || WsGetKeyState(WsVK_CONTROL) < 0 || WsGetKeyState(WsVK_MENU) < 0) return;
+  if (FLevels.empty()) return;
+  // The topmost level's hot item, else its parents in turn (from the level's own root when
+  // nothing is hot), else the menu.
+  const TQuickPopupMenuWindow& top = *FLevels.back();
+  int32_t context = HelpContext();
+  for (TMenuItem* item = top.HotItem() >= 0 ? top.Item(top.HotItem()) : top.RootItem(); item;
+       item = item->ParentItem())
+    if (item->HelpContext() != 0) {
+      context = item->HelpContext();
+      break;
+    }
+  if (context != 0) Application().ShowHelp(context);
 }
 
 bool TQuickPopupMenu::HandleLevelKey(const TMessage& Key) {

@@ -7,6 +7,7 @@
 
 #include "controls/Numb.h"
 #include "framework/QuickDispMetrics.h"
+#include "framework/QuickPaintList.h"
 #include "framework/QuickTimers.h"
 #include "graphics/DIBmp.h"
 #include "menus/MenuAlpha.h"
@@ -35,11 +36,27 @@ TQuickPopupMenuWindow::TQuickPopupMenuWindow(TQuickPopupMenu* Menu, TMenuItem* R
   FScrollBar->SetBtnStyle(FS_VectorTransparent);
   FScrollBar->QuickFont().SetName("P_Normal");
   FScrollBar->OnChange = MakeEvent<&TQuickPopupMenuWindow::ScrollBarChanged>(this);
+  FScrollBar->OnSetKnobWidth = MakeEvent<&TQuickPopupMenuWindow::SetKnobWidth>(this);
   FScrollBar->SetParent(this);
   FOpenAnim = InitialOpenAnim(AnimationLevel);
 }
 
-TQuickPopupMenuWindow::~TQuickPopupMenuWindow() { UnregisterAnimObject(this); }
+namespace {
+
+// Never freed: a flash window may outlive the statics at exit.
+std::vector<TQuickPopupMenuWindow*>& Flashes() {
+  static auto* flashes = new std::vector<TQuickPopupMenuWindow*>;
+  return *flashes;
+}
+
+}  // namespace
+
+const std::vector<TQuickPopupMenuWindow*>& FlashWindows() { return Flashes(); }
+
+TQuickPopupMenuWindow::~TQuickPopupMenuWindow() {
+  UnregisterAnimObject(this);
+  std::erase(Flashes(), this);
+}
 
 void TQuickPopupMenuWindow::CreateParams(WsCREATEWINDOW& Params) {
   TBaseGlassForm::CreateParams(Params);
@@ -128,6 +145,11 @@ int32_t TQuickPopupMenuWindow::LayOut(const TLevelOpening& Opening) {
   const TRect& b = FLayout.Bounds;
   SetBounds(b.Left, b.Top, b.Width(), b.Height());
   FScrollBar->SetVisible(FLayout.ScrollBarVisible);
+  // A finger drags the columns sideways when some are out of view; the form's own gestures
+  // (moving it, closing it) have no place on a menu.
+  const bool panning = FLayout.ScrollBarVisible;
+  Touch().InteractiveGestures = panning ? uint32_t{igPan} : 0;
+  Touch().InteractiveGestureOptions = panning ? uint32_t{igoPanSingleFingerHorizontal} : 0;
   if (FLayout.ScrollBarVisible) {
     const int32_t f = FProp.FrameWidth;
     FScrollBar->SetBounds(f, Height() - f - FLayout.ScrollBarHeight, Width() - 2 * f, FLayout.ScrollBarHeight);
@@ -170,9 +192,30 @@ void TQuickPopupMenuWindow::SetSubMenuItem(int32_t Index) {
 void TQuickPopupMenuWindow::ScrollBarChanged(void*) {
   const int32_t position = FScrollBar->IntPosition();
   if (position == FScrollOffset) return;
-  FMenu->CloseLevelsBelow(this);
+  if (FMenu) FMenu->CloseLevelsBelow(this);
+  const int32_t dx = FScrollOffset - position;
   FScrollOffset = position;
-  InvalidateRect(ItemsArea());
+  // The items slide with the offset: only the strip they uncover is painted again.
+  ScrollWindowArea(*this, dx, 0, ItemsArea(), saKeepUpdate);
+}
+
+void TQuickPopupMenuWindow::DoGesture(const TGestureEventInfo& EventInfo, bool& Handled) {
+  if (EventInfo.GestureID != igiPan) return;
+  Handled = true;
+  const int32_t x = EventInfo.Location.X;
+  if (EventInfo.Flags & gfBegin) {
+    FPanAnchor = FScrollBar->Position() + x;
+    return;
+  }
+  // The columns follow the finger; lifted, the bar's inertia lets them glide on.
+  const int32_t release = (EventInfo.Flags & gfEnd) ? smRelease : 0;
+  FScrollBar->MoveTo(FPanAnchor - x, true, smSmooth | smSample | release);
+}
+
+// The knob shows how far the columns reach only roughly: a quarter of the track, never longer
+// than 128 pixels.
+void TQuickPopupMenuWindow::SetKnobWidth(void*, int32_t& Width) {
+  Width = std::min(128, FScrollBar->TrackLength() / 4 + 2);
 }
 
 // ---- Animation
@@ -279,7 +322,9 @@ void TQuickPopupMenuWindow::StartFlash(int32_t Index) {
   SetBounds(Left(), Top(), rect.Right, rect.Bottom);
   WsSetWindowLongPtr(Handle(), WsGWL_EXSTYLE, WsGetWindowLongPtr(Handle(), WsGWL_EXSTYLE) | WsWS_EX_TRANSPARENT);
   WsSetWindowRgn(Handle(), WsCreateRectRgn(rect.Left, rect.Top, rect.Right, rect.Bottom), true);
+  FFlashedFor = FMenu;
   FMenu = nullptr;
+  Flashes().push_back(this);
   FScrollBar->SetVisible(false);
   Invalidate();
 }

@@ -95,6 +95,10 @@ class TQuickPopupMenuWindow : public TBaseGlassForm {
   void StartFlash(int32_t Index);
   bool Flashing() const { return FFlash != nullptr; }
   int32_t FlashTicks() const { return FFlashTicks; }
+  // The menu the flash was chosen in, while that menu lives (compared, never followed).
+  const TQuickPopupMenu* FlashedFor() const { return FFlashedFor; }
+  // That menu is going.
+  void ForgetFlashedFor() { FFlashedFor = nullptr; }
 
   // One step of the shared animation timer (tests call it on the manual clock).
   void AnimStep();
@@ -104,6 +108,10 @@ class TQuickPopupMenuWindow : public TBaseGlassForm {
   void Paint() override;
   void WndProc(TMessage& Message) override;
 
+ protected:
+  // A pan drags the columns through the scroll bar.
+  void DoGesture(const TGestureEventInfo& EventInfo, bool& Handled) override;
+
  private:
   void PaintItem(TDIB& Surface, int32_t Index, const TRect& Rect);
   void PaintGutter(TDIB& Surface, int32_t Index, const TRect& Rect, const TRect& TextRect, uint32_t Colour);
@@ -111,6 +119,7 @@ class TQuickPopupMenuWindow : public TBaseGlassForm {
   bool Animate(int32_t Index);
   void ApplyAlpha();
   void ScrollBarChanged(void* Sender);
+  void SetKnobWidth(void* Sender, int32_t& Width);
 
   TQuickPopupMenu* FMenu;
   TMenuItem* FRoot;
@@ -124,6 +133,7 @@ class TQuickPopupMenuWindow : public TBaseGlassForm {
   int32_t FHotItem = -1;
   int32_t FSubMenuItem = -1;
   int32_t FScrollOffset = 0;
+  double FPanAnchor = 0;  // the bar's position plus the finger's x when the pan began
   std::vector<int32_t> FAnimating;  // items whose glow or arrow still moves
   double FOpenAnim = 0;
   double FCurrentAlpha = 255;
@@ -134,4 +144,9 @@ class TQuickPopupMenuWindow : public TBaseGlassForm {
   TRect FFlashRect{};
   int32_t FFlashAlpha0 = 255;
   int32_t FFlashTicks = 0;
+  const TQuickPopupMenu* FFlashedFor = nullptr;
 };
+
+// The level windows that live on as a chosen item's flash, detached from their menus, oldest
+// first.
+const std::vector<TQuickPopupMenuWindow*>& FlashWindows();

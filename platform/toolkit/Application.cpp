@@ -66,6 +66,12 @@ void TApplication::SetHint(const std::u16string& Value) {
   CatchAtDispatch([&] { OnHint(this); });
 }
 
+bool TApplication::ShowHelp(int32_t Context) {
+  bool shown = false;
+  CatchAtDispatch([&] { OnHelp(this, Context, shown); });
+  return shown;
+}
+
 void TApplication::UpdateMouseControl() {
   WsPOINT point;
   TControl* control = nullptr;
@@ -78,17 +84,32 @@ void TApplication::UpdateMouseControl() {
     }
   }
   SetMouseControl(control);
+  SetHintControl(control);
   SetHint(control ? control->Hint() : std::u16string());
 }
 
 void TApplication::SetMouseControl(TControl* Control) {
   if (Control == FMouseControl) return;
-  if (FMouseControl) RemoveFreeNotification(FMouseControl);
+  TControl* old = FMouseControl;
   FMouseControl = Control;
+  Unwatch(old);
   if (FMouseControl) FreeNotification(FMouseControl);
+}
+
+void TApplication::SetHintControl(TControl* Control) {
+  if (Control == FHintControl) return;
+  TControl* old = FHintControl;
+  FHintControl = Control;
+  Unwatch(old);
+  if (FHintControl) FreeNotification(FHintControl);
+}
+
+void TApplication::Unwatch(TControl* Control) {
+  if (Control && Control != FMouseControl && Control != FHintControl) RemoveFreeNotification(Control);
 }
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == TOperation::opRemove && AComponent == FMouseControl) FMouseControl = nullptr;
+  if (Operation == TOperation::opRemove && AComponent == FHintControl) FHintControl = nullptr;
   TComponent::Notification(AComponent, Operation);
 }

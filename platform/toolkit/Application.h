@@ -3,7 +3,7 @@
 // with its hooks: OnMessage sees every message first, OnIdle runs when the queue is empty until
 // it says it is done, OnHint fires when the hint of the control under the pointer changes, and
 // OnException gets every exception a handler throws while a message is dispatched, after
-// which the loop goes on. Application() answers the one instance.
+// which the loop goes on; OnHelp is asked to show help. Application() answers the one instance.
 
 #include <exception>
 #include <stdexcept>
@@ -17,6 +17,8 @@ class TControl;
 using TMessageEvent = TEvent<WsMSG&, bool&>;
 using TIdleEvent = TEvent<void*, bool&>;
 using TExceptionEvent = TEvent<void*, const std::exception&>;
+// Sender, the help context asked for, whether a handler showed it.
+using THelpEvent = TEvent<void*, int32_t, bool&>;
 
 class TApplication : public TComponent {
  public:
@@ -49,6 +51,14 @@ class TApplication : public TComponent {
   void SetIdleMouseSearch(bool Value) { FIdleMouseSearch = Value; }
   // Finds the control under the pointer now and takes its hint.
   void UpdateMouseControl();
+  // The control the current hint is shown for: the control under the pointer, or one that
+  // another shows a hint on behalf of (an open menu's popup component).
+  TControl* HintControl() const { return FHintControl; }
+  void SetHintControl(TControl* Control);
+
+  // Help on a help context: the toolkit has no help viewer of its own, so OnHelp is where a
+  // program shows it. Answers whether a handler did.
+  bool ShowHelp(int32_t Context);
 
   // The window that stands for the application (the host's, for a plug-in).
   WsHWND Handle() const { return FHandle; }
@@ -63,6 +73,7 @@ class TApplication : public TComponent {
   TIdleEvent OnIdle;
   TNotifyEvent OnHint;
   TExceptionEvent OnException;
+  THelpEvent OnHelp;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -71,10 +82,13 @@ class TApplication : public TComponent {
   // false when there was no message (or a quit).
   bool ProcessMessage(WsMSG& Message);
   void SetMouseControl(TControl* Control);
+  // Stops watching Control for its end unless the mouse or hint control still is it.
+  void Unwatch(TControl* Control);
 
   bool FTerminated = false;
   std::u16string FHint;
   TControl* FMouseControl = nullptr;
+  TControl* FHintControl = nullptr;
   bool FIdleMouseSearch = true;
   bool FIdleFromPump = false;
   WsHWND FHandle = nullptr;

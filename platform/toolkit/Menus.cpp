@@ -241,6 +241,8 @@ const TClassInfo& TPopupMenu::StaticClassInfo() {
                                                &TPopupMenu::SetAutoLineReduction, {"maAutomatic", "maManual"},
                                                maAutomatic),
        ValueProperty<bool, TPopupMenu>("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup, true),
+       ValueProperty<int32_t, TPopupMenu>("HelpContext", &TPopupMenu::HelpContext, &TPopupMenu::SetHelpContext,
+                                          int64_t{0}),
        EventProperty<TPopupMenu>("OnPopup", &TPopupMenu::OnPopup)});
   return info;
 }

@@ -146,6 +146,9 @@ class TPopupMenu : public TComponent {
   // The owner control opens the menu on a right-click by itself.
   bool AutoPopup() const { return FAutoPopup; }
   void SetAutoPopup(bool Value) { FAutoPopup = Value; }
+  // The help asked for in the open menu when neither its hot item nor that item's parents have any.
+  int32_t HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int32_t Value) { FHelpContext = Value; }
   // A key-down message (WM_KEYDOWN or WM_SYSKEYDOWN) as a shortcut of this menu: the first item
   // in the tree whose ShortCut it is and that may take it is clicked. Answers whether one was.
   virtual bool IsShortCut(const TMessage& Key);
@@ -175,6 +178,7 @@ class TPopupMenu : public TComponent {
   TPopupAlignment FAlignment = paLeft;
   TMenuAutoFlag FAutoHotkeys = maAutomatic, FAutoLineReduction = maAutomatic;
   bool FAutoPopup = true;
+  int32_t FHelpContext = 0;
   TPopupAlign FOpenAlign = Popup_Normal;
   int32_t FMinWidth = 0;
   TComponent* FItemPainter = nullptr;

@@ -74,6 +74,7 @@ enum {
   WsWM_SHOWWINDOW = 24,
   WsWM_ACTIVATEAPP = 28,
   WsWM_SETCURSOR = 32,
+  WsWM_HELP = 83,  // a request for help on what has the keyboard
   WsWM_CONTEXTMENU = 123,
   WsWM_DISPLAYCHANGE = 126,
   WsWM_NCDESTROY = 130,

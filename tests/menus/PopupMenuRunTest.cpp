@@ -19,78 +19,11 @@
 #include "platform/toolkit/Forms.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/win/WinSysHeadless.h"
+#include "tests/menus/PopupMenuRunFixture.h"
 #include "tests/support/FeederScript.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
 namespace {
-
-struct TLog {
-  std::vector<std::string> Lines;
-  void Add(const std::string& Line) { Lines.push_back(Line); }
-  static std::string Name(const TMenuItem& Item) { return Utf16ToUtf8(StripAccelerators(Item.Caption())); }
-  void Click(void* Sender) { Add("click " + Name(*static_cast<TMenuItem*>(Sender))); }
-  void Select(void*, TMenuItem* Item) { Add(Item ? "select " + Name(*Item) : "select none"); }
-  void OpenWindow(void*, TQuickPopupMenuWindow* Window) { Add("open " + std::to_string(Window->Level())); }
-  void CloseWindow(void*, TQuickPopupMenuWindow* Window) { Add("close " + std::to_string(Window->Level())); }
-  void CloseMenu(void*) { Add("menu closed"); }
-};
-
-class PopupMenuRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(WinSysGetBackend(), WsBackendHeadless) << "tests run without a display";
-    SetAnimationLevel(2);
-    Owner = std::make_unique<TForm>(nullptr);
-    Owner->SetBounds(50, 50, 400, 300);
-    Owner->Show();
-    WsSetActiveWindow(Owner->Handle());
-    WinSysHeadlessActivateApp(true);
-    Menu = std::make_unique<TQuickPopupMenu>(nullptr);
-    Menu->OnSelectItem = MakeEvent<&TLog::Select>(&Log);
-    Menu->OnOpenWindow = MakeEvent<&TLog::OpenWindow>(&Log);
-    Menu->OnCloseWindow = MakeEvent<&TLog::CloseWindow>(&Log);
-    Menu->OnCloseMenu = MakeEvent<&TLog::CloseMenu>(&Log);
-    WinSysHeadlessMouseMove(5, 5);
-  }
-  void TearDown() override {
-    WinSysHeadlessSetFeeder(nullptr, nullptr);
-    Menu.reset();
-    Owner.reset();
-    Application().ProcessMessages();
-  }
-
-  TQuickMenuItem* Add(TMenuItem& Parent, const char16_t* Caption) {
-    auto* item = new TQuickMenuItem(Menu.get());
-    item->SetCaption(Caption);
-    item->OnClick = MakeEvent<&TLog::Click>(&Log);
-    Parent.Add(item);
-    return item;
-  }
-  // Opens the menu at (100, 100) and plays the script in it; the queue is pumped afterwards, so
-  // that the posted command runs.
-  void Run(std::vector<std::function<void()>> Steps) {
-    Script.Steps = std::move(Steps);
-    Script.Next = 0;
-    ASSERT_TRUE(WinSysHeadlessSetFeeder(&TFeederScript::Feed, &Script));
-    // The script may free the menu; Popup must return all the same.
-    TQuickPopupMenu* menu = Menu.get();
-    menu->Popup(100, 100);
-    Log.Add("popup returned");
-    WinSysHeadlessSetFeeder(nullptr, nullptr);
-    Application().ProcessMessages();
-  }
-  TQuickPopupMenuWindow* Level(int32_t Index) { return Menu->LevelWindow(Index); }
-  TPoint ItemCentre(int32_t LevelIndex, int32_t Item) {
-    TQuickPopupMenuWindow* window = Level(LevelIndex);
-    const TRect r = window->ItemRect(Item);
-    return {window->Left() + (r.Left + r.Right) / 2, window->Top() + (r.Top + r.Bottom) / 2};
-  }
-
-  std::unique_ptr<TForm> Owner;
-  std::unique_ptr<TQuickPopupMenu> Menu;
-  TFeederScript Script;
-  TLog Log;
-};
 
 // Down skips what cannot be chosen; Return chooses; the click runs after Popup has returned.
 TEST_F(PopupMenuRunTest, KeysChooseAndTheClickComesAfterPopupReturns) {
@@ -445,6 +378,124 @@ TEST_F(PopupMenuRunTest, TheHoverTimerOpensAndClosesSubMenus) {
        }});
   const std::vector<int32_t> expected = {1, 2, 2, 1};
   EXPECT_EQ(levels, expected);
+}
+
+// The hot item's long hint becomes its level window's hint and the application's, shown for the
+// popup component; a search for the control under the pointer (a module's tracker, or a
+// program's idle pass), which finds the level, keeps it.
+TEST_F(PopupMenuRunTest, TheHotItemsHintIsShownForThePopupComponent) {
+  // As in a module: only the tracker searches.
+  Application().SetIdleMouseSearch(false);
+  auto* component = new TControl(Owner.get());
+  component->SetParent(Owner.get());
+  Menu->SetPopupComponent(component);
+  Add(*Menu->Items(), u"One")->SetHint(u"One|Takes the first");
+  Add(*Menu->Items(), u"Two")->SetHint(u"Takes the second");
+  struct TSeen {
+    const char* When;
+    std::string Window, Application;
+    const TControl* For;
+  };
+  std::vector<TSeen> seen;
+  const TControl* level = nullptr;
+  const auto look = [&](const char* When) {
+    seen.push_back({When, Utf16ToUtf8(Level(0)->Hint()), Utf16ToUtf8(Application().Hint()),
+                    Application().HintControl()});
+  };
+  Run({[] { PressKey(WsVK_DOWN); },
+       [&] {
+         look("a key made the first hot");
+         const TPoint at = ItemCentre(0, 1);
+         WinSysHeadlessMouseMove(at.X, at.Y);
+       },
+       [&] {
+         look("the pointer made the second hot");
+         level = Level(0);
+         Application().UpdateMouseControl();
+         look("the control under the pointer searched");
+         PressKey(WsVK_ESCAPE);
+       }});
+  const TSeen expected[] = {{"a key made the first hot", "Takes the first", "Takes the first", component},
+                            {"the pointer made the second hot", "Takes the second", "Takes the second", component},
+                            {"the control under the pointer searched", "Takes the second", "Takes the second", level}};
+  ASSERT_EQ(seen.size(), std::size(expected));
+  for (size_t at = 0; at < seen.size(); ++at) {
+    SCOPED_TRACE(expected[at].When);
+    EXPECT_EQ(seen[at].Window, expected[at].Window);
+    EXPECT_EQ(seen[at].Application, expected[at].Application);
+    EXPECT_EQ(seen[at].For, expected[at].For);
+  }
+  Menu->SetPopupComponent(nullptr);
+  Application().SetIdleMouseSearch(true);
+}
+
+// A request for help in the menu asks the application for the help of the topmost level's hot
+// item, else of its parents in turn, else of the menu; nothing with a modifier held or no help
+// anywhere. The request goes to no window and the menu stays open.
+TEST_F(PopupMenuRunTest, HelpInTheMenuAsksForTheHotItemsHelp) {
+  struct THelpTarget : TForm {
+    using TForm::TForm;
+    int32_t Requests = 0;
+    void WndProc(TMessage& Message) override {
+      if (Message.Msg == WsWM_HELP) ++Requests;
+      TForm::WndProc(Message);
+    }
+  };
+  auto target = std::make_unique<THelpTarget>(nullptr);
+  target->SetBounds(600, 100, 100, 100);
+  target->Show();
+  struct THelpLog {
+    std::vector<int32_t> Shown;
+    void Help(void*, int32_t Context, bool& Done) {
+      Shown.push_back(Context);
+      Done = true;
+    }
+  } help;
+  Application().OnHelp = MakeEvent<&THelpLog::Help>(&help);
+  TQuickMenuItem* one = Add(*Menu->Items(), u"One");
+  TQuickMenuItem* more = Add(*Menu->Items(), u"More");
+  TQuickMenuItem* deeper = Add(*more, u"Deeper");
+  struct TCase {
+    const char* Name;
+    int32_t One, More, Deeper, Menu;
+    bool InSubMenu;
+    int32_t Held;  // a modifier key held down, or 0
+    std::vector<int32_t> Shown;
+  };
+  const TCase cases[] = {
+      {"the hot item's own", 7, 5, 3, 9, false, 0, {7}},
+      {"a parent's", 7, 5, 0, 9, true, 0, {5}},
+      {"the menu's", 0, 0, 0, 9, true, 0, {9}},
+      {"none anywhere", 0, 0, 0, 0, false, 0, {}},
+      {"shift held", 7, 5, 3, 9, false, WsVK_SHIFT, {}},
+      {"control held", 7, 5, 3, 9, false, WsVK_CONTROL, {}},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    one->SetHelpContext(test.One);
+    more->SetHelpContext(test.More);
+    deeper->SetHelpContext(test.Deeper);
+    Menu->SetHelpContext(test.Menu);
+    help.Shown.clear();
+    target->Requests = 0;
+    int32_t levels = 0;
+    std::vector<std::function<void()>> steps = {[] { PressKey(WsVK_DOWN); }};
+    if (test.InSubMenu)
+      steps.insert(steps.end(), {[] { PressKey(WsVK_DOWN); }, [] { PressKey(WsVK_RIGHT); }, [] { PressKey(WsVK_DOWN); }});
+    // The modifier goes down before the request comes (posted messages overtake input).
+    if (test.Held) steps.push_back([&] { WinSysHeadlessKey(test.Held, true, 0); });
+    steps.push_back([&] { WsPostMessage(target->Handle(), WsWM_HELP, 0, 0); });
+    steps.push_back([&] {
+      if (test.Held) WinSysHeadlessKey(test.Held, false, 0);
+      levels = Menu->LevelCount();
+      Menu->CloseMenu();
+    });
+    Run(steps);
+    EXPECT_EQ(help.Shown, test.Shown);
+    EXPECT_EQ(target->Requests, 0) << "not dispatched";
+    EXPECT_EQ(levels, test.InSubMenu ? 2 : 1) << "the menu stays open";
+  }
+  Application().OnHelp = {};
 }
 
 // A handler the loop calls may free the menu while it is open: the loop ends without touching

@@ -55,6 +55,7 @@ TEST_F(MenusTest, FormTextSetsTheItemAndMenuProperties) {
       "    AutoHotkeys = maManual\n"
       "    AutoLineReduction = maManual\n"
       "    AutoPopup = False\n"
+      "    HelpContext = 34\n"
       "    object Copy: TMenuItem\n"
       "      Caption = 'Copy'\n"
       "      ShortCut = 16451\n"
@@ -79,6 +80,7 @@ TEST_F(MenusTest, FormTextSetsTheItemAndMenuProperties) {
   EXPECT_EQ(menu->AutoHotkeys(), maManual);
   EXPECT_EQ(menu->AutoLineReduction(), maManual);
   EXPECT_FALSE(menu->AutoPopup());
+  EXPECT_EQ(menu->HelpContext(), 34);
   ASSERT_EQ(menu->Items()->Count(), 2);
   TMenuItem* copy = menu->Items()->Items(0);
   EXPECT_EQ(copy->ShortCut(), scCtrl | 'C');
@@ -102,6 +104,7 @@ TEST_F(MenusTest, FormTextSetsTheItemAndMenuProperties) {
   EXPECT_NE(written.find("Break = mbBarBreak"), std::string::npos);
   EXPECT_NE(written.find("ShortCut = 16451"), std::string::npos);
   EXPECT_NE(written.find("AutoPopup = False"), std::string::npos);
+  EXPECT_NE(written.find("    HelpContext = 34\n"), std::string::npos);
   const size_t plain = written.find("object Plain");
   ASSERT_NE(plain, std::string::npos);
   EXPECT_EQ(written.substr(plain), "object Plain: TMenuItem\n      Caption = 'Plain'\n    end\n  end\nend\n");

@@ -317,6 +317,7 @@ TEST_F(WinControlInput, HintFollowsTheMouseControlAndFiresOnChangeOnly) {
   Application().UpdateMouseControl();
   Application().UpdateMouseControl();
   EXPECT_EQ(Application().MouseControl(), A);
+  EXPECT_EQ(Application().HintControl(), A) << "the hint is shown for the control under the pointer";
   EXPECT_EQ(Application().Hint(), u"Pan");
   EXPECT_EQ(probe.Hints, 1) << "the same hint twice fires once";
   Move(65, 12);
@@ -332,6 +333,7 @@ TEST_F(WinControlInput, HintFollowsTheMouseControlAndFiresOnChangeOnly) {
   delete A;
   A = nullptr;
   EXPECT_EQ(Application().MouseControl(), nullptr) << "forgotten when freed";
+  EXPECT_EQ(Application().HintControl(), nullptr) << "forgotten when freed";
 }
 
 // A child asked for its window first makes its parent's, which makes the windows of all its

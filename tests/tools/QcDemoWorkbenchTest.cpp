@@ -266,6 +266,42 @@ TEST(QcDemoWorkbench, AMenuRunsWhileTheScriptDrivesIt) {
   EXPECT_LT(at("Two.OnClick"), static_cast<ptrdiff_t>(lines.size())) << run.Output;
 }
 
+// On a composing desktop the chosen item's level lives on as its flash, detached from the menu:
+// the menu's dump has no level left but the flash with its tick count, which grows while it
+// fades; the windows report shows it click-through, shaped as the item, with its ticks.
+TEST(QcDemoWorkbench, AChosenItemsFlashShowsInTheDumpsUntilItHasFaded) {
+  const std::string folder = TestFolder();
+  std::ofstream(folder + "/form.sfm") << "object Page: TQuickCustomControl\n"
+                                         "  Left = 100\n  Top = 100\n  Width = 400\n  Height = 300\n"
+                                         "  object Menu: TQuickPopupMenu\n"
+                                         "    object One: TQuickMenuItem\n      Caption = '&One'\n    end\n"
+                                         "  end\n"
+                                         "end\n";
+  std::ofstream(folder + "/script.txt") << "popup Menu 150 150\nkey DOWN\nkey RETURN\ndump Menu\nwait 64\n"
+                                           "dump Menu\nwindows\nwait 2000\ndump Menu\n";
+  const TQcDemoRun run = RunQcDemo("run --compositor 60/1 --form " + folder + "/form.sfm --script " + folder +
+                                   "/script.txt --out " + folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  std::vector<std::string> dumps;
+  std::string windows;
+  std::istringstream in(run.Output);
+  for (std::string line; std::getline(in, line);) {
+    if (Contains(line, "\"components\"")) dumps.push_back(line);
+    if (Contains(line, "\"windows\"")) windows = line;
+  }
+  ASSERT_EQ(dumps.size(), 3u) << run.Output;
+  const auto ticks = [](const std::string& Dump) {
+    const size_t at = Dump.find("\"ticks\":");
+    return at == std::string::npos ? -1 : std::stoi(Dump.substr(at + 8));
+  };
+  EXPECT_TRUE(Contains(dumps[0], "\"Open\":false,\"levels\":[],\"flashes\":[{\"window\":\"TQuickPopupMenuWindow\"")) << dumps[0];
+  EXPECT_GE(ticks(dumps[0]), 0) << dumps[0];
+  EXPECT_GT(ticks(dumps[1]), ticks(dumps[0])) << dumps[1];
+  EXPECT_TRUE(Contains(windows, "\"clickThrough\":true")) << windows;
+  EXPECT_TRUE(Contains(windows, "\"flashTicks\":" + std::to_string(ticks(dumps[1])))) << windows;
+  EXPECT_TRUE(Contains(dumps[2], "\"flashes\":[]")) << "gone once faded: " << dumps[2];
+}
+
 // A menu bar pressed by the script runs its cell's menu; the dump shows the cells with their
 // items, texts, widths and edges, the hot cell and the open state; Right moves to the next cell.
 // The demo page on the workbench: its bar spans (100, 100, 600 x 24), FILE from its left edge,

@@ -51,11 +51,20 @@ std::string LevelJson(const TQuickPopupMenuWindow& Window) {
 
 }  // namespace
 
+std::string FlashJson(TQuickPopupMenuWindow& Window) {
+  uint8_t alpha = 255;
+  WsGetLayeredWindowAttributes(Window.Handle(), &alpha);
+  return fmt::format("{{\"window\":\"{}\",\"bounds\":{},\"ticks\":{},\"alpha\":{}}}", Utf16ToUtf8(Window.Name()),
+                     Box(Window.BoundsRect()), Window.FlashTicks(), alpha);
+}
+
 std::string MenuStateJson(const TQuickPopupMenu& Menu) {
-  std::string levels;
+  std::string levels, flashes;
   for (int32_t level = 0; level < Menu.LevelCount(); ++level)
     AddItem(levels, LevelJson(*Menu.LevelWindow(level)));
-  return "\"Open\":" + Bool(Menu.Active()) + ",\"levels\":[" + levels + "]";
+  for (TQuickPopupMenuWindow* flash : FlashWindows())
+    if (flash->FlashedFor() == &Menu) AddItem(flashes, FlashJson(*flash));
+  return "\"Open\":" + Bool(Menu.Active()) + ",\"levels\":[" + levels + "],\"flashes\":[" + flashes + "]";
 }
 
 std::string MenuBarStateJson(const TNewMenu& Bar) {

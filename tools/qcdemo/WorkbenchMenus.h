@@ -6,12 +6,16 @@
 
 class TNewMenu;
 class TQuickPopupMenu;
+class TQuickPopupMenuWindow;
 struct WsMSG;
 
 // The state's JSON members (no braces): whether the menu is open and, per open level, its
 // window, root item, bounds, alphas, hot item, open sub-menu, scrolling, columns, item
-// rectangles, opening animation and the look's values.
+// rectangles, opening animation and the look's values; and the flashes of items chosen in it
+// that still fade.
 std::string MenuStateJson(const TQuickPopupMenu& Menu);
+// A chosen item's flash, detached from its menu: its window, bounds, tick count and alpha.
+std::string FlashJson(TQuickPopupMenuWindow& Window);
 // The menu bar's JSON members: per cell the item, text, natural width and edges; the hot cell,
 // whether a sub-menu of the bar is open and whether the bar is the active one.
 std::string MenuBarStateJson(const TNewMenu& Bar);

@@ -17,6 +17,7 @@
 #include "framework/GlassForm.h"
 #include "menus/NewMenu.h"
 #include "menus/QuickPopupMenu.h"
+#include "menus/QuickPopupWindow.h"
 #include "platform/toolkit/ClassInfo.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Utf.h"
@@ -137,6 +138,9 @@ std::string WindowJson(WsHWND Window) {
   WsRECT shape{};
   const bool shaped = WsGetWindowRgnBox(Window, &shape) != WsRGN_ERROR;
   out += ",\"region\":" + (shaped ? Rect(shape.left, shape.top, shape.right - shape.left, shape.bottom - shape.top) : "null");
+  // A menu level that lives on as the chosen item's flash counts the ticks it has faded.
+  if (const auto* level = dynamic_cast<const TQuickPopupMenuWindow*>(control); level && level->Flashing())
+    out += ",\"flashTicks\":" + std::to_string(level->FlashTicks());
   return out + "}";
 }
 
