@@ -43,19 +43,29 @@ TQuickPopupMenuWindow::TQuickPopupMenuWindow(TQuickPopupMenu* Menu, TMenuItem* R
 
 namespace {
 
-// Never freed: a flash window may outlive the statics at exit.
-std::vector<TQuickPopupMenuWindow*>& Flashes() {
-  static auto* flashes = new std::vector<TQuickPopupMenuWindow*>;
-  return *flashes;
+// A flash window may outlive the list at exit (the module's statics go first): once the list is
+// gone, windows leave it alone. Not on the heap, so an unloaded module leaves nothing behind.
+struct TFlashList {
+  std::vector<TQuickPopupMenuWindow*> Windows;
+  static inline bool Gone = false;
+  ~TFlashList() { Gone = true; }
+};
+
+std::vector<TQuickPopupMenuWindow*>* Flashes() {
+  static TFlashList list;
+  return TFlashList::Gone ? nullptr : &list.Windows;
 }
 
 }  // namespace
 
-const std::vector<TQuickPopupMenuWindow*>& FlashWindows() { return Flashes(); }
+std::vector<TQuickPopupMenuWindow*> FlashWindows() {
+  const auto* flashes = Flashes();
+  return flashes ? *flashes : std::vector<TQuickPopupMenuWindow*>{};
+}
 
 TQuickPopupMenuWindow::~TQuickPopupMenuWindow() {
   UnregisterAnimObject(this);
-  std::erase(Flashes(), this);
+  if (auto* flashes = Flashes()) std::erase(*flashes, this);
 }
 
 void TQuickPopupMenuWindow::CreateParams(WsCREATEWINDOW& Params) {
@@ -324,7 +334,7 @@ void TQuickPopupMenuWindow::StartFlash(int32_t Index) {
   WsSetWindowRgn(Handle(), WsCreateRectRgn(rect.Left, rect.Top, rect.Right, rect.Bottom), true);
   FFlashedFor = FMenu;
   FMenu = nullptr;
-  Flashes().push_back(this);
+  if (auto* flashes = Flashes()) flashes->push_back(this);
   FScrollBar->SetVisible(false);
   Invalidate();
 }

@@ -149,4 +149,4 @@ class TQuickPopupMenuWindow : public TBaseGlassForm {
 
 // The level windows that live on as a chosen item's flash, detached from their menus, oldest
 // first.
-const std::vector<TQuickPopupMenuWindow*>& FlashWindows();
+std::vector<TQuickPopupMenuWindow*> FlashWindows();
