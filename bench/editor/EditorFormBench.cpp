@@ -14,6 +14,7 @@
 #include "editor/SynthForm.h"
 #include "framework/QuickFramework.h"
 #include "framework/QuickTimers.h"
+#include "platform/host/HostWindow.h"
 #include "platform/host/StandInHost.h"
 #include "platform/win/WinSysHeadless.h"
 #include "plugin/TestPlug.h"
@@ -44,22 +45,7 @@ class TShownEditor {
     WinSysHeadlessSetScreen(&screen);
     Pump();
     Plug = new TTestPlug(Ppi, Host.Services());
-    static const bool registered = [] {
-      WsWNDCLASS windowClass{};
-      windowClass.className = "EditorFormBenchHost";
-      windowClass.procedure = WsDefWindowProc;
-      return WsRegisterClass(&windowClass);
-    }();
-    (void)registered;
-    WsCREATEWINDOW options{};
-    options.className = "EditorFormBenchHost";
-    options.kind = WsKindTopLevel;
-    options.style = WsWS_VISIBLE;
-    options.x = HostLeft;
-    options.y = HostTop;
-    options.width = 1000;
-    options.height = 300;
-    Window = WsCreateWindow(&options);
+    Window = CreateHostWindow(HostLeft, HostTop, 1000, 300);
     Plug->HandleRequest(PR_Editor, 0, reinterpret_cast<intptr_t>(Window));
     Pump();
     Tick();
