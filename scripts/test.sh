@@ -4,14 +4,15 @@
 # runs the tests labelled threads under ThreadSanitizer in build-tsan; then runs every fuzzer
 # briefly (Clang, build-fuzz). Last, a Release build with GCC and a build with Clang show that the
 # other optimisation level and the other compiler raise no warning either (built only: the tests
-# ran above).
+# ran above). The test builds keep line tables only: every build of a run shares one disk, and
+# full debug information tripled their size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache finds objects of any clone of the project: paths relative to the clone, the build folder
 # left out of the hash.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 scripts/install-deps.sh
-scripts/build.sh -DSTERVANE_WERROR=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=ON
+scripts/build.sh -DSTERVANE_WERROR=ON -DSTERVANE_LINE_TABLES=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=ON
 # One Xvfb at depth 24 for the tests labelled x11, given to them alone (the rest stay headless);
 # stopped by its pid however the script ends. -noreset: a server resets whenever its last client
 # leaves, and a test connecting meanwhile is refused.
@@ -30,7 +31,7 @@ else
 fi
 (cd build && ctest --output-on-failure --no-tests=error -j "$(nproc)")
 echo "== the same tests under AddressSanitizer and UBSan =="
-BUILD_DIR=build-asan scripts/build.sh -DSTERVANE_WERROR=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=OFF \
+BUILD_DIR=build-asan scripts/build.sh -DSTERVANE_WERROR=ON -DSTERVANE_LINE_TABLES=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=OFF \
   -DSTERVANE_ASAN=ON -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 (cd build-asan && ctest --output-on-failure --no-tests=error -j "$(nproc)")
@@ -38,7 +39,7 @@ echo "== the tests labelled threads under ThreadSanitizer =="
 # Only what those tests need is built; a suite that adds tests labelled threads adds its targets.
 THREAD_TEST_TARGETS=(win_thread_tests framework_timer_tests controls_drawing_tests editor_192_tests)
 TSAN=-fsanitize=thread
-cmake -S . -B build-tsan -G Ninja -DSTERVANE_WERROR=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=OFF \
+cmake -S . -B build-tsan -G Ninja -DSTERVANE_WERROR=ON -DSTERVANE_LINE_TABLES=ON -DBUILD_TESTING=ON -DSTERVANE_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS=$TSAN -DCMAKE_CXX_FLAGS=$TSAN \
   -DCMAKE_EXE_LINKER_FLAGS=$TSAN -DCMAKE_SHARED_LINKER_FLAGS=$TSAN -DCMAKE_MODULE_LINKER_FLAGS=$TSAN >/dev/null
 cmake --build build-tsan -j "$(nproc)" --target "${THREAD_TEST_TARGETS[@]}"
@@ -53,4 +54,4 @@ BUILD_DIR=build-release scripts/build.sh -DSTERVANE_WERROR=ON -DCMAKE_BUILD_TYPE
   -DBUILD_TESTING=OFF -DSTERVANE_BENCH=OFF
 echo "== build with Clang =="
 BUILD_DIR=build-clang scripts/build.sh -DSTERVANE_WERROR=ON -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF -DSTERVANE_BENCH=OFF
+  -DCMAKE_CXX_COMPILER=clang++ -DSTERVANE_LINE_TABLES=ON -DBUILD_TESTING=OFF -DSTERVANE_BENCH=OFF
