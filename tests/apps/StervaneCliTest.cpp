@@ -385,7 +385,7 @@ TEST_F(StervaneCli, AnUnknownPresetIsOneLineNamingTheKnownOnes) {
     EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
     EXPECT_NE(run.Output.find("unknown preset"), std::string::npos) << run.Output;
     for (const TFactoryPreset& preset : FactoryPresets)
-      EXPECT_NE(run.Output.find("\"" + std::string(preset.Name) + "\""), std::string::npos) << run.Output;
+      EXPECT_NE(run.Output.find(std::string("\"") + preset.Name + "\""), std::string::npos) << run.Output;
   }
   EXPECT_FALSE(fs::exists(Path("x.state")));
   const TRun both = Stervane("info --preset defaults --state " + Path("x.state"));

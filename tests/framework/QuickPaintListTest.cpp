@@ -252,7 +252,10 @@ TEST_F(PaintListTest, RebuildMakesTheEntriesInFrontToBackOrder) {
     c.Build();
     std::string text = Dump(List());
     for (TControl* made : Made)
-      if (made->Name() == u"W") text += "|" + Dump(List(static_cast<TPanel*>(made)));
+      if (made->Name() == u"W") {
+        text += "|";  // appended alone: GCC 12 at -O3 warns falsely on "|" + a temporary string
+        text += Dump(List(static_cast<TPanel*>(made)));
+      }
     EXPECT_EQ(text, c.Expected);
     ClearScene();
   }

@@ -22,6 +22,14 @@ bool Reachable(const std::string& Name) {
   return reached;
 }
 
+// Appended rather than ":" + text: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal put
+// before a temporary string.
+std::string DisplayNameFor(int number) {
+  std::string name = ":";
+  name += std::to_string(number);
+  return name;
+}
+
 }  // namespace
 
 TXvfbServer::TXvfbServer(const TOptions& Options) {
@@ -29,7 +37,7 @@ TXvfbServer::TXvfbServer(const TOptions& Options) {
   if (pipe(pipes) != 0) return;
   std::vector<std::string> arguments = {"Xvfb"};
   if (Options.Display >= 0)
-    arguments.push_back(":" + std::to_string(Options.Display));
+    arguments.push_back(DisplayNameFor(Options.Display));
   else
     arguments.insert(arguments.end(), {"-displayfd", std::to_string(pipes[1])});
   arguments.insert(arguments.end(), {"-screen", "0", "1280x1024x" + std::to_string(Options.Depth), "-nolisten", "tcp",
@@ -65,7 +73,7 @@ TXvfbServer::TXvfbServer(const TOptions& Options) {
     if (!number.empty()) DisplayNumber = std::atoi(number.c_str());
   }
   close(pipes[0]);
-  DisplayName = ":" + std::to_string(DisplayNumber);
+  DisplayName = DisplayNameFor(DisplayNumber);
   while (Pid > 0 && DisplayNumber >= 0 && !Reachable(DisplayName) && std::chrono::steady_clock::now() < end) {
     if (waitpid(Pid, nullptr, WNOHANG) == Pid) Pid = -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

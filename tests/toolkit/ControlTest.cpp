@@ -15,8 +15,14 @@
 namespace {
 
 std::string Describe(const TRect& R) {
-  return "(" + std::to_string(R.Left) + ", " + std::to_string(R.Top) + ", " +
-         std::to_string(R.Right) + ", " + std::to_string(R.Bottom) + ")";
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal put before a
+  // temporary string.
+  std::string text;
+  for (int side : {R.Left, R.Top, R.Right, R.Bottom}) {
+    text += text.empty() ? "(" : ", ";
+    text += std::to_string(side);
+  }
+  return text + ")";
 }
 
 TEST(Control, AlignsByKindWithMarginsAndPadding) {
